@@ -1,0 +1,37 @@
+# Helpers shared by the source folders.
+
+# hh_library(name dir deps...): a static library of every .cpp under dir. Component types register
+# themselves from static initialisers, so executables link these libraries whole (hh_link_whole).
+function(hh_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE hh_warnings)
+endfunction()
+
+# Links the game's libraries into target with every object kept, so self-registering types exist.
+function(hh_link_whole target)
+  target_link_libraries(${target} PRIVATE
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,hh_shell,hh_game,hh_framework,hh_platform>"
+    hh_platform_deps)
+endfunction()
+
+# hh_test_dir(dir prefix): one GoogleTest executable for the .cpp files of tests/<dir>, every test
+# named "<prefix>.<Suite>.<Test>" so one area runs with `ctest -R <prefix>`.
+function(hh_test_dir dir prefix)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  string(REPLACE "/" "_" exe "test_${dir}")
+  add_executable(${exe} ${srcs})
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  hh_link_whole(${exe})
+  target_link_libraries(${exe} PRIVATE hh_testsupport GTest::gtest GTest::gmock hh_warnings)
+  target_compile_definitions(${exe} PRIVATE HH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${exe} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "HH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
