@@ -1,0 +1,46 @@
+#pragma once
+// The device's persistent key-value settings store: strings, integers and floats by key.
+// Values keep the type they were set with; reading a key as another type yields the caller's
+// default. Every change is written to disk before the setter returns (atomic replace of
+// settings.json: temporary file, fsync, rename), so nothing set is lost by a crash.
+// Main thread only. The store opens its default directory on first use unless Open() ran.
+#include <filesystem>
+#include <string>
+
+namespace Platform {
+
+class SettingsStore {
+public:
+    static constexpr const char* FileName = "settings.json";
+
+    // Uses `dir` (created if missing) and reads its settings.json, replacing what is in memory.
+    // A corrupt file is renamed to settings.json.corrupt-<n> and the store starts empty; a
+    // leftover temporary file from an interrupted write is removed. Returns false when the
+    // directory cannot be created (the store then works in memory only and logs an error).
+    static bool Open(const std::filesystem::path& dir);
+    // $XDG_CONFIG_HOME/hollowhouse when that variable is absolute, else $HOME/.config/hollowhouse.
+    static std::filesystem::path DefaultDirectory();
+    // The directory in use (opens the default one if nothing is open yet).
+    static std::filesystem::path Directory();
+
+    // Setters store and save at once; they return false (and log) when the value is refused
+    // (non-finite float, text that is not valid UTF-8) or the file could not be written, in which
+    // case the value still reads back for this session.
+    static bool SetString(const std::string& key, const std::string& value);
+    static bool SetInt(const std::string& key, int value);
+    static bool SetFloat(const std::string& key, float value);
+
+    // The stored value, or `defaultValue` when the key is missing or holds another type.
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+
+    static bool HasKey(const std::string& key);
+    // Both save at once; false when the file could not be written.
+    static bool DeleteKey(const std::string& key);
+    static bool DeleteAll();
+    // Writes pending changes; cheap when nothing changed since the last successful write.
+    static bool Save();
+};
+
+} // namespace Platform
