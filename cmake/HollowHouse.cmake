@@ -14,8 +14,10 @@ endfunction()
 
 # Links the game's libraries into target with every object kept, so self-registering types exist.
 function(hh_link_whole target)
+  # Raw flags rather than LINK_LIBRARY: the libraries also arrive transitively, which that
+  # feature refuses. Objects loaded whole here satisfy the later plain mentions.
   target_link_libraries(${target} PRIVATE
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,hh_shell,hh_game,hh_framework,hh_platform>"
+    -Wl,--whole-archive hh_shell hh_game hh_framework hh_platform -Wl,--no-whole-archive
     hh_platform_deps)
 endfunction()
 

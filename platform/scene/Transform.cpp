@@ -1,0 +1,205 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Platform {
+
+void Transform::setLocalRotation(const Quaternion& q)
+{
+    float len = glm::length(q);
+    m_LocalRotation = len > 1e-6f && std::isfinite(len) ? q / len : Quaternion(1, 0, 0, 0);
+}
+
+Vector3 Transform::position() const
+{
+    return m_Parent ? Vector3(m_Parent->localToWorldMatrix() * Vector4(m_LocalPosition, 1.f)) : m_LocalPosition;
+}
+
+void Transform::setPosition(const Vector3& p)
+{
+    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::rotation() const
+{
+    Quaternion q = m_LocalRotation;
+    for (const Transform* t = m_Parent; t; t = t->m_Parent)
+        q = t->m_LocalRotation * q;
+    return q;
+}
+
+void Transform::setRotation(const Quaternion& q)
+{
+    setLocalRotation(m_Parent ? glm::inverse(m_Parent->rotation()) * q : q);
+}
+
+Vector3 Transform::lossyScale() const
+{
+    Vector3 s = m_LocalScale;
+    for (const Transform* t = m_Parent; t; t = t->m_Parent)
+        s *= t->m_LocalScale;
+    return s;
+}
+
+Matrix4 Transform::localToWorldMatrix() const
+{
+    Matrix4 local = glm::translate(Matrix4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                    glm::scale(Matrix4(1.f), m_LocalScale);
+    return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.f)); }
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return Vector3(worldToLocalMatrix() * Vector4(p, 1.f)); }
+Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0.f)); }
+Vector3 Transform::InverseTransformVector(const Vector3& v) const { return Vector3(worldToLocalMatrix() * Vector4(v, 0.f)); }
+
+void Transform::Translate(const Vector3& d, Space space)
+{
+    setPosition(position() + (space == Space::Self ? TransformDirection(d) : d));
+}
+
+void Transform::Rotate(const Vector3& euler, Space space)
+{
+    Quaternion q = Math::Euler(euler);
+    if (space == Space::Self)
+        setLocalRotation(m_LocalRotation * q);
+    else
+        setRotation(q * rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space)
+{
+    if (space == Space::Self)
+        setLocalRotation(m_LocalRotation * Math::AngleAxis(degrees, axis));
+    else
+        setRotation(Math::AngleAxis(degrees, axis) * rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees)
+{
+    Quaternion q = Math::AngleAxis(degrees, axis);
+    setPosition(point + q * (position() - point));
+    setRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp)
+{
+    Vector3 d = worldPoint - position();
+    if (Math::SqrMagnitude(d) > 1e-12f)
+        setRotation(Math::LookRotation(d, worldUp));
+}
+
+bool Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    if (parent == m_Parent)
+        return true;
+    if (parent && parent->IsChildOf(this))
+        return false;
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    bool wasActive = gameObject()->activeInHierarchy();
+    if (m_Parent) {
+        auto& sib = m_Parent->m_Children;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    m_Parent = parent;
+    if (parent)
+        parent->m_Children.push_back(this);
+    if (worldPositionStays) {
+        setPosition(wp);
+        setRotation(wr);
+        Vector3 ps = parent ? parent->lossyScale() : Vector3(1.f);
+        m_LocalScale = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    gameObject()->OnParentChanged(wasActive);
+    return true;
+}
+
+Transform* Transform::root() const
+{
+    const Transform* t = this;
+    while (t->m_Parent)
+        t = t->m_Parent;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const
+{
+    return index >= 0 && index < childCount() ? m_Children[static_cast<size_t>(index)] : nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* cur = this;
+    while (cur && !path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->m_Children)
+            if (!c->gameObject()->IsDestroyRequested() && c->gameObject()->name() == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+Transform* Transform::FindDeepChild(std::string_view name) const
+{
+    if (Transform* t = Find(name))
+        return t;
+    for (Transform* c : m_Children)
+        if (Transform* t = c->FindDeepChild(name))
+            return t;
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const
+{
+    for (const Transform* t = this; t; t = t->m_Parent)
+        if (t == ancestor)
+            return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const
+{
+    if (!m_Parent)
+        return 0;
+    auto& sib = m_Parent->m_Children;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    if (!m_Parent)
+        return;
+    auto& sib = m_Parent->m_Children;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, const_cast<Transform*>(this));
+}
+
+void Transform::SetAsLastSibling()
+{
+    if (m_Parent)
+        SetSiblingIndex(static_cast<int>(m_Parent->m_Children.size()));
+}
+
+void Transform::DetachChildren()
+{
+    auto kids = m_Children;
+    for (Transform* c : kids)
+        c->SetParent(nullptr, true);
+}
+
+} // namespace Platform

@@ -1,0 +1,196 @@
+#include "platform/scene/TypeRegistry.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>>& TypeRegistry::ByType()
+{
+    static std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> m;
+    return m;
+}
+
+std::unordered_map<std::string, const TypeInfo*, std::hash<std::string>, std::equal_to<>>& TypeRegistry::ByName()
+{
+    static std::unordered_map<std::string, const TypeInfo*, std::hash<std::string>, std::equal_to<>> m;
+    return m;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name)
+{
+    auto& m = ByName();
+    auto it = m.find(std::string(name));
+    return it == m.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All()
+{
+    std::vector<const TypeInfo*> out;
+    for (auto& [n, t] : ByName())
+        out.push_back(t);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const
+{
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (const auto& f : t->fields)
+            if (f.name == field)
+                return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const
+{
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (const auto& m : t->methods)
+            if (m.name == method)
+                return &m;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo* other) const
+{
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (t == other)
+            return true;
+    return false;
+}
+
+void TypeInfo::CopyFields(Component& dst, const Component& src, const RemapContext& r) const
+{
+    if (const TypeInfo* b = base())
+        b->CopyFields(dst, src, r);
+    for (const auto& f : fields)
+        f.copy(dst, src, r);
+}
+
+void LoadContext::Error(std::string_view field, std::string_view what)
+{
+    ++errors;
+    std::string where = "object '" + object + "'";
+    if (!component.empty())
+        where += ", " + component;
+    if (!field.empty())
+        where += (component.empty() ? ", " : ".") + std::string(field);
+    Log::Errorf("{}: {}: {}", file, where, what);
+}
+
+GameObject* LoadContext::Asset(const std::string& path) { return SceneLoader::LoadTemplate(path); }
+
+bool FieldTraits<Quaternion>::Read(Quaternion& q, const Json& j, LoadContext& ctx, std::string& err)
+{
+    if (j.is_object() && j.contains("quat")) {
+        Vector4 v;
+        if (!FieldTraits<Vector4>::Read(v, j["quat"], ctx, err))
+            return false;
+        Quaternion r(v.w, v.x, v.y, v.z);
+        float len = glm::length(r);
+        if (len < 1e-6f) { err = "zero quaternion"; return false; }
+        q = r / len;
+        return true;
+    }
+    Vector3 e;
+    if (!FieldTraits<Vector3>::Read(e, j, ctx, err)) {
+        err = "expected Euler degrees [x, y, z] or {\"quat\": [x, y, z, w]}";
+        return false;
+    }
+    q = Math::Euler(e);
+    return true;
+}
+
+bool FieldTraits<Color>::Read(Color& c, const Json& j, LoadContext&, std::string& err)
+{
+    auto hex = [](char ch) -> int {
+        if (ch >= '0' && ch <= '9') return ch - '0';
+        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+        return -1;
+    };
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') { err = "expected \"#RRGGBB\" or \"#RRGGBBAA\""; return false; }
+        float ch[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+            int hi = hex(s[1 + i * 2]), lo = hex(s[2 + i * 2]);
+            if (hi < 0 || lo < 0) { err = "bad hexadecimal colour '" + s + "'"; return false; }
+            ch[i] = static_cast<float>(hi * 16 + lo) / 255.f;
+        }
+        c = Color(ch[0], ch[1], ch[2], ch[3]);
+        return true;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) { err = "expected [r, g, b(, a)] or \"#RRGGBB\""; return false; }
+    float ch[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!detail::ReadFloat(j[i], ch[i], err)) return false;
+    c = Color(ch[0], ch[1], ch[2], ch[3]);
+    return true;
+}
+
+namespace detail {
+
+bool ReadFloat(const Json& j, float& out, std::string& err)
+{
+    if (!j.is_number()) { err = "expected a number"; return false; }
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) { err = "number out of range"; return false; }
+    out = static_cast<float>(d);
+    return true;
+}
+
+GameObject* AsGameObject(Object* o)
+{
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
+    return nullptr;
+}
+
+Component* FindComponentByCast(Object* o, const std::function<bool(Component*)>& matches)
+{
+    GameObject* go = AsGameObject(o);
+    if (!go) return nullptr;
+    for (const auto& c : go->components())
+        if (matches(c.get())) return c.get();
+    return nullptr;
+}
+
+bool ReadRef(const Json& j, LoadContext& ctx, std::string& err, std::function<bool(Object*)> assign)
+{
+    if (!j.is_object() || (!j.contains("ref") && !j.contains("asset"))) {
+        err = "expected null, {\"ref\": \"<id>\"} or {\"asset\": \"<template>\"}";
+        return false;
+    }
+    if (j.contains("asset")) {
+        if (!j["asset"].is_string()) { err = "asset must be a content path"; return false; }
+        GameObject* root = ctx.Asset(j["asset"].get<std::string>());
+        if (!root) { err = "template '" + j["asset"].get<std::string>() + "' could not be loaded"; return false; }
+        if (!assign(root)) { err = "template '" + j["asset"].get<std::string>() + "' has no object of the field's type"; return false; }
+        return true;
+    }
+    if (!j["ref"].is_string()) { err = "ref must be an id string"; return false; }
+    std::string id = j["ref"].get<std::string>();
+    // Targets may come later in the file: resolve once everything exists.
+    LoadContext* c = &ctx;
+    std::string object = ctx.object, component = ctx.component, field = ctx.field;
+    ctx.fixups.push_back([c, id, object, component, field, assign = std::move(assign)] {
+        auto it = c->ids.find(id);
+        std::string saveObject = c->object, saveComponent = c->component;
+        c->object = object;
+        c->component = component;
+        if (it == c->ids.end())
+            c->Error(field, "dangling reference '" + id + "'");
+        else if (!assign(it->second))
+            c->Error(field, "reference '" + id + "' is not of the field's type");
+        c->object = saveObject;
+        c->component = saveComponent;
+    });
+    return true;
+}
+
+} // namespace detail
+} // namespace Platform

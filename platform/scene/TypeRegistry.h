@@ -1,0 +1,413 @@
+#pragma once
+// Component types register their name, their data fields (the `m_` names scenes and templates
+// set) and their methods callable by name (timed invocations, animation events, buttons).
+//
+//     // in the header, inside the class:          HH_COMPONENT(DoorNormal)
+//     // in the source:
+//     HH_REGISTER_COMPONENT(DoorNormal, Platform::Behaviour)
+//     void DoorNormal::RegisterType(Platform::TypeBuilder<DoorNormal>& t)
+//     {
+//         t.Field("m_Speed", &DoorNormal::m_Speed);
+//         t.Method("OpenDoor", &DoorNormal::OpenDoor);
+//     }
+//
+// Defaults are the members' initialisers. Plain records used as fields register with HH_RECORD.
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Object.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+
+class Component;
+class GameObject;
+using Json = nlohmann::json;
+
+// Which engine hooks a type overrides, so the loop only calls those that do something.
+enum CallbackMask : uint32_t {
+    CallsUpdate = 1u << 0,
+    CallsFixedUpdate = 1u << 1,
+    CallsLateUpdate = 1u << 2,
+    CallsAll = 0xFFFFFFFFu,
+};
+
+// Reading one file: where errors point to, and references resolved after every object exists.
+struct LoadContext {
+    std::string file;
+    std::string object;  // name of the object being read, for messages
+    std::string component;
+    std::string field;
+    std::unordered_map<std::string, Object*> ids; // "id" of objects and components in the file
+    std::vector<std::function<void()>> fixups;    // run once the whole file is created
+    int errors = 0;
+
+    // Logs "<file>: object '<object>', <component>.<field>: <what>" at error level.
+    void Error(std::string_view field, std::string_view what);
+    // Loads (once) and returns the root of a template file by content path; null on failure.
+    GameObject* Asset(const std::string& path);
+};
+
+// Copying a live object: references into the copied subtree are redirected to the copy.
+struct RemapContext {
+    std::unordered_map<const Object*, Object*> map;
+    template <class T> T* Remap(T* p) const
+    {
+        if (!p)
+            return nullptr;
+        const Object* o = detail::AsObject(p);
+        auto it = map.find(o);
+        if (it == map.end())
+            return p;
+        return dynamic_cast<T*>(it->second);
+    }
+};
+
+// Field codecs ---------------------------------------------------------------------------------
+template <class T, class = void> struct FieldTraits; // specialised below; records via HH_RECORD
+
+// Enumerations accept an integer or, with names declared through HH_ENUM_NAMES, a name.
+template <class E> struct EnumNames {
+    static constexpr bool defined = false;
+};
+#define HH_ENUM_NAMES(E, ...)                                                    \
+    template <> struct Platform::EnumNames<E> {                                  \
+        static constexpr bool defined = true;                                    \
+        static constexpr std::array names{__VA_ARGS__};                          \
+    }
+
+template <class T> struct RecordTable; // per record type: its field list
+
+namespace detail {
+template <class Owner> struct FieldEntry {
+    std::string name;
+    std::function<bool(Owner&, const Json&, LoadContext&, std::string&)> read;
+    std::function<void(Owner&, const Owner&, const RemapContext&)> copy;
+};
+template <class T> inline constexpr bool IsRef = false;
+template <class T> inline constexpr bool IsRef<Ref<T>> = true;
+bool ReadFloat(const Json& j, float& out, std::string& err);
+// Resolves {"ref": id} after the file is created (or {"asset": path} at once) and hands the target
+// to `assign`, which answers false when the target has the wrong type (logged by the loader).
+bool ReadRef(const Json& j, LoadContext& ctx, std::string& err, std::function<bool(Object*)> assign);
+GameObject* AsGameObject(Object* o);
+Component* FindComponentByCast(Object* o, const std::function<bool(Component*)>& matches);
+} // namespace detail
+
+template <> struct FieldTraits<bool> {
+    static bool Read(bool& v, const Json& j, LoadContext&, std::string& err)
+    {
+        if (!j.is_boolean()) { err = "expected true or false"; return false; }
+        v = j.get<bool>();
+        return true;
+    }
+};
+template <class T> struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static bool Read(T& v, const Json& j, LoadContext&, std::string& err)
+    {
+        if (!j.is_number_integer()) { err = "expected an integer"; return false; }
+        if constexpr (std::is_unsigned_v<T>) {
+            if (j.is_number_unsigned() || j.get<int64_t>() >= 0) { v = j.get<T>(); return true; }
+            err = "expected a non-negative integer";
+            return false;
+        }
+        v = j.get<T>();
+        return true;
+    }
+};
+template <> struct FieldTraits<float> {
+    static bool Read(float& v, const Json& j, LoadContext&, std::string& err) { return detail::ReadFloat(j, v, err); }
+};
+template <> struct FieldTraits<double> {
+    static bool Read(double& v, const Json& j, LoadContext&, std::string& err)
+    {
+        float f;
+        if (!detail::ReadFloat(j, f, err)) return false;
+        v = j.get<double>();
+        return true;
+    }
+};
+template <> struct FieldTraits<std::string> {
+    static bool Read(std::string& v, const Json& j, LoadContext&, std::string& err)
+    {
+        if (!j.is_string()) { err = "expected a string"; return false; }
+        v = j.get<std::string>();
+        return true;
+    }
+};
+template <int N> bool ReadFloats(const Json& j, float* out, std::string& err)
+{
+    if (!j.is_array() || j.size() != N) { err = "expected an array of " + std::to_string(N) + " numbers"; return false; }
+    for (int i = 0; i < N; ++i)
+        if (!detail::ReadFloat(j[i], out[i], err)) return false;
+    return true;
+}
+template <> struct FieldTraits<Vector2> {
+    static bool Read(Vector2& v, const Json& j, LoadContext&, std::string& err) { return ReadFloats<2>(j, &v.x, err); }
+};
+template <> struct FieldTraits<Vector3> {
+    static bool Read(Vector3& v, const Json& j, LoadContext&, std::string& err) { return ReadFloats<3>(j, &v.x, err); }
+};
+template <> struct FieldTraits<Vector4> {
+    static bool Read(Vector4& v, const Json& j, LoadContext&, std::string& err) { return ReadFloats<4>(j, &v.x, err); }
+};
+// Rotations: [x, y, z] Euler degrees, or {"quat": [x, y, z, w]}.
+template <> struct FieldTraits<Quaternion> {
+    static bool Read(Quaternion& q, const Json& j, LoadContext& ctx, std::string& err);
+};
+// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+template <> struct FieldTraits<Color> {
+    static bool Read(Color& c, const Json& j, LoadContext& ctx, std::string& err);
+};
+template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static bool Read(E& v, const Json& j, LoadContext&, std::string& err)
+    {
+        if (j.is_number_integer()) { v = static_cast<E>(j.get<int64_t>()); return true; }
+        if constexpr (EnumNames<E>::defined) {
+            if (j.is_string()) {
+                const auto s = j.get<std::string>();
+                for (size_t i = 0; i < EnumNames<E>::names.size(); ++i)
+                    if (s == EnumNames<E>::names[i]) { v = static_cast<E>(i); return true; }
+                err = "unknown value '" + s + "'";
+                return false;
+            }
+        }
+        err = "expected an enumeration value";
+        return false;
+    }
+};
+template <class T> struct FieldTraits<std::vector<T>> {
+    static bool Read(std::vector<T>& v, const Json& j, LoadContext& ctx, std::string& err)
+    {
+        if (!j.is_array()) { err = "expected an array"; return false; }
+        v.clear();
+        v.reserve(j.size()); // references inside point at elements: no reallocation after this
+        for (size_t i = 0; i < j.size(); ++i) {
+            v.emplace_back();
+            if (!FieldTraits<T>::Read(v.back(), j[i], ctx, err)) {
+                err = "[" + std::to_string(i) + "] " + err;
+                return false;
+            }
+        }
+        return true;
+    }
+    static void Copy(std::vector<T>& dst, const std::vector<T>& src, const RemapContext& r)
+    {
+        dst.resize(src.size());
+        for (size_t i = 0; i < src.size(); ++i)
+            FieldTraits<T>::Copy(dst[i], src[i], r);
+    }
+};
+// References: null, {"ref": "<id in this file>"} or {"asset": "<template path>"}; a component
+// reference may name an object, whose component of the field's type is taken.
+template <class T> struct FieldTraits<Ref<T>> {
+    static bool Read(Ref<T>& v, const Json& j, LoadContext& ctx, std::string& err)
+    {
+        v = nullptr;
+        if (j.is_null()) return true;
+        Ref<T>* slot = &v;
+        return detail::ReadRef(j, ctx, err, [slot](Object* o) {
+            *slot = Cast(o);
+            return slot->get() != nullptr;
+        });
+    }
+    static void Copy(Ref<T>& dst, const Ref<T>& src, const RemapContext& r) { dst = r.Remap(src.get()); }
+    static T* Cast(Object* o)
+    {
+        if (!o) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return detail::AsGameObject(o);
+        } else {
+            if (auto* t = dynamic_cast<T*>(o)) return t;
+            Component* c = detail::FindComponentByCast(o, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+            return c ? dynamic_cast<T*>(c) : nullptr;
+        }
+    }
+};
+
+// Default copy: plain assignment (values, strings, curves, shared data).
+template <class T, class = void> struct FieldCopy {
+    static void Copy(T& dst, const T& src, const RemapContext&) { dst = src; }
+};
+template <class T> struct FieldCopy<T, std::void_t<decltype(FieldTraits<T>::Copy)>> {
+    static void Copy(T& dst, const T& src, const RemapContext& r) { FieldTraits<T>::Copy(dst, src, r); }
+};
+
+// Record types (plain structs used as fields) ------------------------------------------------
+template <class R> class RecordBuilder {
+public:
+    template <class M> RecordBuilder& Field(std::string name, M R::*member)
+    {
+        RecordTable<R>::fields.push_back({std::move(name),
+            [member](R& r, const Json& j, LoadContext& ctx, std::string& err) { return FieldTraits<M>::Read(r.*member, j, ctx, err); },
+            [member](R& d, const R& s, const RemapContext& rc) { FieldCopy<M>::Copy(d.*member, s.*member, rc); }});
+        return *this;
+    }
+};
+template <class R> struct RecordTable {
+    static inline std::vector<detail::FieldEntry<R>> fields;
+    static inline bool registered = false;
+};
+template <class R> struct FieldTraits<R, std::enable_if_t<R::HH_IsRecord>> {
+    static bool Read(R& r, const Json& j, LoadContext& ctx, std::string& err)
+    {
+        if (!j.is_object()) { err = "expected an object"; return false; }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const detail::FieldEntry<R>* f = nullptr;
+            for (const auto& e : RecordTable<R>::fields)
+                if (e.name == it.key()) f = &e;
+            if (!f) { err = "unknown field '" + it.key() + "'"; return false; }
+            if (!f->read(r, it.value(), ctx, err)) { err = it.key() + ": " + err; return false; }
+        }
+        return true;
+    }
+    static void Copy(R& d, const R& s, const RemapContext& rc)
+    {
+        d = s;
+        for (const auto& e : RecordTable<R>::fields)
+            e.copy(d, s, rc);
+    }
+};
+// Inside a record struct: HH_RECORD_TYPE(Name); in a source file: HH_REGISTER_RECORD(Name) { r.Field(...); }
+#define HH_RECORD_TYPE(R) static constexpr bool HH_IsRecord = true
+#define HH_REGISTER_RECORD(R)                                                                         \
+    static void HH_RecordFields_##R(::Platform::RecordBuilder<R>& r);                                 \
+    static const bool HH_RecordRegistered_##R = [] {                                                 \
+        ::Platform::RecordBuilder<R> b;                                                               \
+        HH_RecordFields_##R(b);                                                                       \
+        ::Platform::RecordTable<R>::registered = true;                                                \
+        return true;                                                                                  \
+    }();                                                                                              \
+    static void HH_RecordFields_##R([[maybe_unused]] ::Platform::RecordBuilder<R>& r)
+
+// Types ----------------------------------------------------------------------------------------
+struct FieldInfo {
+    std::string name;
+    std::function<bool(Component&, const Json&, LoadContext&, std::string&)> read;
+    std::function<void(Component&, const Component&, const RemapContext&)> copy;
+};
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    // Resolved on use: base types may register later during static initialisation.
+    const TypeInfo* (*baseFn)() = nullptr;
+    const TypeInfo* base() const { return baseFn ? baseFn() : nullptr; }
+    std::function<Component*(GameObject&)> create; // null for abstract bases
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    uint32_t callbacks = CallsAll;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+    bool IsA(const TypeInfo* other) const;
+    // Every field of this type and its bases, base fields first.
+    void CopyFields(Component& dst, const Component& src, const RemapContext& r) const;
+};
+
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : m_Info(info) {}
+    template <class M> TypeBuilder& Field(std::string name, M T::*member)
+    {
+        m_Info.fields.push_back({std::move(name),
+            [member](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
+                return FieldTraits<M>::Read(static_cast<T&>(c).*member, j, ctx, err);
+            },
+            [member](Component& d, const Component& s, const RemapContext& r) {
+                FieldCopy<M>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, r);
+            }});
+        return *this;
+    }
+    TypeBuilder& Method(std::string name, void (T::*method)())
+    {
+        m_Info.methods.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        return *this;
+    }
+    TypeBuilder& Method(std::string name, std::function<void(T&)> fn)
+    {
+        m_Info.methods.push_back({std::move(name), [fn](Component& c) { fn(static_cast<T&>(c)); }});
+        return *this;
+    }
+
+private:
+    TypeInfo& m_Info;
+};
+
+template <class T> constexpr uint32_t CallbackMaskOf()
+{
+    uint32_t m = 0;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= CallsUpdate;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= CallsFixedUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= CallsLateUpdate;
+    return m;
+}
+
+class TypeRegistry {
+public:
+    template <class T, class Base> static TypeInfo& Register(std::string name, bool concrete)
+    {
+        TypeInfo& info = Slot(typeid(T));
+        info.name = std::move(name);
+        info.baseFn = &Base::StaticTypeInfo;
+        info.callbacks = CallbackMaskOf<T>();
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            if (concrete)
+                info.create = [](GameObject& go) -> Component* { return CreateOn<T>(go); };
+        }
+        ByName()[info.name] = &info;
+        return info;
+    }
+    template <class T> static const TypeInfo* Find()
+    {
+        auto it = ByType().find(typeid(T));
+        return it == ByType().end() ? nullptr : it->second.get();
+    }
+    static const TypeInfo* Find(std::string_view name);
+    static std::vector<const TypeInfo*> All();
+
+private:
+    template <class T> static Component* CreateOn(GameObject& go);
+    static TypeInfo& Slot(std::type_index t)
+    {
+        auto& p = ByType()[t];
+        if (!p) p = std::make_unique<TypeInfo>();
+        return *p;
+    }
+    static std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>>& ByType();
+    static std::unordered_map<std::string, const TypeInfo*, std::hash<std::string>, std::equal_to<>>& ByName();
+};
+
+// Inside a component class declaration.
+#define HH_COMPONENT(T)                                                        \
+public:                                                                        \
+    static const ::Platform::TypeInfo* StaticTypeInfo();                       \
+    static void RegisterType(::Platform::TypeBuilder<T>& t);                   \
+                                                                               \
+private:
+
+// In the source file of a concrete (or abstract, with HH_REGISTER_ABSTRACT) component.
+#define HH_REGISTER_IMPL(T, Base, concrete)                                                          \
+    static const bool HH_Registered_##T = [] {                                                       \
+        ::Platform::TypeBuilder<T> b(::Platform::TypeRegistry::Register<T, Base>(#T, concrete));     \
+        T::RegisterType(b);                                                                          \
+        return true;                                                                                 \
+    }();                                                                                             \
+    const ::Platform::TypeInfo* T::StaticTypeInfo() { return ::Platform::TypeRegistry::Find<T>(); }
+#define HH_REGISTER_COMPONENT(T, Base) HH_REGISTER_IMPL(T, Base, true)
+#define HH_REGISTER_ABSTRACT(T, Base) HH_REGISTER_IMPL(T, Base, false)
+
+} // namespace Platform
