@@ -1,0 +1,229 @@
+#include "platform/app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+// Apply returns an error text without the option's name, or "" on success.
+struct OptionSpec {
+    const char* name;
+    const char* valueName; // nullptr for a flag
+    const char* description;
+    std::function<std::string(LaunchOptions&, std::string_view)> apply;
+};
+
+template <class T> bool ParseWhole(std::string_view text, T& out)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+std::string Quoted(std::string_view v) { return "'" + std::string(v) + "'"; }
+
+std::function<std::string(LaunchOptions&, std::string_view)> Text(std::string LaunchOptions::*field)
+{
+    return [field](LaunchOptions& o, std::string_view v) {
+        o.*field = std::string(v);
+        return std::string();
+    };
+}
+
+std::function<std::string(LaunchOptions&, std::string_view)> Flag(bool LaunchOptions::*field)
+{
+    return [field](LaunchOptions& o, std::string_view) {
+        o.*field = true;
+        return std::string();
+    };
+}
+
+std::string ApplyFrames(LaunchOptions& o, std::string_view v)
+{
+    int n = 0;
+    if (!ParseWhole(v, n))
+        return Quoted(v) + " is not a whole number";
+    if (n < -1)
+        return "must be 0 or more, or -1 for no limit (got " + std::string(v) + ")";
+    o.frames = n;
+    return {};
+}
+
+std::string ApplyFixedDt(LaunchOptions& o, std::string_view v)
+{
+    float dt = 0.0f;
+    const char* end = v.data() + v.size();
+    const auto [ptr, ec] = std::from_chars(v.data(), end, dt);
+    if (v.empty() || ec != std::errc() || ptr != end)
+        return Quoted(v) + " is not a number of seconds";
+    if (!std::isfinite(dt) || dt <= 0.0f || dt > 1.0f)
+        return "must be more than 0 and at most 1 second (got " + std::string(v) + ")";
+    o.fixedDt = dt;
+    return {};
+}
+
+std::string ApplySeed(LaunchOptions& o, std::string_view v)
+{
+    if (!ParseWhole(v, o.seed))
+        return Quoted(v) + " is not a whole number from 0 to 18446744073709551615";
+    return {};
+}
+
+std::string ApplyResolution(LaunchOptions& o, std::string_view v)
+{
+    const std::string bad = Quoted(v) + " is not WIDTHxHEIGHT with each from 1 to 16384, e.g. 1280x720";
+    const size_t x = v.find_first_of("xX");
+    if (x == std::string_view::npos)
+        return bad;
+    int w = 0, h = 0;
+    if (!ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h))
+        return bad;
+    if (w < 1 || w > 16384 || h < 1 || h > 16384)
+        return bad;
+    o.width = w;
+    o.height = h;
+    return {};
+}
+
+std::string ApplyMode(LaunchOptions& o, std::string_view v)
+{
+    for (RunMode m : {RunMode::Windowed, RunMode::Offscreen, RunMode::Headless}) {
+        if (v == RunModeName(m)) {
+            o.mode = m;
+            return {};
+        }
+    }
+    return Quoted(v) + " is not one of windowed, offscreen, headless";
+}
+
+std::string ApplyLogLevel(LaunchOptions& o, std::string_view v)
+{
+    if (v != "message" && v != "warning" && v != "error" && v != "off")
+        return Quoted(v) + " is not one of message, warning, error, off";
+    o.logLevel = std::string(v);
+    return {};
+}
+
+std::string ApplyVsync(LaunchOptions& o, std::string_view v)
+{
+    if (v != "on" && v != "off")
+        return Quoted(v) + " is not on or off";
+    o.vsync = v == "on";
+    return {};
+}
+
+const std::vector<OptionSpec>& Options()
+{
+    static const std::vector<OptionSpec> options = {
+        {"mode", "MODE", "windowed (default), offscreen (rendering without a display) or headless (no renderer, no audio)", ApplyMode},
+        {"scene", "NAME", "scene to start in (default: the first scene of the build list)", Text(&LaunchOptions::scene)},
+        {"frames", "N", "quit after N frames (N >= 0); -1 runs until quit (default)", ApplyFrames},
+        {"fixed-dt", "SECONDS", "advance the clock by this much each frame, more than 0 and at most 1 (default: real time)", ApplyFixedDt},
+        {"seed", "N", "random seed, 0 to 18446744073709551615 (default 1)", ApplySeed},
+        {"config-dir", "DIR", "folder of the settings file (default $XDG_CONFIG_HOME/hollowhouse or ~/.config/hollowhouse)", Text(&LaunchOptions::configDir)},
+        {"data-dir", "DIR", "content folder to load data from (default: the source tree's content/)", Text(&LaunchOptions::dataDir)},
+        {"report", "FILE", "write a report of the run to FILE on exit", Text(&LaunchOptions::reportFile)},
+        {"log-level", "LEVEL", "lowest level printed: message (default), warning, error or off", ApplyLogLevel},
+        {"screenshot", "FILE", "save the last frame as a PNG image to FILE", Text(&LaunchOptions::screenshot)},
+        {"record", "FILE", "record the input of this run to a replay FILE", Text(&LaunchOptions::record)},
+        {"replay", "FILE", "play the input back from a replay FILE", Text(&LaunchOptions::replay)},
+        {"resolution", "WxH", "window or render size in pixels, each 1 to 16384 (default 1280x720)", ApplyResolution},
+        {"fullscreen", nullptr, "start in full screen", Flag(&LaunchOptions::fullscreen)},
+        {"vsync", "on|off", "wait for the display's refresh (default on)", ApplyVsync},
+        {"debug", nullptr, "show debug overlays and run extra checks", Flag(&LaunchOptions::debug)},
+        {"skip-intro", nullptr, "skip the opening scenes and start at the main menu or --scene", Flag(&LaunchOptions::skipIntro)},
+        {"no-ghosts", nullptr, "play without ghosts", Flag(&LaunchOptions::noGhosts)},
+        {"version", nullptr, "print the version and exit", Flag(&LaunchOptions::version)},
+        {"help", nullptr, "print this help and exit (also -h)", Flag(&LaunchOptions::help)},
+    };
+    return options;
+}
+
+const OptionSpec* Find(std::string_view name)
+{
+    for (const OptionSpec& o : Options())
+        if (name == o.name)
+            return &o;
+    return nullptr;
+}
+
+} // namespace
+
+const char* RunModeName(RunMode mode)
+{
+    switch (mode) {
+    case RunMode::Windowed: return "windowed";
+    case RunMode::Offscreen: return "offscreen";
+    case RunMode::Headless: return "headless";
+    }
+    return "windowed";
+}
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv)
+{
+    CommandLineResult result;
+    auto fail = [&](std::string error) {
+        result.ok = false;
+        result.error = std::move(error);
+        return result;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i] ? argv[i] : "";
+        if (arg == "-h") {
+            result.options.help = true;
+            continue;
+        }
+        if (arg.size() <= 2 || arg.substr(0, 2) != "--")
+            return fail("unexpected argument " + Quoted(arg) + "; options start with --, see --help");
+
+        const size_t eq = arg.find('=');
+        const std::string_view name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
+        const OptionSpec* spec = Find(name);
+        if (!spec)
+            return fail("unknown option --" + std::string(name) + "; see --help");
+        const std::string option = "--" + std::string(name);
+
+        std::string_view value;
+        if (!spec->valueName) {
+            if (eq != std::string_view::npos)
+                return fail("option " + option + " takes no value");
+        } else if (eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < argc && argv[i + 1] && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+            value = argv[++i];
+        } else {
+            return fail("option " + option + " needs a value (" + spec->valueName + ")");
+        }
+        if (spec->valueName && value.empty())
+            return fail("option " + option + " needs a value (" + spec->valueName + ")");
+
+        if (std::string error = spec->apply(result.options, value); !error.empty())
+            return fail("option " + option + ": " + error);
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string UsageText()
+{
+    std::string text = "Usage: hollowhouse [options]\n\nOptions:\n";
+    std::vector<std::string> heads;
+    size_t width = 0;
+    for (const OptionSpec& o : Options()) {
+        std::string head = std::string("  --") + o.name + (o.valueName ? std::string(" ") + o.valueName : "");
+        width = std::max(width, head.size());
+        heads.push_back(std::move(head));
+    }
+    for (size_t i = 0; i < heads.size(); ++i)
+        text += heads[i] + std::string(width + 2 - heads[i].size(), ' ') + Options()[i].description + "\n";
+    text += "\nValues go after a space or an '=': --frames 100, --frames=100.\n"
+            "Exit codes: 0 success, 1 failure, 2 bad command line.\n";
+    return text;
+}
+
+} // namespace Platform

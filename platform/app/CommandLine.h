@@ -1,0 +1,57 @@
+#pragma once
+// The executable's options. Parsed once in main() before anything starts; every value is
+// checked here, so the rest of the program can trust LaunchOptions.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+namespace ExitCodes {
+inline constexpr int Success = 0;
+inline constexpr int Failure = 1;
+inline constexpr int BadUsage = 2; // the command line was refused
+} // namespace ExitCodes
+
+// windowed: SDL2 window; offscreen: real GL rendering without a display; headless: no renderer
+// and no audio device, pure simulation.
+enum class RunMode { Windowed, Offscreen, Headless };
+const char* RunModeName(RunMode mode);
+
+struct LaunchOptions {
+    RunMode mode = RunMode::Windowed;
+    std::string scene;        // scene name to start in; empty = build index 0
+    int frames = -1;          // frames to run before quitting, >= 0; -1 = until the player quits
+    float fixedDt = 0.0f;     // seconds added to the clock per frame, in (0, 1]; 0 = real time
+    std::uint64_t seed = 1;   // random seed; never derived from the time, so runs repeat
+    std::string configDir;    // settings folder; empty = SettingsStore::DefaultDirectory()
+    std::string dataDir;      // content folder; empty = Resources' default root
+    std::string reportFile;   // run report written on exit; empty = none
+    std::string logLevel = "message"; // lowest console level: message, warning, error or off
+    bool version = false;
+    bool help = false;
+
+    std::string screenshot;   // PNG of the last frame; empty = none
+    std::string record;       // input recorded to this replay file; empty = none
+    std::string replay;       // input read from this replay file; empty = live input
+    int width = 1280;         // window or render size in pixels, 1..16384
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool debug = false;
+    bool skipIntro = false;
+    bool noGhosts = false;
+};
+
+struct CommandLineResult {
+    bool ok = false;
+    LaunchOptions options;
+    std::string error; // names the option at fault; empty when ok
+};
+
+// Accepts "--opt value" and "--opt=value"; a later repeat of an option wins.
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+// Every option with a one-line description, for --help and after a usage error.
+std::string UsageText();
+
+} // namespace Platform
