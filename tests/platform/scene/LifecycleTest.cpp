@@ -1,0 +1,145 @@
+#include "Probe.h"
+#include "support/Headless.h"
+
+using namespace Platform;
+using TestSupport::Events;
+using TestSupport::Probe;
+
+namespace {
+
+class Lifecycle : public TestSupport::HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        Events().clear();
+    }
+    static std::vector<std::string> Take()
+    {
+        auto e = Events();
+        Events().clear();
+        return e;
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(Lifecycle, OrderOfCallsAcrossCreationFramesAndDestruction)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Strings expected;
+    };
+    Probe* a = nullptr;
+    std::vector<Case> cases = {
+        {"creation wakes and enables at once", [&] { a = GameObject::Create("a")->AddComponent<Probe>(); },
+         {"a:Awake", "a:OnEnable"}},
+        // 0.05 s at a 0.02 s step: two fixed steps before Update, the remainder carried over.
+        {"first frame: Start before fixed steps and Update", [&] { Engine::Frame(0.05f); },
+         {"a:Start", "a:FixedUpdate", "a:FixedUpdate", "a:Update", "a:LateUpdate"}},
+        {"carried remainder gives a step in a short frame", [&] { Engine::Frame(0.015f); },
+         {"a:FixedUpdate", "a:Update", "a:LateUpdate"}},
+        {"disable", [&] { a->setEnabled(false); }, {"a:OnDisable"}},
+        {"disabled gets no frame calls", [&] { Engine::Frame(0.02f); }, {}},
+        {"enable", [&] { a->setEnabled(true); }, {"a:OnEnable"}},
+        {"destroy waits for the end of the frame", [&] {
+             Destroy(a->gameObject());
+             a->Log("still-here");
+         },
+         {"a:still-here"}},
+        {"end of frame destroys", [&] { Engine::Frame(0.02f); },
+         {"a:FixedUpdate", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}},
+    };
+    for (auto& c : cases) {
+        c.act();
+        EXPECT_EQ(Take(), c.expected) << c.what;
+    }
+}
+
+TEST_F(Lifecycle, InactiveAndDisabledComponentsWaitForActivation)
+{
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Probe>();
+    auto* disabled = GameObject::Create("off")->AddComponent<Probe>();
+    disabled->setEnabled(false);
+    EXPECT_EQ(Take(), (Strings{"off:Awake", "off:OnEnable", "off:OnDisable"})) << "the child under an inactive parent does not wake";
+
+    Engine::Frame(0.01f);
+    EXPECT_EQ(Take(), Strings{}) << "no Start for either";
+
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Strings{"child:Awake", "child:OnEnable"}));
+    Engine::Frame(0.005f);
+    EXPECT_EQ(Take(), (Strings{"child:Start", "child:Update", "child:LateUpdate"}));
+    parent->SetActive(false);
+    EXPECT_EQ(Take(), (Strings{"child:OnDisable"}));
+}
+
+TEST_F(Lifecycle, CreationOrderDecidesCallOrder)
+{
+    for (const char* n : {"c", "a", "b"})
+        GameObject::Create(n)->AddComponent<Probe>();
+    Take();
+    Engine::Frame(0.001f);
+    EXPECT_EQ(Take(), (Strings{"c:Start", "a:Start", "b:Start", "c:Update", "a:Update", "b:Update", "c:LateUpdate",
+                               "a:LateUpdate", "b:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, ClockReadsFixedTimeInsideAFixedStep)
+{
+    struct Clock : Behaviour {
+        std::vector<float> fixedTimes;
+        float updateTime = -1;
+        void FixedUpdate() override { fixedTimes.push_back(Time::time()); }
+        void Update() override { updateTime = Time::time(); }
+    };
+    auto* c = GameObject::Create("clock")->AddComponent<Clock>();
+    Engine::Frame(0.06f);
+    ASSERT_EQ(c->fixedTimes.size(), 3u);
+    EXPECT_FLOAT_EQ(c->fixedTimes[0], 0.02f);
+    EXPECT_FLOAT_EQ(c->fixedTimes[2], 0.06f);
+    EXPECT_FLOAT_EQ(c->updateTime, 0.06f);
+    // A long stall is clamped to a third of a second of simulation.
+    Engine::Frame(5.f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.3333f);
+}
+
+TEST_F(Lifecycle, RefReadsNullAfterDestroyAndDeadRefsCompareEqual)
+{
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    auto* pa = a->AddComponent<Probe>();
+    Ref<GameObject> ra = a, rb = b;
+    Ref<Probe> rp = pa;
+    EXPECT_FALSE(ra == rb);
+    Destroy(a);
+    EXPECT_TRUE(ra) << "usable until the end of the frame";
+    Engine::Frame(0.01f);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rp) << "components die with their object";
+    EXPECT_TRUE(ra == nullptr);
+    DestroyImmediate(b);
+    EXPECT_TRUE(ra == rb) << "two destroyed objects are equal";
+    EXPECT_TRUE(rb == Ref<GameObject>());
+}
+
+TEST_F(Lifecycle, DelayedDestroyHappensAfterItsScaledDelay)
+{
+    GameObject* a = GameObject::Create("a");
+    Ref<GameObject> r = a;
+    Destroy(a, 0.1f);
+    Step(4, 0.02f);
+    EXPECT_TRUE(r);
+    Time::setTimeScale(0.f);
+    Step(10, 0.02f);
+    EXPECT_TRUE(r) << "a paused game keeps it";
+    Time::setTimeScale(1.f);
+    Step(2, 0.02f);
+    EXPECT_FALSE(r);
+}
+
+} // namespace
