@@ -278,17 +278,18 @@ template <class R> struct FieldTraits<R, std::enable_if_t<R::HH_IsRecord>> {
             e.copy(d, s, rc);
     }
 };
-// Inside a record struct: HH_RECORD_TYPE(Name); in a source file: HH_REGISTER_RECORD(Name) { r.Field(...); }
+// Inside a record struct: HH_RECORD_TYPE(Name); in a source file:
+//     HH_REGISTER_RECORD(Ns::Name, RegisterNameFields) { r.Field("Stiffness", &Ns::Name::Stiffness); }
 #define HH_RECORD_TYPE(R) static constexpr bool HH_IsRecord = true
-#define HH_REGISTER_RECORD(R)                                                                         \
-    static void HH_RecordFields_##R(::Platform::RecordBuilder<R>& r);                                 \
-    static const bool HH_RecordRegistered_##R = [] {                                                 \
+#define HH_REGISTER_RECORD(R, FN)                                                                     \
+    static void FN(::Platform::RecordBuilder<R>& r);                                                  \
+    static const bool FN##_registered = [] {                                                          \
         ::Platform::RecordBuilder<R> b;                                                               \
-        HH_RecordFields_##R(b);                                                                       \
+        FN(b);                                                                                        \
         ::Platform::RecordTable<R>::registered = true;                                                \
         return true;                                                                                  \
     }();                                                                                              \
-    static void HH_RecordFields_##R([[maybe_unused]] ::Platform::RecordBuilder<R>& r)
+    static void FN([[maybe_unused]] ::Platform::RecordBuilder<R>& r)
 
 // Types ----------------------------------------------------------------------------------------
 struct FieldInfo {
@@ -378,6 +379,12 @@ public:
     }
     static const TypeInfo* Find(std::string_view name);
     static std::vector<const TypeInfo*> All();
+    // "Ns::Type" -> "Type".
+    static std::string ShortName(std::string_view qualified)
+    {
+        auto p = qualified.rfind("::");
+        return std::string(p == std::string_view::npos ? qualified : qualified.substr(p + 2));
+    }
 
 private:
     template <class T> static Component* CreateOn(GameObject& go);
@@ -399,10 +406,14 @@ public:                                                                        \
                                                                                \
 private:
 
-// In the source file of a concrete (or abstract, with HH_REGISTER_ABSTRACT) component.
+// In the source file of a concrete (or abstract, with HH_REGISTER_ABSTRACT) component. The
+// registered name is the class name without its namespace.
+#define HH_REGISTER_CAT2(a, b) a##b
+#define HH_REGISTER_CAT(a, b) HH_REGISTER_CAT2(a, b)
 #define HH_REGISTER_IMPL(T, Base, concrete)                                                          \
-    static const bool HH_Registered_##T = [] {                                                       \
-        ::Platform::TypeBuilder<T> b(::Platform::TypeRegistry::Register<T, Base>(#T, concrete));     \
+    static const bool HH_REGISTER_CAT(HH_Registered_, __LINE__) = [] {                               \
+        ::Platform::TypeBuilder<T> b(::Platform::TypeRegistry::Register<T, Base>(                     \
+            ::Platform::TypeRegistry::ShortName(#T), concrete));                                     \
         T::RegisterType(b);                                                                          \
         return true;                                                                                 \
     }();                                                                                             \
