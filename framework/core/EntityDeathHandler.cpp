@@ -1,0 +1,59 @@
+#include "framework/core/EntityDeathHandler.h"
+
+#include "framework/core/LivingEntity.h"
+#include "platform/scene/Lifecycle.h"
+
+namespace Ordvane {
+
+HH_REGISTER_COMPONENT(EntityDeathHandler, LivingEntityComponent)
+void EntityDeathHandler::RegisterType(Platform::TypeBuilder<EntityDeathHandler>& t)
+{
+    t.Field("m_ObjectsToDisable", &EntityDeathHandler::m_ObjectsToDisable);
+    t.Field("m_BehavioursToDisable", &EntityDeathHandler::m_BehavioursToDisable);
+    t.Field("m_CollidersToDisable", &EntityDeathHandler::m_CollidersToDisable);
+    t.Field("m_EnableDeathAnim", &EntityDeathHandler::m_EnableDeathAnim);
+    t.Field("m_DestroyTimer", &EntityDeathHandler::m_DestroyTimer);
+}
+
+void EntityDeathHandler::Awake()
+{
+    if (LivingEntity* e = Entity())
+        e->Health.AddChangeListener(this, &EntityDeathHandler::OnChanged_Health);
+}
+
+void EntityDeathHandler::OnDestroy()
+{
+    if (LivingEntity* e = m_Entity.get())
+        e->Health.RemoveChangeListener(this, &EntityDeathHandler::OnChanged_Health);
+}
+
+void EntityDeathHandler::OnChanged_Health(const float& health)
+{
+    if (health == 0.f && !m_Dead)
+        Die();
+}
+
+void EntityDeathHandler::Die()
+{
+    m_Dead = true;
+    // Null entries (objects destroyed or never wired) are skipped.
+    for (auto& o : m_ObjectsToDisable)
+        if (o)
+            o->SetActive(false);
+    for (auto& b : m_BehavioursToDisable) {
+        if (!b)
+            continue;
+        if (b->type() && b->type()->name == "Animator")
+            Platform::Destroy(b.get());
+        else
+            b->setEnabled(false);
+    }
+    for (auto& c : m_CollidersToDisable)
+        if (c)
+            c->setEnabled(false);
+    Platform::Destroy(gameObject(), m_DestroyTimer);
+    if (LivingEntity* e = Entity())
+        e->Death.Send();
+}
+
+} // namespace Ordvane
