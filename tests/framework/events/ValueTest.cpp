@@ -43,7 +43,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class ValueFloatTable : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(ValueFloatTable, NotifiesAndStoresAsSpecified)
+TEST_P(ValueFloatTable, NotifiesAndStores)
 {
     const FloatCase& c = GetParam();
     Value<float> value(c.initial);
