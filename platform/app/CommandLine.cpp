@@ -117,10 +117,21 @@ std::string ApplyVsync(LaunchOptions& o, std::string_view v)
     return {};
 }
 
+std::function<std::string(LaunchOptions&, std::string_view)> Mode(RunMode mode)
+{
+    return [mode](LaunchOptions& o, std::string_view) {
+        o.mode = mode;
+        return std::string();
+    };
+}
+
 const std::vector<OptionSpec>& Options()
 {
     static const std::vector<OptionSpec> options = {
-        {"mode", "MODE", "windowed (default), offscreen (rendering without a display) or headless (no renderer, no audio)", ApplyMode},
+        {"windowed", nullptr, "play in a window (default)", Mode(RunMode::Windowed)},
+        {"offscreen", nullptr, "render without a display (screenshots, tests)", Mode(RunMode::Offscreen)},
+        {"headless", nullptr, "no renderer and no audio device: pure simulation", Mode(RunMode::Headless)},
+        {"mode", "MODE", "windowed, offscreen or headless (same as the three options above)", ApplyMode},
         {"scene", "NAME", "scene to start in (default: the first scene of the build list)", Text(&LaunchOptions::scene)},
         {"frames", "N", "quit after N frames (N >= 0); -1 runs until quit (default)", ApplyFrames},
         {"fixed-dt", "SECONDS", "advance the clock by this much each frame, more than 0 and at most 1 (default: real time)", ApplyFixedDt},

@@ -39,6 +39,9 @@ TEST(CommandLine, GoodLinesSetTheirOptions)
         std::function<bool(const LaunchOptions&)> check;
     } cases[] = {
         {{"--mode", "headless"}, [](auto& o) { return o.mode == RunMode::Headless; }},
+        {{"--headless"}, [](auto& o) { return o.mode == RunMode::Headless; }},
+        {{"--offscreen", "--frames", "3"}, [](auto& o) { return o.mode == RunMode::Offscreen && o.frames == 3; }},
+        {{"--headless", "--windowed"}, [](auto& o) { return o.mode == RunMode::Windowed; }},
         {{"--mode=offscreen"}, [](auto& o) { return o.mode == RunMode::Offscreen; }},
         {{"--scene", "InGame"}, [](auto& o) { return o.scene == "InGame"; }},
         {{"--scene=Main Menu=2"}, [](auto& o) { return o.scene == "Main Menu=2"; }},

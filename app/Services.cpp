@@ -1,0 +1,7 @@
+#include "app/Services.h"
+
+namespace HollowHouse {
+
+void RegisterServices() {}
+
+} // namespace HollowHouse

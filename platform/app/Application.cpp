@@ -1,0 +1,110 @@
+#include "platform/app/Application.h"
+
+#include "platform/app/RunReport.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/math/Random.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace Platform {
+
+namespace {
+std::vector<Application::Service>& Services()
+{
+    static std::vector<Application::Service> s;
+    return s;
+}
+
+bool HasDisplay()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+} // namespace
+
+void Application::AddService(Service service) { Services().push_back(std::move(service)); }
+
+int Application::Run(const LaunchOptions& options)
+{
+    s_Options = options;
+    Log::SetConsoleLevel(options.logLevel);
+    if (options.mode == RunMode::Windowed && !HasDisplay()) {
+        Log::Error("No display to open a window on (DISPLAY is not set): use --offscreen or --headless");
+        return ExitCodes::Failure;
+    }
+    if (!options.dataDir.empty() && !Resources::SetRoot(options.dataDir))
+        return ExitCodes::Failure;
+    if (!options.configDir.empty())
+        SettingsStore::Open(options.configDir);
+    Random::Seed(options.seed);
+    RunReport::SetValue("mode", RunModeName(options.mode));
+    RunReport::SetValue("seed", options.seed);
+
+    if (!SceneManager::LoadBuildList())
+        return ExitCodes::Failure;
+
+    std::vector<Service*> started;
+    for (Service& s : Services()) {
+        if (s.start && !s.start(options)) {
+            Log::Errorf("Could not start {}", s.name);
+            for (auto it = started.rbegin(); it != started.rend(); ++it)
+                if ((*it)->stop) (*it)->stop();
+            return ExitCodes::Failure;
+        }
+        started.push_back(&s);
+    }
+
+    bool ok = options.scene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(options.scene);
+    if (!ok) {
+        for (auto it = started.rbegin(); it != started.rend(); ++it)
+            if ((*it)->stop) (*it)->stop();
+        return ExitCodes::BadUsage;
+    }
+    // The first scene is in place before the first frame.
+    SceneManager::EndOfFrame();
+
+    // Headless runs without --fixed-dt step at 60 frames per second of game time, as fast as
+    // the machine allows; windowed and offscreen runs follow the wall clock.
+    const bool realTime = options.fixedDt <= 0.f && options.mode != RunMode::Headless;
+    const float fixedDt = options.fixedDt > 0.f ? options.fixedDt : 1.f / 60.f;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    int64_t frames = 0;
+    while (!Engine::IsQuitRequested() && (options.frames < 0 || frames < options.frames)) {
+        bool keepGoing = true;
+        for (Service* s : started)
+            if (s->beforeFrame && !s->beforeFrame())
+                keepGoing = false;
+        if (!keepGoing)
+            break;
+        float dt = fixedDt;
+        if (realTime) {
+            uint64_t now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>(static_cast<double>(now - last) / freq);
+            last = now;
+        }
+        Engine::Frame(dt);
+        for (Service* s : started)
+            if (s->afterFrame)
+                s->afterFrame();
+        ++frames;
+    }
+
+    int code = ExitCodes::Success;
+    if (!options.reportFile.empty() && !RunReport::Write(options.reportFile))
+        code = ExitCodes::Failure;
+    for (auto it = started.rbegin(); it != started.rend(); ++it)
+        if ((*it)->stop) (*it)->stop();
+    Engine::Shutdown();
+    return code;
+}
+
+} // namespace Platform
