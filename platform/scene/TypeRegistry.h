@@ -77,14 +77,14 @@ struct RemapContext {
 template <class T, class = void> struct FieldTraits; // specialised below; records via HH_RECORD
 
 // Enumerations accept an integer or, with names declared through HH_ENUM_NAMES, a name.
+// Use HH_ENUM_NAMES in the enumeration's own namespace (it is found by argument lookup):
+//     namespace Ordvane { HH_ENUM_NAMES(DamageType, "Generic", "Cut", "Hit", "Stab", "Bullet"); }
+#define HH_ENUM_NAMES(E, ...)                                                     \
+    [[maybe_unused]] inline constexpr auto HH_EnumNamesOf(E*) { return std::array{__VA_ARGS__}; }
 template <class E> struct EnumNames {
-    static constexpr bool defined = false;
+    static constexpr bool defined = requires { HH_EnumNamesOf(static_cast<E*>(nullptr)); };
+    static constexpr auto Names() { return HH_EnumNamesOf(static_cast<E*>(nullptr)); }
 };
-#define HH_ENUM_NAMES(E, ...)                                                    \
-    template <> struct Platform::EnumNames<E> {                                  \
-        static constexpr bool defined = true;                                    \
-        static constexpr std::array names{__VA_ARGS__};                          \
-    }
 
 template <class T> struct RecordTable; // per record type: its field list
 
@@ -176,8 +176,9 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         if constexpr (EnumNames<E>::defined) {
             if (j.is_string()) {
                 const auto s = j.get<std::string>();
-                for (size_t i = 0; i < EnumNames<E>::names.size(); ++i)
-                    if (s == EnumNames<E>::names[i]) { v = static_cast<E>(i); return true; }
+                constexpr auto names = EnumNames<E>::Names();
+                for (size_t i = 0; i < names.size(); ++i)
+                    if (s == names[i]) { v = static_cast<E>(i); return true; }
                 err = "unknown value '" + s + "'";
                 return false;
             }
