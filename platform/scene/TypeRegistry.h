@@ -75,6 +75,7 @@ struct RemapContext {
 
 // Field codecs ---------------------------------------------------------------------------------
 template <class T, class = void> struct FieldTraits; // specialised below; records via HH_RECORD
+template <class T, class = void> struct FieldCopy;   // copies a field for Instantiate
 
 // Enumerations accept an integer or, with names declared through HH_ENUM_NAMES, a name.
 // Use HH_ENUM_NAMES in the enumeration's own namespace (it is found by argument lookup):
@@ -206,7 +207,7 @@ template <class T> struct FieldTraits<std::vector<T>> {
     {
         dst.resize(src.size());
         for (size_t i = 0; i < src.size(); ++i)
-            FieldTraits<T>::Copy(dst[i], src[i], r);
+            FieldCopy<T>::Copy(dst[i], src[i], r);
     }
 };
 // References: null, {"ref": "<id in this file>"} or {"asset": "<template path>"}; a component
@@ -237,7 +238,7 @@ template <class T> struct FieldTraits<Ref<T>> {
 };
 
 // Default copy: plain assignment (values, strings, curves, shared data).
-template <class T, class = void> struct FieldCopy {
+template <class T, class> struct FieldCopy {
     static void Copy(T& dst, const T& src, const RemapContext&) { dst = src; }
 };
 template <class T> struct FieldCopy<T, std::void_t<decltype(FieldTraits<T>::Copy)>> {
