@@ -1,6 +1,9 @@
 #pragma once
 // Small list and range checks.
+#include "platform/scene/Transform.h"
+
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Ordvane {
@@ -21,6 +24,13 @@ public:
         if (toCopy == nullptr || toCopy->empty())
             return std::nullopt;
         return *toCopy;
+    }
+
+    // First descendant named `childName` (a path "a/b" works as for Transform::Find), depth
+    // first in child order; null when none.
+    static Platform::Transform* FindDeepChild(const Platform::Transform* parent, std::string_view childName)
+    {
+        return parent ? parent->FindDeepChild(childName) : nullptr;
     }
 
     // l1 < f < l2.

@@ -143,3 +143,36 @@ TEST_F(Lifecycle, DelayedDestroyHappensAfterItsScaledDelay)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Lifecycle, TransformsComposeWithParentsAndFindChildrenByNameAndPath)
+{
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    GameObject* d = GameObject::Create("c"); // a second "c" deeper down
+    b->transform()->SetParent(a->transform());
+    c->transform()->SetParent(b->transform());
+    d->transform()->SetParent(a->transform());
+    a->transform()->setPosition({1, 0, 0});
+    a->transform()->setRotation(Math::Euler(0, 90, 0)); // +z turns to +x
+    b->transform()->setLocalPosition({0, 0, 2});
+    Vector3 p = b->transform()->position();
+    EXPECT_NEAR(p.x, 3.f, 1e-5f);
+    EXPECT_NEAR(p.z, 0.f, 1e-5f);
+    EXPECT_NEAR(a->transform()->forward().x, 1.f, 1e-5f);
+
+    EXPECT_EQ(a->transform()->Find("b/c"), c->transform());
+    EXPECT_EQ(a->transform()->Find("c"), d->transform()) << "direct child first";
+    EXPECT_EQ(a->transform()->Find("x/c"), nullptr);
+    EXPECT_EQ(b->transform()->FindDeepChild("c"), c->transform());
+    EXPECT_FALSE(a->transform()->SetParent(c->transform())) << "a parent cannot go under its own child";
+
+    // Keeping the world pose on re-parenting.
+    c->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform()->position().x, 3.f, 1e-5f);
+    EXPECT_EQ(GameObject::Find("a/b"), b);
+}
+
+} // namespace
