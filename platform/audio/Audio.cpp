@@ -1,0 +1,43 @@
+#include "platform/audio/Audio.h"
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace Platform {
+
+bool Audio::Install(bool withDevice)
+{
+    AudioSystem& system = AudioSystem::Get();
+    system.ReleaseAllVoices();
+    AudioDevice::Close();
+    const bool open = withDevice && AudioDevice::Open();
+    system.OnDeviceChanged();
+    return open;
+}
+
+bool Audio::InstallLoopback(int sampleRate)
+{
+    AudioSystem& system = AudioSystem::Get();
+    system.ReleaseAllVoices();
+    const bool open = AudioDevice::OpenLoopback(sampleRate);
+    system.OnDeviceChanged();
+    return open;
+}
+
+void Audio::Uninstall()
+{
+    AudioSystem& system = AudioSystem::Get();
+    system.ReleaseAllVoices();
+    AudioDevice::Close();
+    system.OnDeviceChanged();
+    AudioListener::ResetGlobals();
+}
+
+bool Audio::HasDevice() { return AudioDevice::IsOpen(); }
+void Audio::SetVoiceLimit(int voices) { AudioSystem::Get().SetVoiceLimit(voices); }
+int Audio::VoiceLimit() { return AudioSystem::Get().VoiceLimit(); }
+int Audio::VoicesInUse() { return AudioSystem::Get().VoicesInUse(); }
+bool Audio::RenderLoopback(float* interleaved, int frames) { return AudioDevice::RenderLoopback(interleaved, frames); }
+
+} // namespace Platform
