@@ -1,0 +1,40 @@
+#include "platform/render/Light.h"
+
+#include "platform/render/RenderRegistry.h"
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+HH_REGISTER_COMPONENT(Platform::Light, Platform::Behaviour)
+void Light::RegisterType(TypeBuilder<Light>& t)
+{
+    t.Field("m_Type", &Light::m_Type)
+        .Field("m_Color", &Light::m_Color)
+        .Field("m_Intensity", &Light::m_Intensity)
+        .Field("m_Range", &Light::m_Range)
+        .Field("m_SpotAngle", &Light::m_SpotAngle);
+}
+
+Light::~Light() { RenderRegistry::Remove(RenderRegistry::Lights(), this); }
+void Light::OnEnable() { RenderRegistry::Add(RenderRegistry::Lights(), this); }
+void Light::OnDisable() { RenderRegistry::Remove(RenderRegistry::Lights(), this); }
+
+void Light::setSpotAngle(float d) { m_SpotAngle = std::clamp(d, 1.f, 179.f); }
+
+float Light::Influence(const Vector3& centre, float radius) const
+{
+    const float brightness = m_Intensity * std::max({m_Color.r, m_Color.g, m_Color.b});
+    if (brightness <= 0.f)
+        return 0.f;
+    if (m_Type == LightType::Directional)
+        return 1e6f * brightness; // reaches everything: always chosen first
+    const float d = std::max(0.f, Math::Magnitude(centre - transform()->position()) - radius);
+    if (d >= m_Range)
+        return 0.f;
+    const float k = d / std::max(m_Range, 1e-4f);
+    return brightness * (1.f - k * k);
+}
+
+} // namespace Platform

@@ -1,0 +1,53 @@
+#pragma once
+// A light source. Directional lights shine along the object's +z everywhere; point lights
+// from the object's position out to m_Range metres; spot lights in a cone of m_SpotAngle
+// degrees (full angle) along +z, out to m_Range. Attenuation falls smoothly to exactly 0 at the
+// range. A light shines while enabled and its object active in the hierarchy; each renderer is
+// lit by the 8 lights that reach it most strongly. A flashlight is a spot light parented to the
+// camera.
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace Platform {
+
+enum class LightType { Spot, Directional, Point };
+
+class Light : public Behaviour {
+    HH_COMPONENT(Light)
+public:
+    ~Light() override;
+
+    LightType type() const { return m_Type; }
+    void setType(LightType t) { m_Type = t; }
+    Color color() const { return m_Color; }
+    void setColor(Color c) { m_Color = c; }
+    // Multiplies the colour; 0 is dark; >= 0.
+    float intensity() const { return m_Intensity; }
+    void setIntensity(float v) { m_Intensity = v > 0.f ? v : 0.f; }
+    // Metres; >= 0 (point and spot).
+    float range() const { return m_Range; }
+    void setRange(float v) { m_Range = v > 0.f ? v : 0.f; }
+    // Full cone angle in degrees, 1..179 (spot).
+    float spotAngle() const { return m_SpotAngle; }
+    void setSpotAngle(float degrees);
+
+    // How strongly this light reaches a sphere (centre, radius in metres), for choosing the 8
+    // lights of a renderer: 0 when out of range or switched off.
+    float Influence(const Vector3& centre, float radius) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    LightType m_Type = LightType::Point;
+    Color m_Color = Color::White();
+    float m_Intensity = 1.f;
+    float m_Range = 10.f;
+    float m_SpotAngle = 30.f;
+};
+
+HH_ENUM_NAMES(LightType, "Spot", "Directional", "Point");
+
+} // namespace Platform

@@ -1,0 +1,173 @@
+#include "platform/render/ProceduralTextures.h"
+
+#include "platform/math/Noise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace Platform {
+
+namespace {
+
+Color32 To32(const Color& c)
+{
+    auto ch = [](float v) { return static_cast<unsigned char>(std::lround(Math::Clamp01(v) * 255.f)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+Color Mix(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
+Color Scale(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// Noise that tiles with a period of `period` lattice cells (Perlin repeats every 256 cells, so
+// blending four shifted samples gives a seamless tile for any period).
+float TiledNoise(float u, float v, float period, float seed)
+{
+    float x = u * period, y = v * period;
+    float off = seed * 17.31f;
+    float a = Noise::Perlin(x + off, y + off);
+    float b = Noise::Perlin(x - period + off, y + off);
+    float c = Noise::Perlin(x + off, y - period + off);
+    float d = Noise::Perlin(x - period + off, y - period + off);
+    return (a * (1 - u) + b * u) * (1 - v) + (c * (1 - u) + d * u) * v;
+}
+
+std::shared_ptr<Texture2D> Generate(int size, const char* name, const std::function<Color(float u, float v)>& fn)
+{
+    size = std::clamp(size, 1, 2048);
+    std::vector<Color32> px(static_cast<size_t>(size) * static_cast<size_t>(size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            px[static_cast<size_t>(y * size + x)] =
+                To32(fn((static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
+    auto t = Texture2D::FromPixels(size, size, std::move(px));
+    t->setName(name);
+    return t;
+}
+
+} // namespace
+
+std::shared_ptr<Texture2D> ProceduralTextures::Checker(int size, int cells, Color a, Color b)
+{
+    cells = std::max(1, cells);
+    auto t = Generate(size, "Checker", [&](float u, float v) {
+        int cx = static_cast<int>(u * static_cast<float>(cells)), cy = static_cast<int>(v * static_cast<float>(cells));
+        return ((cx + cy) & 1) ? b : a;
+    });
+    t->filterMode = FilterMode::Point;
+    return t;
+}
+
+std::shared_ptr<Texture2D> ProceduralTextures::Noise(int size, float scale, Color a, Color b, int seed)
+{
+    float period = std::max(1.f, std::round(scale));
+    return Generate(size, "Noise", [&](float u, float v) { return Mix(a, b, TiledNoise(u, v, period, static_cast<float>(seed))); });
+}
+
+std::shared_ptr<Texture2D> ProceduralTextures::Wood(int size, int planks, Color light, Color dark, int seed)
+{
+    planks = std::max(1, planks);
+    return Generate(size, "Wood", [&](float u, float v) {
+        float p = u * static_cast<float>(planks);
+        int plank = static_cast<int>(p);
+        float across = p - static_cast<float>(plank);
+        float s = static_cast<float>(seed * 31 + plank * 7);
+        // Grain: rings bent by noise, running along v.
+        float warp = TiledNoise(across * 0.25f, v, 4.f, s) * 6.f;
+        float rings = 0.5f + 0.5f * std::sin((across * 9.f + warp) * 3.14159f);
+        float tone = 0.85f + 0.3f * TiledNoise(0.f, static_cast<float>(plank) / static_cast<float>(planks), 8.f, s);
+        Color c = Scale(Mix(dark, light, 0.35f + 0.65f * rings), tone);
+        float seam = std::min(across, 1.f - across);
+        if (seam < 0.025f)
+            c = Scale(dark, 0.45f);
+        return c;
+    });
+}
+
+std::shared_ptr<Texture2D> ProceduralTextures::Plaster(int size, Color base, int seed)
+{
+    return Generate(size, "Plaster", [&](float u, float v) {
+        float s = static_cast<float>(seed);
+        float blotch = TiledNoise(u, v, 4.f, s) - 0.5f;
+        float fine = TiledNoise(u, v, 32.f, s + 5.f) - 0.5f;
+        return Scale(base, 1.f + blotch * 0.25f + fine * 0.12f);
+    });
+}
+
+std::shared_ptr<Texture2D> ProceduralTextures::Carpet(int size, Color base, Color accent, int seed)
+{
+    return Generate(size, "Carpet", [&](float u, float v) {
+        float s = static_cast<float>(seed);
+        float fibre = TiledNoise(u, v, 64.f, s) - 0.5f;
+        // Diamonds: |x| + |y| bands in each of 4 x 4 cells.
+        float cu = u * 4.f - std::floor(u * 4.f) - 0.5f, cv = v * 4.f - std::floor(v * 4.f) - 0.5f;
+        float d = std::fabs(cu) + std::fabs(cv);
+        Color c = (d > 0.3f && d < 0.38f) ? accent : base;
+        float border = std::min(std::min(u, 1.f - u), std::min(v, 1.f - v));
+        if (border < 0.03f)
+            c = accent;
+        return Scale(c, 1.f + fibre * 0.35f);
+    });
+}
+
+std::shared_ptr<Texture2D> ProceduralTextures::SoftParticle(int size)
+{
+    auto t = Generate(size, "SoftParticle", [](float u, float v) {
+        float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.f;
+        float a = Math::Clamp01(1.f - r);
+        return Color(1, 1, 1, a * a);
+    });
+    t->wrapMode = TextureWrapMode::Clamp;
+    return t;
+}
+
+std::shared_ptr<Texture2D> ProceduralTextures::FromJson(const nlohmann::json& j, std::string& error)
+{
+    if (!j.is_object() || !j.contains("procedural") || !j["procedural"].is_string()) {
+        error = "a procedural texture needs \"procedural\": \"Checker\" | \"Noise\" | \"Wood\" | \"Plaster\" | \"Carpet\" | \"Particle\"";
+        return nullptr;
+    }
+    auto num = [&](const char* key, float def) {
+        if (!j.contains(key))
+            return def;
+        if (!j[key].is_number() || !std::isfinite(j[key].get<double>())) {
+            error = std::string("\"") + key + "\" must be a number";
+            return def;
+        }
+        return j[key].get<float>();
+    };
+    auto col = [&](const char* key, Color def) {
+        if (!j.contains(key))
+            return def;
+        const auto& c = j[key];
+        if (!c.is_array() || (c.size() != 3 && c.size() != 4) ||
+            !std::all_of(c.begin(), c.end(), [](const nlohmann::json& e) { return e.is_number(); })) {
+            error = std::string("\"") + key + "\" must be [r, g, b] or [r, g, b, a] in 0..1";
+            return def;
+        }
+        return Color(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() == 4 ? c[3].get<float>() : 1.f);
+    };
+    const std::string kind = j["procedural"].get<std::string>();
+    const int size = static_cast<int>(num("size", kind == "Checker" || kind == "Noise" ? 64.f : kind == "Particle" ? 32.f : 128.f));
+    const int seed = static_cast<int>(num("seed", 0.f));
+    std::shared_ptr<Texture2D> t;
+    if (kind == "Checker")
+        t = Checker(size, static_cast<int>(num("cells", 8.f)), col("colorA", {0.8f, 0.8f, 0.8f}), col("colorB", {0.3f, 0.3f, 0.3f}));
+    else if (kind == "Noise")
+        t = Noise(size, num("scale", 8.f), col("colorA", Color::Black()), col("colorB", Color::White()), seed);
+    else if (kind == "Wood")
+        t = Wood(size, static_cast<int>(num("planks", 4.f)), col("light", {0.55f, 0.38f, 0.22f}), col("dark", {0.32f, 0.2f, 0.11f}), seed);
+    else if (kind == "Plaster")
+        t = Plaster(size, col("base", {0.72f, 0.69f, 0.62f}), seed);
+    else if (kind == "Carpet")
+        t = Carpet(size, col("base", {0.35f, 0.08f, 0.08f}), col("accent", {0.6f, 0.45f, 0.2f}), seed);
+    else if (kind == "Particle")
+        t = SoftParticle(size);
+    else
+        error = "unknown procedural texture '" + kind + "'";
+    if (!error.empty())
+        return nullptr;
+    return t;
+}
+
+} // namespace Platform

@@ -1,0 +1,71 @@
+#include "platform/render/Render.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+
+#include <memory>
+
+namespace Platform {
+
+namespace {
+std::unique_ptr<RenderSystem> g_System;
+const Image g_NoImage;
+} // namespace
+
+bool Render::Install(Window& window)
+{
+    if (g_System) {
+        Log::Error("[Render] - already installed; call Render::Uninstall() first");
+        return false;
+    }
+    auto sys = std::make_unique<RenderSystem>(window);
+    const bool ok = sys->Init();
+    g_System = std::move(sys);
+    Engine::AddSystem(g_System.get(), kSystemOrder);
+    return ok;
+}
+
+void Render::Uninstall()
+{
+    if (!g_System)
+        return;
+    Engine::RemoveSystem(g_System.get());
+    g_System.reset();
+}
+
+bool Render::IsInstalled() { return g_System != nullptr; }
+bool Render::IsDrawing() { return g_System && g_System->drawing(); }
+RenderStats Render::Stats() { return g_System ? g_System->stats() : RenderStats{}; }
+Image Render::Capture() { return g_System ? g_System->Capture() : Image{}; }
+
+void Render::SetKeepLastFrame(bool keep)
+{
+    if (g_System)
+        g_System->keepLastFrame = keep;
+}
+
+const Image& Render::LastFrame() { return g_System ? g_System->lastFrame() : g_NoImage; }
+
+bool Render::SaveScreenshot(const std::string& path)
+{
+    if (g_System && !g_System->lastFrame().empty())
+        return g_System->lastFrame().SavePng(path);
+    return Capture().SavePng(path);
+}
+
+bool Render::BeginImGuiFrame() { return g_System && g_System->BeginImGui(); }
+void Render::EndImGuiFrame()
+{
+    if (g_System)
+        g_System->EndImGui();
+}
+
+void Render::SetOverlayVisible(bool visible)
+{
+    if (g_System)
+        g_System->overlayVisible = visible;
+}
+bool Render::OverlayVisible() { return g_System && g_System->overlayVisible; }
+
+} // namespace Platform

@@ -1,0 +1,57 @@
+#pragma once
+// The renderer as an engine system, and its services for the app loop, the UI canvas and
+// tests. Install with the window after it is created; every frame the system then draws all
+// enabled cameras in OnRender (after LateUpdate) and finishes the ImGui pass in OnFrameEnd; the
+// app swaps the window after Engine::Frame. Without a GL context (headless) it draws nothing,
+// and every call here is safe and does nothing.
+//
+// App loop:   window->PollEvents(input); Engine::Frame(dt); window->Swap();
+// Canvas:     if (Render::BeginImGuiFrame()) { ...draw lists...; Render::EndImGuiFrame(); }
+//             (any time between OnFrameBegin and OnFrameEnd; all users share one ImGui frame)
+// Screenshot: Render::SetKeepLastFrame(true) at start, Render::SaveScreenshot(path) at exit.
+#include "platform/render/Image.h"
+#include "platform/render/SceneRenderer.h"
+
+#include <string>
+
+namespace Platform {
+
+class Window;
+
+class Render {
+public:
+    // Engine system order: after the game's systems, before anything that draws over the world.
+    static constexpr int kSystemOrder = 1000;
+
+    // Registers the render system for `window` (which must outlive Uninstall). False, with an
+    // error, when already installed or when the shader cannot be built (then nothing is drawn).
+    static bool Install(Window& window);
+    static void Uninstall();
+    static bool IsInstalled();
+    // Installed with a working GL context: frames are really drawn.
+    static bool IsDrawing();
+
+    // Counts of the last finished frame.
+    static RenderStats Stats();
+
+    // Reads the back buffer now (call after Engine::Frame, before Window::Swap): RGBA, top row
+    // first, the window's size. Empty without GL.
+    static Image Capture();
+    // When on, the end of every frame copies the finished frame (scene and ImGui) for
+    // SaveScreenshot: costs one read-back per frame.
+    static void SetKeepLastFrame(bool keep);
+    static const Image& LastFrame();
+    // Writes the kept last frame as PNG, or the back buffer now when none was kept. False (and an
+    // error naming the file) when nothing was rendered or the file cannot be written.
+    static bool SaveScreenshot(const std::string& path);
+
+    // Shared ImGui frame of this engine frame: true when ImGui may be used until EndImGuiFrame.
+    static bool BeginImGuiFrame();
+    static void EndImGuiFrame();
+
+    // Frame-time overlay (frame ms, draw calls, triangles); F3 toggles it.
+    static void SetOverlayVisible(bool visible);
+    static bool OverlayVisible();
+};
+
+} // namespace Platform

@@ -1,0 +1,112 @@
+#include "platform/render/Texture2D.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/GpuContext.h"
+#include "platform/resources/Resources.h"
+
+#include <GLES3/gl3.h>
+#include <stb_image.h>
+
+#include <algorithm>
+
+namespace Platform {
+
+Texture2D::Texture2D(int width, int height)
+    : m_Width(std::clamp(width, 1, 8192)), m_Height(std::clamp(height, 1, 8192)),
+      m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), Color32{0, 0, 0, 0})
+{
+}
+
+Texture2D::Texture2D(const Texture2D& o)
+    : filterMode(o.filterMode), wrapMode(o.wrapMode), m_Name(o.m_Name), m_Width(o.m_Width), m_Height(o.m_Height),
+      m_Pixels(o.m_Pixels)
+{
+}
+
+Texture2D::~Texture2D()
+{
+    if (GpuContext::IsLive(m_Gpu.generation))
+        glDeleteTextures(1, &m_Gpu.id);
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vector<Color32> pixels)
+{
+    auto t = std::make_shared<Texture2D>(width, height);
+    if (!t->SetPixels(std::move(pixels)))
+        return nullptr;
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(std::string_view contentPath)
+{
+    auto path = Resources::ResolvePath(contentPath);
+    if (!path)
+        return nullptr; // ResolvePath logged why
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path->string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        Log::Errorf("{}: image could not be read ({})", contentPath, stbi_failure_reason());
+        return nullptr;
+    }
+    if (w > 8192 || h > 8192) {
+        stbi_image_free(data);
+        Log::Errorf("{}: image is larger than 8192 pixels", contentPath);
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture2D>(w, h);
+    // Files store the top row first; textures keep the bottom row first.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const stbi_uc* p = data + (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            t->m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {p[0], p[1], p[2], p[3]};
+        }
+    stbi_image_free(data);
+    t->setName(std::string(contentPath));
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::White()
+{
+    static std::shared_ptr<Texture2D> white = [] {
+        auto t = std::make_shared<Texture2D>(1, 1);
+        t->SetPixel(0, 0, {255, 255, 255, 255});
+        t->setName("White");
+        return t;
+    }();
+    return white;
+}
+
+int Texture2D::Index(int x, int y) const
+{
+    if (wrapMode == TextureWrapMode::Repeat) {
+        x = ((x % m_Width) + m_Width) % m_Width;
+        y = ((y % m_Height) + m_Height) % m_Height;
+    } else {
+        x = std::clamp(x, 0, m_Width - 1);
+        y = std::clamp(y, 0, m_Height - 1);
+    }
+    return y * m_Width + x;
+}
+
+Color32 Texture2D::GetPixel(int x, int y) const { return m_Pixels[static_cast<size_t>(Index(x, y))]; }
+
+void Texture2D::SetPixel(int x, int y, Color32 c)
+{
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
+        return;
+    m_Pixels[static_cast<size_t>(y * m_Width + x)] = c;
+    ++m_Version;
+}
+
+bool Texture2D::SetPixels(std::vector<Color32> pixels)
+{
+    if (pixels.size() != m_Pixels.size()) {
+        Log::Errorf("[Texture2D] - '{}': {} pixels given for a {} x {} texture", m_Name, pixels.size(), m_Width, m_Height);
+        return false;
+    }
+    m_Pixels = std::move(pixels);
+    ++m_Version;
+    return true;
+}
+
+} // namespace Platform

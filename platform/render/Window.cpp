@@ -1,0 +1,168 @@
+#include "platform/render/Window.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/GpuContext.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+Window* g_Current = nullptr;
+}
+
+Window* Window::Current() { return g_Current; }
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error)
+{
+    std::string why;
+    if (g_Current) {
+        why = "a window is already open (one window per process)";
+    } else if (options.width < 1 || options.height < 1 || options.width > 16384 || options.height > 16384) {
+        why = "window size must be 1..16384 pixels in each direction";
+    } else {
+        std::unique_ptr<Window> w(new Window());
+        if (w->Open(options, why)) {
+            g_Current = w.get();
+            return w;
+        }
+    }
+    if (error)
+        *error = why;
+    return nullptr;
+}
+
+bool Window::Open(const WindowOptions& options, std::string& error)
+{
+    m_Mode = options.mode;
+    m_Width = options.width;
+    m_Height = options.height;
+    if (m_Mode == RunMode::Headless)
+        return true;
+
+    // The driver is chosen when video starts: offscreen must win over SDL_VIDEODRIVER in the
+    // environment, windowed must not inherit an earlier offscreen choice.
+    if (m_Mode == RunMode::Offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("SDL video could not start: ") + SDL_GetError();
+            return false;
+        }
+        m_OwnsSdlVideo = true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (m_Mode == RunMode::Offscreen && (!driver || std::string_view(driver) != "offscreen")) {
+        error = "SDL video is already running with another driver; offscreen needs the \"offscreen\" driver";
+        return false;
+    }
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (m_Mode == RunMode::Windowed) {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
+    if (!m_Window) {
+        error = std::string("window could not be created: ") + SDL_GetError();
+        return false;
+    }
+    m_Context = SDL_GL_CreateContext(m_Window);
+    if (!m_Context) {
+        error = std::string("OpenGL ES 3.0 context could not be created: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_Window, m_Context);
+    if (m_Mode == RunMode::Windowed) {
+        if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+            Log::Warningf("[Window] - vsync is not available: {}", SDL_GetError());
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    RefreshSize();
+    return true;
+}
+
+Window::~Window()
+{
+    GpuContext::End(); // GL objects die with the context; assets must not delete them later
+    if (m_Context)
+        SDL_GL_DeleteContext(m_Context);
+    if (m_Window)
+        SDL_DestroyWindow(m_Window);
+    if (m_OwnsSdlVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (g_Current == this)
+        g_Current = nullptr;
+}
+
+void Window::RefreshSize()
+{
+    if (!m_Window)
+        return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_Window, &w, &h);
+    if (w > 0 && h > 0) {
+        m_Width = w;
+        m_Height = h;
+    }
+}
+
+void Window::PollEvents(const EventFn& fn)
+{
+    m_Polled = true;
+    if (!m_Window)
+        return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT)
+            m_ShouldClose = true;
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            RefreshSize();
+        // A watcher may remove itself: iterate over a copy.
+        auto watchers = m_Watchers;
+        for (auto& [owner, watch] : watchers)
+            watch(e);
+        if (fn)
+            fn(e);
+    }
+}
+
+void Window::AddWatcher(const void* owner, EventFn fn) { m_Watchers.emplace_back(owner, std::move(fn)); }
+
+void Window::RemoveWatchers(const void* owner)
+{
+    m_Watchers.erase(std::remove_if(m_Watchers.begin(), m_Watchers.end(), [owner](auto& w) { return w.first == owner; }),
+                     m_Watchers.end());
+}
+
+bool Window::TakePolledFlag()
+{
+    bool p = m_Polled;
+    m_Polled = false;
+    return p;
+}
+
+void Window::Swap()
+{
+    if (m_Window && m_Context)
+        SDL_GL_SwapWindow(m_Window);
+}
+
+} // namespace Platform

@@ -1,0 +1,234 @@
+// Render components without GL: plain data and simulation work, drawing does nothing.
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Render.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/Window.h"
+#include "support/Headless.h"
+
+using namespace Platform;
+
+namespace {
+
+class HeadlessRender : public TestSupport::HeadlessTest {};
+
+TEST_F(HeadlessRender, ComponentsRunAndTheRendererDoesNothingWithoutGl)
+{
+    WindowOptions o;
+    o.mode = RunMode::Headless;
+    auto window = Window::Create(o);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->hasContext());
+    EXPECT_TRUE(Render::Install(*window));
+    EXPECT_FALSE(Render::IsDrawing());
+
+    auto* go = GameObject::Create("Thing");
+    go->AddComponent<Camera>();
+    go->AddComponent<Light>();
+    go->AddComponent<MeshFilter>()->setSharedMesh(Mesh::SharedPrimitive("Box"));
+    go->AddComponent<MeshRenderer>()->material()->color = {1, 0, 0, 1};
+    go->AddComponent<TextMesh>()->setText("42");
+    go->AddComponent<ParticleSystem>();
+    window->PollEvents([](const SDL_Event&) {});
+    Step(10); // 0.2 s at 10 particles per second
+    EXPECT_TRUE(go->GetComponent<ParticleSystem>()->isPlaying());
+    EXPECT_GT(go->GetComponent<ParticleSystem>()->particleCount(), 0);
+    EXPECT_EQ(Render::Stats().drawCalls, 0);
+    EXPECT_TRUE(Render::Capture().empty());
+    EXPECT_FALSE(Render::BeginImGuiFrame());
+    Log::BeginCapture();
+    EXPECT_FALSE(Render::SaveScreenshot("/nonexistent/never.png"));
+    Log::EndCapture();
+    Render::Uninstall();
+}
+
+TEST_F(HeadlessRender, PrimitivesFaceOutwardsWithUnitNormalsInTheirStatedSize)
+{
+    struct Case {
+        const char* name;
+        Vector3 size;
+    };
+    const Case cases[] = {{"Box", {1, 1, 1}},       {"Sphere", {1, 1, 1}}, {"Capsule", {1, 2, 1}},
+                          {"Cylinder", {1, 2, 1}},  {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}}};
+    for (const Case& c : cases) {
+        auto m = Mesh::CreatePrimitive(c.name);
+        ASSERT_TRUE(m) << c.name;
+        EXPECT_GT(m->triangleCount(), 0) << c.name;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(m->bounds().size()[k], c.size[k], 1e-4f) << c.name << " axis " << k;
+        const auto& v = m->vertices();
+        const auto& n = m->normals();
+        auto tri = m->GetTriangles(0);
+        int inward = 0;
+        for (size_t i = 0; i < tri.size(); i += 3) {
+            // Clockwise seen from outside: (b - a) x (c - a) along the normal, away from the centre
+            // for closed shapes.
+            Vector3 a = v[tri[i]], b = v[tri[i + 1]], cc = v[tri[i + 2]];
+            Vector3 f = Math::Cross(b - a, cc - a);
+            if (Math::Dot(f, n[tri[i]] + n[tri[i + 1]] + n[tri[i + 2]]) <= 0.f)
+                ++inward;
+            if (c.size.x > 0 && c.size.y > 0 && c.size.z > 0 && Math::Dot(f, (a + b + cc) / 3.f) <= 0.f)
+                ++inward;
+        }
+        EXPECT_EQ(inward, 0) << c.name;
+        for (const auto& nn : n)
+            EXPECT_NEAR(Math::Magnitude(nn), 1.f, 1e-4f) << c.name;
+    }
+    EXPECT_EQ(Mesh::CreatePrimitive("Teapot"), nullptr);
+    auto quad = Mesh::CreatePrimitive("Quad");
+    EXPECT_EQ(quad->GetTriangles(0)[0], 0);
+    EXPECT_TRUE(quad->GetTriangles(1).empty());
+}
+
+TEST_F(HeadlessRender, SubMeshTrianglesAndBadIndicesAreRefused)
+{
+    Mesh m("Two");
+    m.setVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    ASSERT_TRUE(m.SetTriangles({0, 1, 2}, 0));
+    ASSERT_TRUE(m.SetTriangles({0, 2, 3}, 1));
+    EXPECT_EQ(m.subMeshCount(), 2);
+    EXPECT_EQ(m.GetTriangles(1), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(m.triangles(), (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    Log::BeginCapture();
+    EXPECT_FALSE(m.SetTriangles({0, 1, 9}, 0));
+    EXPECT_FALSE(m.SetTriangles({0, 1}, 0));
+    EXPECT_EQ(Log::EndCapture().size(), 2u);
+    EXPECT_EQ(m.GetTriangles(0), (std::vector<int>{0, 1, 2})) << "unchanged after refusals";
+}
+
+TEST_F(HeadlessRender, SharedAndInstancedMaterials)
+{
+    auto shared = std::make_shared<Material>(Color::White());
+    auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
+    auto* b = GameObject::Create("B")->AddComponent<MeshRenderer>();
+    a->setSharedMaterial(shared);
+    b->setSharedMaterial(shared);
+    Material* own = a->material();
+    EXPECT_NE(own, shared.get());
+    EXPECT_EQ(a->material(), own) << "instanced once";
+    EXPECT_EQ(b->sharedMaterial(), shared);
+    auto* none = GameObject::Create("C")->AddComponent<MeshRenderer>();
+    EXPECT_NE(none->material(), nullptr) << "a renderer without material gets its own copy of the default";
+    EXPECT_NE(none->material(), Material::Default().get());
+}
+
+// Bursts at 0 and at 0.5 s of a 1 s non-looping cycle, lifetime 0.3 s.
+TEST_F(HeadlessRender, ParticleBurstsLifetimeAndStop)
+{
+    auto* go = GameObject::Create("Fx");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Stop(true, true);
+    ps->setPlayOnAwake(false);
+    ps->setLoop(false);
+    ps->setDuration(1.f);
+    ps->setRateOverTime(0.f);
+    ps->setStartLifetime(0.3f);
+    ps->bursts() = {{0.f, 5}, {0.5f, 3}};
+    ps->Play();
+    EXPECT_EQ(ps->particleCount(), 5) << "burst at 0 comes out on Play";
+    RunFor(0.4f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    RunFor(0.2f);
+    EXPECT_EQ(ps->particleCount(), 3);
+    EXPECT_TRUE(ps->isPlaying());
+    RunFor(0.6f);
+    EXPECT_FALSE(ps->isPlaying()) << "cycle over, particles gone";
+
+    ps->setRateOverTime(50.f);
+    ps->setLoop(true);
+    ps->Play();
+    RunFor(0.2f);
+    const int alive = ps->particleCount();
+    EXPECT_GT(alive, 5);
+    ps->Stop();
+    EXPECT_EQ(ps->particleCount(), alive) << "stop keeps live particles";
+    RunFor(0.4f);
+    EXPECT_TRUE(ps->isStopped());
+    ps->Play();
+    RunFor(0.1f);
+    go->SetActive(false);
+    EXPECT_EQ(ps->particleCount(), 0) << "deactivation clears";
+}
+
+TEST_F(HeadlessRender, WorldSpaceParticlesStayBehindAMovingEmitter)
+{
+    auto* go = GameObject::Create("Fx");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Stop(true, true);
+    ps->setStartSpeed(0.f);
+    ps->setRateOverTime(0.f);
+    ps->setSimulationSpace(ParticleSimulationSpace::World);
+    ps->Emit(1);
+    go->transform()->setPosition({5, 0, 0});
+    Step(1);
+    ps->PrepareForCamera({0, 0, -5}, {1, 0, 0}, {0, 1, 0});
+    ASSERT_NE(ps->drawMesh(), nullptr);
+    EXPECT_NEAR(ps->drawMesh()->bounds().center.x, 0.f, 1e-4f);
+    ps->setSimulationSpace(ParticleSimulationSpace::Local);
+    ps->PrepareForCamera({0, 0, -5}, {1, 0, 0}, {0, 1, 0});
+    EXPECT_NEAR(ps->drawMesh()->bounds().center.x, 5.f, 1e-4f);
+}
+
+TEST_F(HeadlessRender, TextAnchorPlacesTheBlock)
+{
+    auto* t = GameObject::Create("T")->AddComponent<TextMesh>();
+    t->setText("123");
+    t->setCharacterSize(1.f);
+    t->setAnchor(TextAnchor::UpperLeft);
+    Bounds b = t->drawMesh()->bounds();
+    EXPECT_GE(b.min().x, -1e-4f);
+    EXPECT_LE(b.max().y, 1e-4f) << "hangs below the origin";
+    t->setAnchor(TextAnchor::MiddleCenter);
+    b = t->drawMesh()->bounds();
+    EXPECT_NEAR(b.center.x, 0.f, 0.1f);
+    t->setText("");
+    EXPECT_EQ(t->drawMesh(), nullptr);
+}
+
+TEST_F(HeadlessRender, SceneFieldsReadMaterialsTexturesAndPrimitives)
+{
+    Material::ClearCache();
+    nlohmann::json doc = R"({"objects": [
+        {"name": "A", "components": [{"type": "MeshFilter", "m_Primitive": "Sphere"},
+            {"type": "MeshRenderer", "m_Materials": [{"color": [1, 0, 0], "mainTexture": {"procedural": "Checker", "size": 8}}]}]},
+        {"name": "B", "components": [{"type": "MeshFilter", "m_Primitive": "Sphere"},
+            {"type": "MeshRenderer", "m_Materials": [{"color": [1, 0, 0], "mainTexture": {"procedural": "Checker", "size": 8}}]}]},
+        {"name": "Bad", "components": [{"type": "MeshRenderer", "m_Materials": [{"colour": [1, 0, 0]}]},
+            {"type": "Light", "m_Type": "Torch"}]}
+    ]})"_json;
+    Log::BeginCapture();
+    SceneManager::LoadSceneFromJson(doc, "Fields", "fields.json");
+    auto log = Log::EndCapture();
+    auto* a = GameObject::Find("A")->GetComponent<MeshRenderer>();
+    auto* b = GameObject::Find("B")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(a->sharedMaterial());
+    EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial()) << "one description, one shared material";
+    EXPECT_EQ(a->sharedMaterial()->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(a->sharedMaterial()->mainTexture->width(), 8);
+    EXPECT_EQ(a->drawMesh(), Mesh::SharedPrimitive("Sphere").get());
+    int errors = 0;
+    for (const auto& e : log)
+        errors += e.level == LogLevel::Error;
+    EXPECT_EQ(errors, 2) << "unknown material key and unknown light type";
+}
+
+TEST_F(HeadlessRender, BadFogSettingsWarnAndFallBack)
+{
+    Log::BeginCapture();
+    auto s = RenderSettings::FromJson({{"fog", {{"start", 10}, {"end", 5}}}, {"ambient", "dark"}}, "BadFog");
+    auto log = Log::EndCapture();
+    EXPECT_FALSE(s.fog);
+    EXPECT_EQ(s.ambient, RenderSettings().ambient);
+    EXPECT_EQ(log.size(), 2u);
+    auto ok = RenderSettings::FromJson({{"fog", {{"color", {0.1, 0, 0}}, {"start", 1}, {"end", 9}}}, {"ambient", {0.2, 0.2, 0.2}}}, "Fog");
+    EXPECT_TRUE(ok.fog);
+    EXPECT_FLOAT_EQ(ok.fogEnd, 9.f);
+    EXPECT_FLOAT_EQ(ok.ambient.r, 0.2f);
+}
+
+} // namespace

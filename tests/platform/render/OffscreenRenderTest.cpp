@@ -1,0 +1,212 @@
+#include "RenderFixture.h"
+
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TextMesh.h"
+#include "platform/resources/Resources.h"
+
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+using namespace Platform;
+using RenderTests::OffscreenRender;
+
+namespace {
+
+// Floor seen from above (screen up = +z, right = +x), one point light over its left part.
+TEST_F(OffscreenRender, PointLightLightsTheFloorUnderItAndLeavesAFarCornerBlack)
+{
+    Camera* cam = MakeCamera({0, 8, 0}, {0, 0, 0}, {0, 0, 1});
+    MakeShape("Plane", {0, 0, 0}, {1, 1, 1}, Color::White());
+    MakeLight(LightType::Point, {-3, 1, 0}, 2.5f);
+    Image img = Frame();
+    EXPECT_GT(Brightness(PixelAt(img, *cam, {-3, 0, 0})), 150) << "under the light";
+    // Past the range the light adds exactly nothing, and the ambient is 0.
+    EXPECT_EQ(Brightness(PixelAt(img, *cam, {3.5f, 0, 3})), 0) << "unlit corner";
+    EXPECT_EQ(Brightness(PixelAt(img, *cam, {-3, 0, 2.8f})), 0) << "just past the range";
+    EXPECT_EQ(Render::Stats().drawCalls, 1);
+    EXPECT_EQ(Render::Stats().triangles, 200);
+}
+
+TEST_F(OffscreenRender, SpotLightOnTheCameraLightsTheConeOnly)
+{
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeShape("Quad", {0, 0, 5}, {20, 20, 1}, Color::White());
+    Light* flashlight = MakeLight(LightType::Spot, {0, 0, 0}, 10.f, 2.f);
+    flashlight->setSpotAngle(20.f);
+    flashlight->transform()->SetParent(cam->transform(), false);
+    Image img = Frame();
+    EXPECT_GT(Brightness(PixelAt(img, *cam, {0, 0, 5})), 150) << "cone centre";
+    EXPECT_EQ(Brightness(PixelAt(img, *cam, {2.5f, 0, 5})), 0) << "outside the 20 degree cone";
+}
+
+TEST_F(OffscreenRender, FogDarkensWithDistance)
+{
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeShape("Quad", {-1, 0, 3}, {1, 1, 1}, Color::White(), true);
+    MakeShape("Quad", {6, 0, 15}, {5, 5, 1}, Color::White(), true);
+    Image clear = Frame();
+    EXPECT_EQ(Brightness(PixelAt(clear, *cam, {-1, 0, 3})), 765);
+    EXPECT_EQ(Brightness(PixelAt(clear, *cam, {6, 0, 15})), 765);
+
+    SceneManager::GetActiveScene()->settings()["fog"] = {{"color", {0, 0, 0}}, {"start", 2}, {"end", 18}};
+    Image fogged = Frame();
+    const int nearB = Brightness(PixelAt(fogged, *cam, {-1, 0, 3}));
+    const int farB = Brightness(PixelAt(fogged, *cam, {6, 0, 15}));
+    EXPECT_GT(nearB, 600);
+    EXPECT_LT(farB, 200);
+    EXPECT_GT(farB, 0) << "15 m is still short of the 18 m end";
+}
+
+TEST_F(OffscreenRender, ScreenshotHasTheWindowSizeWithTheTopRowFirst)
+{
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    // Covers y 0..10 at 5 m: exactly the upper half of the view.
+    MakeShape("Quad", {0, 5, 5}, {40, 10, 1}, {1, 0, 0, 1}, true);
+    Render::SetKeepLastFrame(true);
+    Step(1);
+    const std::string path = (std::filesystem::temp_directory_path() / "hh_render_screenshot.png").string();
+    ASSERT_TRUE(Render::SaveScreenshot(path));
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    auto at = [&](int x, int y) { return px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4; };
+    for (int y : {0, 5, h / 2 - 3}) {
+        EXPECT_EQ(at(w / 2, y)[0], 255) << "row " << y;
+        EXPECT_EQ(at(w / 2, y)[1], 0) << "row " << y;
+    }
+    for (int y : {h / 2 + 3, h - 1})
+        EXPECT_EQ(at(w / 2, y)[0], 0) << "row " << y;
+    stbi_image_free(px);
+    std::filesystem::remove(path);
+}
+
+TEST_F(OffscreenRender, DepthOnlyViewCameraDrawsOverTheWorldEvenBehindAWall)
+{
+    constexpr int kViewLayer = 8;
+    Camera* world = MakeCamera({0, 0, 0}, {0, 0, 1});
+    world->setCullingMask(~(1 << kViewLayer));
+    MakeShape("Quad", {0, 0, 0.5f}, {10, 10, 1}, {0, 0, 1, 1}, true); // the wall, nearer than the item
+    Camera* view = MakeCamera({0, 0, 0}, {0, 0, 1});
+    view->setClearFlags(CameraClearFlags::DepthOnly);
+    view->setDepth(1);
+    view->setFieldOfView(40);
+    view->setCullingMask(1 << kViewLayer);
+    MeshRenderer* item = MakeShape("Box", {0, 0, 1}, {0.2f, 0.2f, 0.2f}, {0, 1, 0, 1}, true);
+    item->gameObject()->setLayer(kViewLayer);
+    Image img = Frame();
+    EXPECT_EQ(PixelAt(img, *view, {0, 0, 1}), (Color32{0, 255, 0, 255})) << "item over the wall";
+    EXPECT_EQ(img.pixel(2, 2), (Color32{0, 0, 255, 255})) << "world around it";
+    EXPECT_EQ(Render::Stats().drawCalls, 2);
+}
+
+TEST_F(OffscreenRender, DisabledOrInactiveRenderersAndLightsDoNotShow)
+{
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* wall = MakeShape("Quad", {0, 0, 4}, {10, 10, 1}, Color::White());
+    Light* lamp = MakeLight(LightType::Point, {0, 0, 2}, 6.f);
+    struct Case {
+        const char* what;
+        std::function<void(bool)> off;
+    };
+    const Case cases[] = {
+        {"renderer disabled", [&](bool o) { wall->setEnabled(!o); }},
+        {"renderer's object inactive", [&](bool o) { wall->gameObject()->SetActive(!o); }},
+        {"light disabled", [&](bool o) { lamp->setEnabled(!o); }},
+        {"light's object inactive", [&](bool o) { lamp->gameObject()->SetActive(!o); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_GT(Brightness(PixelAt(Frame(), *cam, {0, 0, 4})), 100) << c.what << ": before";
+        c.off(true);
+        EXPECT_EQ(Brightness(PixelAt(Frame(), *cam, {0, 0, 4})), 0) << c.what;
+        c.off(false);
+    }
+}
+
+TEST_F(OffscreenRender, TransparentMaterialBlendsOverWhatIsBehind)
+{
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeShape("Quad", {0, 0, 2}, {1, 1, 1}, {1, 0, 0, 0.5f}, true); // created first, drawn last
+    MakeShape("Quad", {0, 0, 6}, {20, 20, 1}, {0, 0, 1, 1}, true);
+    Color32 c = PixelAt(Frame(), *cam, {0, 0, 2});
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_NEAR(c.b, 128, 2);
+}
+
+TEST_F(OffscreenRender, MaterialInstanceChangesOneRendererOnly)
+{
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    auto shared = std::make_shared<Material>(Color::White());
+    shared->unlit = true;
+    MeshRenderer* a = MakeShape("Quad", {-1, 0, 4}, {1, 1, 1}, Color::White(), true);
+    MeshRenderer* b = MakeShape("Quad", {1, 0, 4}, {1, 1, 1}, Color::White(), true);
+    a->setSharedMaterial(shared);
+    b->setSharedMaterial(shared);
+    a->material()->color = {1, 0, 0, 1};
+    Image img = Frame();
+    EXPECT_EQ(PixelAt(img, *cam, {-1, 0, 4}), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(img, *cam, {1, 0, 4}), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(shared->color, Color::White());
+    shared->color = {0, 1, 0, 1};
+    img = Frame();
+    EXPECT_EQ(PixelAt(img, *cam, {1, 0, 4}), (Color32{0, 255, 0, 255})) << "shared change shows on b";
+    EXPECT_EQ(PixelAt(img, *cam, {-1, 0, 4}), (Color32{255, 0, 0, 255})) << "a keeps its instance";
+}
+
+TEST_F(OffscreenRender, TextMeshAndParticlesDraw)
+{
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    auto* textGo = GameObject::Create("Digit");
+    textGo->transform()->setPosition({0, 0, 3});
+    auto* text = textGo->AddComponent<TextMesh>();
+    text->setText("8");
+    text->setCharacterSize(2.f);
+    text->setAnchor(TextAnchor::MiddleCenter);
+    text->setColor({1, 1, 0, 1});
+    Image img = Frame();
+    int lit = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            lit += img.pixel(x, y) == Color32{255, 255, 0, 255};
+    EXPECT_GT(lit, 20) << "glyph strokes in the text colour";
+    textGo->SetActive(false);
+
+    auto* fx = GameObject::Create("Sparks");
+    fx->transform()->setPosition({0, 0, 3});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->setStartSpeed(0.f);
+    ps->setStartSize(1.f);
+    ps->setStartColor({1, 0.5f, 0, 1});
+    ps->setEndColor({1, 0.5f, 0, 1});
+    ps->Emit(1);
+    img = Frame();
+    Color32 c = PixelAt(img, *cam, {0, 0, 3});
+    EXPECT_GT(c.r, 200);
+    EXPECT_GT(c.g, 60);
+}
+
+TEST_F(OffscreenRender, RenderTestSceneLoadsAndShowsItsLights)
+{
+    JsonResult doc = Resources::LoadJson("scenes/RenderTest.json");
+    ASSERT_TRUE(doc.ok) << doc.error;
+    Log::BeginCapture();
+    SceneManager::LoadSceneFromJson(doc.json, "RenderTest", "scenes/RenderTest.json");
+    auto log = Log::EndCapture();
+    for (const auto& e : log)
+        EXPECT_NE(e.level, LogLevel::Error) << e.text;
+    EXPECT_GE(Camera::allCameras().size(), 1u);
+    Image img = Frame();
+    int lit = 0;
+    for (int y = 0; y < img.height; y += 3)
+        for (int x = 0; x < img.width; x += 3)
+            lit += Brightness(img.pixel(x, y)) > 30;
+    EXPECT_GT(lit, 50);
+    EXPECT_GT(Render::Stats().drawCalls, 5);
+}
+
+} // namespace
