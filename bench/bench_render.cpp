@@ -1,0 +1,100 @@
+// One frame of a lit room rendered offscreen at 1280 x 720: about 5,000 triangles in 30-odd
+// renderers, lit by N point lights (8 is the renderer's per-object maximum; 1 is the baseline).
+// Each iteration runs Engine::Frame (cull, light choice, sort, draw) and waits for the GPU with
+// glFinish, so the (real) time is the whole frame on this machine's GL (llvmpipe here). Counters:
+// draw calls and triangles per frame.
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralTextures.h"
+#include "platform/render/Render.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+using namespace Platform;
+
+namespace {
+
+void Shape(const char* primitive, Vector3 pos, Vector3 scale, std::shared_ptr<Material> mat)
+{
+    auto* go = GameObject::Create(primitive);
+    go->transform()->setPosition(pos);
+    go->transform()->setLocalScale(scale);
+    go->AddComponent<MeshFilter>()->setSharedMesh(Mesh::SharedPrimitive(primitive));
+    go->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(mat));
+}
+
+void BuildRoom(int lights)
+{
+    auto wood = std::make_shared<Material>();
+    wood->mainTexture = ProceduralTextures::Wood();
+    auto plaster = std::make_shared<Material>();
+    plaster->mainTexture = ProceduralTextures::Plaster();
+    auto stone = std::make_shared<Material>(Color(0.5f, 0.5f, 0.55f));
+    Shape("Plane", {0, 0, 0}, {0.8f, 1, 0.8f}, wood);
+    Shape("Plane", {0, 3, 0}, {0.8f, -1, 0.8f}, plaster);
+    Shape("Box", {0, 1.5f, 4}, {8, 3, 0.1f}, plaster);
+    Shape("Box", {0, 1.5f, -4}, {8, 3, 0.1f}, plaster);
+    Shape("Box", {4, 1.5f, 0}, {0.1f, 3, 8}, plaster);
+    Shape("Box", {-4, 1.5f, 0}, {0.1f, 3, 8}, plaster);
+    for (int i = 0; i < 6; ++i)
+        Shape("Sphere", {-2.5f + static_cast<float>(i), 0.5f, 1.5f}, {0.7f, 0.7f, 0.7f}, stone);
+    for (int i = 0; i < 20; ++i)
+        Shape("Box", {-3.f + 0.3f * static_cast<float>(i), 0.25f, -1.f + 0.1f * static_cast<float>(i % 5)}, {0.4f, 0.5f, 0.4f}, wood);
+    for (int i = 0; i < lights; ++i) {
+        auto* go = GameObject::Create("Lamp");
+        go->transform()->setPosition({-3.f + static_cast<float>(i % 4) * 2.f, 2.2f, i < 4 ? -2.f : 2.f});
+        auto* l = go->AddComponent<Light>();
+        l->setRange(6.f);
+        l->setColor({1.f, 0.8f, 0.6f});
+    }
+    auto* cam = GameObject::Create("Camera");
+    cam->transform()->setPosition({0, 1.6f, -3.5f});
+    cam->transform()->LookAt({0, 0.8f, 2});
+    cam->AddComponent<Camera>();
+}
+
+void BM_RenderHouseFrame(benchmark::State& state)
+{
+    WindowOptions o;
+    o.mode = RunMode::Offscreen;
+    o.width = 1280;
+    o.height = 720;
+    std::string error;
+    auto window = Window::Create(o, &error);
+    if (!window) {
+        state.SkipWithError(("no offscreen GLES context: " + error).c_str());
+        return;
+    }
+    Engine::Shutdown();
+    SceneManager::CreateScene("Bench");
+    SceneManager::GetActiveScene()->settings() = {{"ambient", {0.03, 0.03, 0.04}},
+                                                  {"fog", {{"color", {0, 0, 0}}, {"start", 2}, {"end", 14}}}};
+    Render::Install(*window);
+    BuildRoom(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 3; ++i) { // uploads and first-use shader compilation out of the timing
+        Engine::Frame(1.f / 60.f);
+        window->Swap();
+    }
+    for (auto _ : state) {
+        Engine::Frame(1.f / 60.f);
+        glFinish();
+        window->Swap();
+    }
+    const RenderStats s = Render::Stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
+    Engine::Shutdown();
+    Render::Uninstall();
+}
+BENCHMARK(BM_RenderHouseFrame)->ArgName("lights")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
