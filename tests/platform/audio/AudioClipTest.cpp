@@ -121,6 +121,25 @@ TEST(AudioClip, LoadsByContentPathOnceAndLogsFailures)
 
     AudioClip::ClearCache();
     std::filesystem::remove_all(root);
+    Resources::SetRoot(std::filesystem::path(HH_SOURCE_DIR) / "content");
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudioClip, EveryShippedSoundLoads)
+{
+    ASSERT_TRUE(Resources::SetRoot(std::filesystem::path(HH_SOURCE_DIR) / "content"));
+    const auto files = Resources::List("Audio", ".wav");
+    EXPECT_GE(files.size(), 50u);
+    for (const auto& f : files) {
+        AudioClipResult r = AudioClip::TryLoad(f);
+        ASSERT_TRUE(r.clip) << r.error;
+        EXPECT_EQ(r.clip->frequency(), 22050) << f;
+        EXPECT_EQ(r.clip->channels(), 1) << f;
+    }
+    AudioClip::ClearCache();
 }
 
 } // namespace
