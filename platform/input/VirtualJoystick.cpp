@@ -1,0 +1,125 @@
+#include "platform/input/VirtualJoystick.h"
+
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+std::vector<VirtualJoystick*>& Sticks()
+{
+    static std::vector<VirtualJoystick*> s;
+    return s;
+}
+std::map<std::string, Vector2, std::less<>>& Overrides()
+{
+    static std::map<std::string, Vector2, std::less<>> o;
+    return o;
+}
+Vector2 KeyboardAxes(std::string_view h, std::string_view v)
+{
+    return Math::ClampMagnitude(Vector2(Input::GetAxis(h), Input::GetAxis(v)), 1.f);
+}
+} // namespace
+
+HH_REGISTER_COMPONENT(VirtualJoystick, Platform::Behaviour)
+void VirtualJoystick::RegisterType(TypeBuilder<VirtualJoystick>& t)
+{
+    t.Field("m_Name", &VirtualJoystick::m_Name);
+    t.Field("m_Centre", &VirtualJoystick::m_Centre);
+    t.Field("m_Radius", &VirtualJoystick::m_Radius);
+    t.Field("m_CaptureScale", &VirtualJoystick::m_CaptureScale);
+    t.Field("m_DeadZone", &VirtualJoystick::m_DeadZone);
+    t.Field("m_HorizontalAxis", &VirtualJoystick::m_HorizontalAxis);
+    t.Field("m_VerticalAxis", &VirtualJoystick::m_VerticalAxis);
+}
+
+Vector2 VirtualJoystick::GetAxes(std::string_view name)
+{
+    if (auto it = Overrides().find(name); it != Overrides().end())
+        return it->second;
+    for (VirtualJoystick* j : Sticks())
+        if (j->m_Name == name)
+            return j->value();
+    return KeyboardAxes("Horizontal", "Vertical");
+}
+
+float VirtualJoystick::GetAxis(std::string_view name, std::string_view axis)
+{
+    const Vector2 v = GetAxes(name);
+    if (axis == "Horizontal")
+        return v.x;
+    if (axis == "Vertical")
+        return v.y;
+    return 0.f;
+}
+
+void VirtualJoystick::SetOverride(std::string_view name, Vector2 value)
+{
+    value = Vector2(Math::Clamp(value.x, -1.f, 1.f), Math::Clamp(value.y, -1.f, 1.f));
+    if (value == Vector2(0.f))
+        Overrides().erase(std::string(name));
+    else
+        Overrides()[std::string(name)] = value;
+}
+
+void VirtualJoystick::ClearOverrides() { Overrides().clear(); }
+
+void VirtualJoystick::UpdateAll()
+{
+    for (VirtualJoystick* j : std::vector<VirtualJoystick*>(Sticks()))
+        j->Follow();
+}
+
+Vector2 VirtualJoystick::value() const
+{
+    return heldByFinger() ? m_FingerValue : KeyboardAxes(m_HorizontalAxis, m_VerticalAxis);
+}
+
+Vector2 VirtualJoystick::centre() const
+{
+    return {m_Centre.x * static_cast<float>(Input::screenWidth()), m_Centre.y * static_cast<float>(Input::screenHeight())};
+}
+
+float VirtualJoystick::radius() const { return std::max(1.f, m_Radius * static_cast<float>(Input::screenHeight())); }
+
+void VirtualJoystick::OnEnable()
+{
+    Input::Install();
+    if (std::find(Sticks().begin(), Sticks().end(), this) == Sticks().end())
+        Sticks().push_back(this);
+}
+
+void VirtualJoystick::OnDisable()
+{
+    std::erase(Sticks(), this);
+    m_Finger = -1;
+    m_FingerValue = Vector2(0.f);
+}
+
+void VirtualJoystick::Follow()
+{
+    const Vector2 c = centre();
+    const float r = radius();
+    const Touch* held = nullptr;
+    for (const Touch& t : Input::Touches()) {
+        if (m_Finger < 0 && t.phase == TouchPhase::Began && glm::length(t.position - c) <= r * m_CaptureScale)
+            m_Finger = t.fingerId;
+        if (t.fingerId == m_Finger)
+            held = &t;
+    }
+    if (!held || held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled) {
+        m_Finger = -1;
+        m_FingerValue = Vector2(0.f);
+        return;
+    }
+    Vector2 v = Math::ClampMagnitude((held->position - c) / r, 1.f);
+    const float len = glm::length(v);
+    const float dz = Math::Clamp(m_DeadZone, 0.f, 0.95f);
+    m_FingerValue = len <= dz ? Vector2(0.f) : v * ((len - dz) / (1.f - dz) / len);
+}
+
+} // namespace Platform
