@@ -34,6 +34,7 @@ public:
 
     // True while a fade runs on `audioSource`.
     bool IsFading(const Platform::AudioSource* audioSource) const;
+    size_t RunningFades() const { return m_LevelSetters.size(); }
 
     Platform::AudioSource* TwoDAudioSource() const { return m_2DAudioSource.get(); }
 

@@ -57,6 +57,7 @@ protected:
     {
         AudioClip::ClearCache();
         std::filesystem::remove_all(root);
+        Resources::SetRoot(std::filesystem::path(HH_SOURCE_DIR) / "content");
     }
     void SetUp() override
     {
@@ -318,9 +319,10 @@ TEST_F(SoundPlayerTest, ASecondFadeCancelsTheFirst)
 
     // A fade whose source dies ends quietly.
     utils->LerpVolumeOverTime(m_Source, 0.f, 0.1f);
+    EXPECT_EQ(utils->RunningFades(), 1u);
     Destroy(m_Source->gameObject());
     RunFor(0.2f);
-    EXPECT_FALSE(utils->IsFading(m_Source));
+    EXPECT_EQ(utils->RunningFades(), 0u);
 }
 
 TEST_F(SoundPlayerTest, CreatesAudioSources)
