@@ -1,0 +1,11 @@
+#include "framework/camera/DelayedCameraForce.h"
+
+namespace Ordvane {
+
+HH_REGISTER_RECORD(Ordvane::DelayedCameraForce, RegisterDelayedCameraForceFields)
+{
+    r.Field("Delay", &DelayedCameraForce::Delay);
+    r.Field("Force", &DelayedCameraForce::Force);
+}
+
+} // namespace Ordvane
