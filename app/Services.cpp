@@ -1,7 +1,104 @@
 #include "app/Services.h"
 
+#include "framework/player/PlayerInput_PC.h"
+#include "platform/app/Application.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/render/Render.h"
+#include "platform/render/Window.h"
+
+#include <memory>
+
 namespace HollowHouse {
 
-void RegisterServices() {}
+namespace {
+std::unique_ptr<Platform::Window> g_Window;
+}
+
+void RegisterServices()
+{
+    using Platform::Application;
+    using Platform::LaunchOptions;
+
+    // Window and renderer: a window or an offscreen surface; nothing at all when headless.
+    Application::AddService({
+        "the window and renderer",
+        [](const LaunchOptions& o) {
+            if (o.mode == Platform::RunMode::Headless)
+                return true;
+            Platform::WindowOptions w;
+            w.mode = o.mode;
+            w.width = o.width;
+            w.height = o.height;
+            w.fullscreen = o.fullscreen;
+            w.vsync = o.vsync;
+            std::string error;
+            g_Window = Platform::Window::Create(w, &error);
+            if (!g_Window) {
+                Platform::Log::Errorf("Cannot open the window: {}", error);
+                return false;
+            }
+            if (!Platform::Render::Install(*g_Window))
+                return false;
+            if (!o.screenshot.empty())
+                Platform::Render::SetKeepLastFrame(true);
+            return true;
+        },
+        [] {
+            const auto& o = Application::Options();
+            if (g_Window && !o.screenshot.empty())
+                Platform::Render::SaveScreenshot(o.screenshot);
+            Platform::Render::Uninstall();
+            g_Window.reset();
+        },
+        [] {
+            if (!g_Window)
+                return true;
+            g_Window->PollEvents([](const SDL_Event& e) { Platform::Input::HandleEvent(e); });
+            return !g_Window->ShouldClose();
+        },
+        [] {
+            if (g_Window)
+                g_Window->Swap();
+        },
+    });
+
+    // Input: live events from the window, or a replay fed by the input system each frame.
+    Application::AddService({
+        "input",
+        [](const LaunchOptions& o) {
+            Platform::Input::Install();
+            Ordvane::PlayerInput_PC::s_DebugKeys = o.debug;
+            if (!o.record.empty()) {
+                std::string error;
+                if (!Platform::InputRecorder::Start(o.record, o.fixedDt, o.seed, &error)) {
+                    Platform::Log::Errorf("Cannot record input: {}", error);
+                    return false;
+                }
+            }
+            return true;
+        },
+        [] {
+            if (Platform::InputRecorder::Active())
+                Platform::InputRecorder::Stop();
+        },
+        nullptr,
+        nullptr,
+    });
+
+    // Audio: a real device in a window; silent but timed sources elsewhere.
+    Application::AddService({
+        "audio",
+        [](const LaunchOptions& o) {
+            Platform::Audio::Install(o.mode == Platform::RunMode::Windowed);
+            return true;
+        },
+        [] { Platform::Audio::Uninstall(); },
+        nullptr,
+        nullptr,
+    });
+}
 
 } // namespace HollowHouse

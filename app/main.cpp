@@ -2,6 +2,7 @@
 #include "app/Services.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
+#include "platform/input/InputReplay.h"
 
 #include <cstdio>
 
@@ -20,6 +21,18 @@ int main(int argc, char** argv)
         std::printf("hollowhouse %s\n", HH_VERSION);
         return Platform::ExitCodes::Success;
     }
+    Platform::LaunchOptions options = parsed.options;
+    if (!options.replay.empty()) {
+        // A replay carries the step and the seed it was recorded with; --fixed-dt overrides.
+        Platform::ReplayResult r = Platform::InputReplay::Load(options.replay);
+        if (!r.ok) {
+            std::fprintf(stderr, "hollowhouse: %s\n", r.error.c_str());
+            return Platform::ExitCodes::BadUsage;
+        }
+        if (options.fixedDt <= 0.f)
+            options.fixedDt = Platform::InputReplay::File().fixedDt;
+        options.seed = Platform::InputReplay::File().seed;
+    }
     HollowHouse::RegisterServices();
-    return Platform::Application::Run(parsed.options);
+    return Platform::Application::Run(options);
 }

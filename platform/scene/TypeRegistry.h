@@ -424,3 +424,7 @@ private:
 #define HH_REGISTER_ABSTRACT(T, Base) HH_REGISTER_IMPL(T, Base, false)
 
 } // namespace Platform
+
+// Registration creates components through GameObject::AddComponent: every file that registers a
+// type gets its definition from here.
+#include "platform/scene/GameObject.h"
