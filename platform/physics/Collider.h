@@ -1,0 +1,78 @@
+#pragma once
+// Base of every collider. A collider joins the physics world while it is enabled and its object
+// active, and leaves it in OnDisable/OnDestroy (sending the pending trigger and collision exits to
+// the surviving partners: the side that goes away hears nothing more).
+//
+// A solid (non-trigger) box, sphere or capsule under a Rigidbody (same object or a parent) becomes
+// part of that body's compound shape. Every other collider is a world object of its own that
+// follows its transform before each fixed step: static colliders (moved doors included), triggers,
+// mesh colliders and character controllers.
+//
+// Shapes take the object's world scale when built; a scale change rebuilds them at the next step.
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/TypeRegistry.h"
+
+#include <memory>
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace Platform {
+
+class Rigidbody;
+class PhysicsWorld;
+
+class Collider : public Behaviour {
+    HH_COMPONENT(Collider)
+public:
+    ~Collider() override;
+
+    bool isTrigger() const { return m_IsTrigger; }
+    void setIsTrigger(bool trigger);
+    Vector3 center() const { return m_Center; }
+    void setCenter(const Vector3& c);
+    // The body this collider moves with: the nearest active Rigidbody on this object or a parent.
+    Rigidbody* attachedRigidbody() const;
+    // World-space box around the collider as last synchronised; zero box when not in the world.
+    void GetBounds(Vector3& min, Vector3& max) const;
+    // Closest point of the collider to `point` (the point itself when inside). Mesh colliders
+    // answer with their bounds.
+    virtual Vector3 ClosestPoint(const Vector3& point) const;
+
+    // Engine side --------------------------------------------------------------------------
+    // Builds the shape in the collider's own frame, scaled by `scale` (absolute world scale).
+    virtual std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const = 0;
+    virtual bool IsMesh() const { return false; }
+    // Rebuild the shape at the next step (size or mesh changed).
+    void MarkShapeDirty();
+    // Registered with the physics world (enabled, active, world installed).
+    bool inWorld() const { return m_Registered; }
+
+protected:
+    Collider(); // out of line: the Bullet members are incomplete here
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    bool m_IsTrigger = false;
+    Vector3 m_Center{0.f}; // offset in the object's local frame, metres
+
+private:
+    friend class PhysicsWorld;
+    friend class Physics;
+    friend class CharacterController;
+    std::unique_ptr<btCollisionShape> m_Shape;
+    std::unique_ptr<btCollisionObject> m_Object; // standalone colliders only
+    Rigidbody* m_Body = nullptr; // the body it belongs to (compound child when m_Object is null)
+    int m_ChildIndex = -1;
+    bool m_Registered = false;
+    bool m_Dirty = false;
+    int m_Layer = 0;
+    Vector3 m_ShapeScale{1.f};
+    Vector3 m_SyncedPosition{0.f};
+    Quaternion m_SyncedRotation{1.f, 0.f, 0.f, 0.f};
+};
+
+} // namespace Platform

@@ -1,0 +1,445 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsConvert.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace Platform {
+
+namespace {
+std::unique_ptr<PhysicsWorld> g_World;
+
+PhysicsWorld* ReadyWorld()
+{
+    PhysicsWorld* w = g_World.get();
+    if (w)
+        w->Flush();
+    return w;
+}
+
+float SegmentDistance(const Vector3& p, const Vector3& a, const Vector3& b)
+{
+    const Vector3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    return glm::length(p - (a + ab * t));
+}
+
+bool Before(const RayHit& a, const RayHit& b)
+{
+    if (a.distance != b.distance)
+        return a.distance < b.distance;
+    return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+}
+} // namespace
+
+// What a query may hit: enabled, on a mask layer, not excluded, triggers as asked, and not a
+// character controller whose capsule holds the query's start (radius: the swept sphere's).
+struct QueryRules {
+    const Physics::Filter* filter = nullptr;
+    bool hitTriggers = true;
+    Vector3 origin{0.f};
+    float radius = 0.f;
+
+    bool Accepts(const Collider* c) const
+    {
+        if (!c || !c->inWorld())
+            return false;
+        if (!((filter->layerMask >> (c->gameObject()->layer() & 31)) & 1u))
+            return false;
+        if (c->isTrigger() && !hitTriggers)
+            return false;
+        for (const Collider* x : filter->exclude)
+            if (x == c)
+                return false;
+        if (auto* cc = dynamic_cast<const CharacterController*>(c)) {
+            Vector3 a, b;
+            cc->GetCapsule(a, b);
+            if (SegmentDistance(origin, a, b) < cc->radius() + radius)
+                return false;
+        }
+        return true;
+    }
+    bool AcceptsObject(const btCollisionObject* o) const
+    {
+        if (Rigidbody* body = PhysicsWorld::BodyOf(o); body && o->getUserIndex() != 1) {
+            for (Collider* c : body->compoundColliders())
+                if (Accepts(c))
+                    return true;
+            return false;
+        }
+        return Accepts(PhysicsWorld::ColliderOf(o, -1));
+    }
+    static QueryRules Make(const Physics::Filter& f, const Vector3& origin, float radius, const PhysicsWorld* w)
+    {
+        QueryRules r;
+        r.filter = &f;
+        r.hitTriggers = f.triggers == QueryTriggerInteraction::Collide ||
+                        (f.triggers == QueryTriggerInteraction::UseGlobal && w->queriesHitTriggers);
+        r.origin = origin;
+        r.radius = radius;
+        return r;
+    }
+};
+
+// Rigidbody's children are private to the physics layer; the query rules read them.
+namespace {
+RayHit MakeHit(Collider* c, const Vector3& point, const Vector3& normal, float distance, int triangle)
+{
+    RayHit h;
+    h.collider = c;
+    h.point = point;
+    h.normal = normal;
+    h.distance = distance;
+    h.rigidbody = c->attachedRigidbody();
+    h.transform = h.rigidbody ? h.rigidbody->transform() : c->transform();
+    h.triangleIndex = triangle;
+    return h;
+}
+
+// Keeps the nearest hit per collider; ties broken by collider id when the results are sorted.
+struct RayCollector final : btCollisionWorld::RayResultCallback {
+    QueryRules rules;
+    Vector3 from{0.f}, dir{0.f};
+    float length = 0.f;
+    bool all = false;
+    std::map<const Collider*, RayHit> hits;
+    RayHit best;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return rules.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        const btCollisionObject* o = r.m_collisionObject;
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsWorld::ColliderOf(o, part);
+        if (!rules.Accepts(c))
+            return m_closestHitFraction;
+        const float distance = r.m_hitFraction * length;
+        // A ray that starts inside a solid shape does not hit it.
+        if (distance <= 1e-5f && !c->IsMesh())
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0.f)
+            n.normalize();
+        const int triangle = c->IsMesh() ? part : -1;
+        RayHit h = MakeHit(c, from + dir * distance, FromBt(n), distance, triangle);
+        if (all) {
+            auto it = hits.find(c);
+            if (it == hits.end() || h.distance < it->second.distance)
+                hits[c] = h;
+            return m_closestHitFraction;
+        }
+        if (!best || Before(h, best)) {
+            best = h;
+            m_collisionObject = o;
+            // Keep equal-distance hits coming so the id decides, not the traversal order.
+            m_closestHitFraction = std::min(1.f, r.m_hitFraction + 1e-6f);
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
+    QueryRules rules;
+    Vector3 from{0.f}, dir{0.f};
+    float length = 0.f;
+    RayHit best;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return rules.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        const btCollisionObject* o = r.m_hitCollisionObject;
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsWorld::ColliderOf(o, part);
+        if (!rules.Accepts(c) || r.m_hitFraction <= 1e-6f)
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0.f)
+            n.normalize();
+        RayHit h = MakeHit(c, FromBt(r.m_hitPointLocal), FromBt(n), r.m_hitFraction * length, c->IsMesh() ? part : -1);
+        if (!best || Before(h, best)) {
+            best = h;
+            m_closestHitFraction = std::min(1.f, r.m_hitFraction + 1e-6f);
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+    QueryRules rules;
+    const btCollisionObject* probe = nullptr;
+    std::map<Collider*, bool> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return rules.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override
+    {
+        const bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = PhysicsWorld::ColliderOf(other, firstIsProbe ? index1 : index0);
+        if (cp.getDistance() <= 0.f && rules.Accepts(c))
+            found[c] = true;
+        return 0.f;
+    }
+};
+
+const Physics::Filter& Simple(uint32_t mask, QueryTriggerInteraction q)
+{
+    static Physics::Filter f;
+    f.layerMask = mask;
+    f.triggers = q;
+    f.exclude.clear();
+    return f;
+}
+} // namespace
+
+// Installation and settings ----------------------------------------------------------------------
+void Physics::Install()
+{
+    if (g_World)
+        return;
+    g_World = std::make_unique<PhysicsWorld>();
+    PhysicsWorld::SetInstance(g_World.get());
+    Engine::AddSystem(g_World.get(), 0);
+    for (Scene* s : SceneManager::LoadedScenes())
+        for (GameObject* go : s->AllObjects()) {
+            for (Rigidbody* b : go->GetComponents<Rigidbody>())
+                if (b->isActiveAndEnabled())
+                    g_World->Register(b);
+            for (Collider* c : go->GetComponents<Collider>())
+                if (c->isActiveAndEnabled())
+                    g_World->Register(c);
+        }
+}
+
+void Physics::Uninstall()
+{
+    if (!g_World)
+        return;
+    Engine::RemoveSystem(g_World.get());
+    PhysicsWorld::SetInstance(nullptr);
+    g_World.reset();
+}
+
+bool Physics::IsInstalled() { return g_World != nullptr; }
+
+Vector3 Physics::gravity() { return g_World ? FromBt(g_World->world()->getGravity()) : Vector3(0.f, -9.81f, 0.f); }
+
+void Physics::setGravity(const Vector3& g)
+{
+    if (!g_World)
+        return;
+    g_World->world()->setGravity(ToBt(g));
+    auto& objects = g_World->world()->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (auto* body = btRigidBody::upcast(objects[i]); body && !(body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) {
+            body->setGravity(ToBt(g));
+            body->activate(true);
+        }
+}
+
+bool Physics::queriesHitTriggers() { return g_World ? g_World->queriesHitTriggers : true; }
+void Physics::setQueriesHitTriggers(bool hit)
+{
+    if (g_World)
+        g_World->queriesHitTriggers = hit;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore)
+{
+    if (!g_World || a < 0 || a > 31 || b < 0 || b > 31)
+        return;
+    auto set = [&](int x, int y) {
+        if (ignore)
+            g_World->layerMasks[x] &= ~(1u << y);
+        else
+            g_World->layerMasks[x] |= (1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    g_World->RefreshFilters();
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b)
+{
+    if (!g_World || a < 0 || a > 31 || b < 0 || b > 31)
+        return false;
+    return !(g_World->layerMasks[a] & (1u << b));
+}
+
+void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore)
+{
+    if (!g_World || !a || !b || a == b)
+        return;
+    uint64_t x = a->GetInstanceID(), y = b->GetInstanceID();
+    const std::pair<uint64_t, uint64_t> key = x < y ? std::pair{x, y} : std::pair{y, x};
+    if (ignore)
+        g_World->ignoredPairs.insert(key);
+    else
+        g_World->ignoredPairs.erase(key);
+    g_World->Flush();
+    for (Collider* c : {a, b}) {
+        btCollisionObject* o = c->m_Object ? c->m_Object.get()
+                                           : (c->m_Body && c->m_Body->body() ? c->m_Body->body() : nullptr);
+        if (o)
+            g_World->world()->refreshBroadphaseProxy(o);
+    }
+}
+
+bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b)
+{
+    if (!g_World || !a || !b)
+        return false;
+    uint64_t x = a->GetInstanceID(), y = b->GetInstanceID();
+    return g_World->ignoredPairs.count(x < y ? std::pair{x, y} : std::pair{y, x}) > 0;
+}
+
+void Physics::SyncTransforms()
+{
+    if (g_World)
+        g_World->SyncTransforms();
+}
+
+// Queries ----------------------------------------------------------------------------------------
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RayHit& hit, float maxDistance, const Filter& filter)
+{
+    hit = RayHit{};
+    PhysicsWorld* w = ReadyWorld();
+    const float len = glm::length(direction);
+    if (!w || len < 1e-8f || !(maxDistance > 0.f))
+        return false;
+    maxDistance = std::min(maxDistance, 1e6f);
+    RayCollector cb;
+    cb.rules = QueryRules::Make(filter, origin, 0.f, w);
+    cb.from = origin;
+    cb.dir = direction / len;
+    cb.length = maxDistance;
+    w->world()->rayTest(ToBt(origin), ToBt(origin + cb.dir * maxDistance), cb);
+    hit = cb.best;
+    return static_cast<bool>(hit);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RayHit& hit, float maxDistance, uint32_t mask,
+                      QueryTriggerInteraction q)
+{
+    return Raycast(origin, direction, hit, maxDistance, Simple(mask, q));
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask, QueryTriggerInteraction q)
+{
+    RayHit hit;
+    return Raycast(origin, direction, hit, maxDistance, Simple(mask, q));
+}
+
+std::vector<RayHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, const Filter& filter)
+{
+    std::vector<RayHit> out;
+    PhysicsWorld* w = ReadyWorld();
+    const float len = glm::length(direction);
+    if (!w || len < 1e-8f || !(maxDistance > 0.f))
+        return out;
+    maxDistance = std::min(maxDistance, 1e6f);
+    RayCollector cb;
+    cb.rules = QueryRules::Make(filter, origin, 0.f, w);
+    cb.from = origin;
+    cb.dir = direction / len;
+    cb.length = maxDistance;
+    cb.all = true;
+    w->world()->rayTest(ToBt(origin), ToBt(origin + cb.dir * maxDistance), cb);
+    for (auto& [c, h] : cb.hits)
+        out.push_back(h);
+    std::sort(out.begin(), out.end(), Before);
+    return out;
+}
+
+std::vector<RayHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
+                                        QueryTriggerInteraction q)
+{
+    return RaycastAll(origin, direction, maxDistance, Simple(mask, q));
+}
+
+bool Physics::Linecast(const Vector3& start, const Vector3& end, RayHit& hit, uint32_t mask, QueryTriggerInteraction q)
+{
+    return Raycast(start, end - start, hit, glm::length(end - start), Simple(mask, q));
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RayHit& hit, float maxDistance,
+                         const Filter& filter)
+{
+    hit = RayHit{};
+    PhysicsWorld* w = ReadyWorld();
+    const float len = glm::length(direction);
+    if (!w || len < 1e-8f || !(maxDistance > 0.f) || !(radius > 0.f))
+        return false;
+    maxDistance = std::min(maxDistance, 1e6f);
+    SweepCollector cb;
+    cb.rules = QueryRules::Make(filter, origin, radius, w);
+    cb.from = origin;
+    cb.dir = direction / len;
+    cb.length = maxDistance;
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + cb.dir * maxDistance));
+    w->world()->convexSweepTest(&sphere, from, to, cb, 0.f);
+    hit = cb.best;
+    return static_cast<bool>(hit);
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RayHit& hit, float maxDistance,
+                         uint32_t mask, QueryTriggerInteraction q)
+{
+    return SphereCast(origin, radius, direction, hit, maxDistance, Simple(mask, q));
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, const Filter& filter)
+{
+    std::vector<Collider*> out;
+    PhysicsWorld* w = ReadyWorld();
+    if (!w || !(radius > 0.f))
+        return out;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    OverlapCollector cb;
+    cb.rules = QueryRules::Make(filter, position, 0.f, w);
+    cb.rules.origin = Vector3(std::numeric_limits<float>::max()); // overlaps include controllers
+    cb.probe = &probe;
+    w->world()->contactTest(&probe, cb);
+    std::vector<std::pair<float, Collider*>> sorted;
+    for (auto& [c, _] : cb.found)
+        sorted.emplace_back(glm::length(c->ClosestPoint(position) - position), c);
+    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->GetInstanceID() < b.second->GetInstanceID();
+    });
+    for (auto& [d, c] : sorted)
+        out.push_back(c);
+    return out;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, uint32_t mask, QueryTriggerInteraction q)
+{
+    return OverlapSphere(position, radius, Simple(mask, q));
+}
+
+} // namespace Platform

@@ -1,0 +1,646 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/Log.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsConvert.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+// Bullet user index of a world object: what its user pointer is.
+constexpr int KindCollider = 1;
+constexpr int KindBody = 2;
+// Manifold points closer than this count as touching (solid pairs; triggers need overlap).
+constexpr float TouchDistance = 0.01f;
+
+struct PairFilter final : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        return world->ObjectsMayPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                     static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+bool IsController(const Collider* c) { return dynamic_cast<const CharacterController*>(c) != nullptr; }
+
+PhysicsWorld::PairKey KeyOf(const Collider* a, const Collider* b)
+{
+    uint64_t x = a->GetInstanceID(), y = b->GetInstanceID();
+    return x < y ? PhysicsWorld::PairKey{x, y} : PhysicsWorld::PairKey{y, x};
+}
+
+bool PoseMoved(const Vector3& p0, const Quaternion& q0, const Vector3& p1, const Quaternion& q1)
+{
+    const Vector3 d = p0 - p1;
+    return glm::dot(d, d) > 1e-10f || std::fabs(glm::dot(q0, q1)) < 1.f - 1e-7f;
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld()
+{
+    for (auto& m : layerMasks)
+        m = AllLayers;
+    m_Config = std::make_unique<btDefaultCollisionConfiguration>();
+    m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
+    m_Broadphase = std::make_unique<btDbvtBroadphase>();
+    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Config.get());
+    m_World->setGravity(btVector3(0.f, -9.81f, 0.f));
+    m_World->setForceUpdateAllAabbs(false);
+    auto filter = std::make_unique<PairFilter>();
+    filter->world = this;
+    m_Filter = std::move(filter);
+    m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    for (Rigidbody* b : m_Bodies) {
+        DestroyBody(b);
+        b->m_Registered = false;
+        b->m_Dirty = false;
+    }
+    for (Collider* c : m_Colliders) {
+        Detach(c);
+        c->m_Registered = false;
+        c->m_Dirty = false;
+    }
+    m_RetiredShapes.clear();
+}
+
+// Registration ----------------------------------------------------------------------------------
+void PhysicsWorld::Register(Collider* c)
+{
+    if (c->m_Registered)
+        return;
+    c->m_Registered = true;
+    m_Colliders.push_back(c);
+    MarkDirty(c);
+}
+
+void PhysicsWorld::Unregister(Collider* c)
+{
+    if (!c->m_Registered)
+        return;
+    DeliverPairExitsFor(c);
+    Rigidbody* body = c->m_Object ? nullptr : c->m_Body;
+    Detach(c);
+    c->m_Registered = false;
+    c->m_Dirty = false;
+    m_Colliders.erase(std::remove(m_Colliders.begin(), m_Colliders.end(), c), m_Colliders.end());
+    m_DirtyColliders.erase(std::remove(m_DirtyColliders.begin(), m_DirtyColliders.end(), c), m_DirtyColliders.end());
+    for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();)
+        it = (it->first == c->GetInstanceID() || it->second == c->GetInstanceID()) ? ignoredPairs.erase(it) : std::next(it);
+    // The compound must not keep the shape this collider is about to free.
+    if (body && body->m_Registered)
+        Rebuild(body);
+    if (c->m_Shape)
+        m_RetiredShapes.push_back(std::move(c->m_Shape));
+}
+
+void PhysicsWorld::Register(Rigidbody* b)
+{
+    if (b->m_Registered)
+        return;
+    b->m_Registered = true;
+    m_Bodies.push_back(b);
+    MarkDirty(b);
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
+        if (c->m_Registered)
+            MarkDirty(c);
+}
+
+void PhysicsWorld::Unregister(Rigidbody* b)
+{
+    if (!b->m_Registered)
+        return;
+    DestroyBody(b);
+    b->m_Registered = false;
+    b->m_Dirty = false;
+    m_Bodies.erase(std::remove(m_Bodies.begin(), m_Bodies.end(), b), m_Bodies.end());
+    m_DirtyBodies.erase(std::remove(m_DirtyBodies.begin(), m_DirtyBodies.end(), b), m_DirtyBodies.end());
+    for (Collider* c : m_Colliders)
+        if (c->m_Body == b) {
+            c->m_Body = nullptr;
+            c->m_ChildIndex = -1;
+            MarkDirty(c);
+        }
+}
+
+void PhysicsWorld::MarkDirty(Collider* c)
+{
+    if (!c->m_Registered || c->m_Dirty)
+        return;
+    c->m_Dirty = true;
+    m_DirtyColliders.push_back(c);
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody* b)
+{
+    if (!b->m_Registered || b->m_Dirty)
+        return;
+    b->m_Dirty = true;
+    m_DirtyBodies.push_back(b);
+}
+
+void PhysicsWorld::Flush()
+{
+    if (m_DirtyColliders.empty() && m_DirtyBodies.empty()) {
+        m_RetiredShapes.clear();
+        return;
+    }
+    auto colliders = std::move(m_DirtyColliders);
+    m_DirtyColliders.clear();
+    for (Collider* c : colliders) {
+        c->m_Dirty = false;
+        Rebuild(c);
+    }
+    auto bodies = std::move(m_DirtyBodies);
+    m_DirtyBodies.clear();
+    for (Rigidbody* b : bodies) {
+        b->m_Dirty = false;
+        Rebuild(b);
+    }
+    m_RetiredShapes.clear();
+}
+
+// Building ---------------------------------------------------------------------------------------
+namespace {
+Rigidbody* NearestBody(const Collider* c)
+{
+    for (GameObject* go = c->gameObject(); go; go = go->ParentObject())
+        if (auto* b = go->GetComponent<Rigidbody>(); b && b->isActiveAndEnabled())
+            return b;
+    return nullptr;
+}
+Vector3 AbsScale(const Transform* t)
+{
+    return glm::abs(t->lossyScale());
+}
+} // namespace
+
+btTransform ColliderWorldPose(const Collider* c)
+{
+    const Transform* t = c->transform();
+    const Vector3 pos = t->position();
+    if (IsController(c))
+        return btTransform(btQuaternion::getIdentity(), ToBt(pos + c->center() * AbsScale(t)));
+    const Quaternion rot = t->rotation();
+    return btTransform(ToBt(rot), ToBt(pos + rot * (c->center() * t->lossyScale())));
+}
+
+void PhysicsWorld::Detach(Collider* c)
+{
+    if (c->m_Object) {
+        m_World->removeCollisionObject(c->m_Object.get());
+        c->m_Object.reset();
+    } else if (c->m_Body) {
+        MarkDirty(c->m_Body);
+    }
+    c->m_Body = nullptr;
+    c->m_ChildIndex = -1;
+}
+
+void PhysicsWorld::Rebuild(Collider* c)
+{
+    Detach(c);
+    if (!c->m_Registered)
+        return;
+    Rigidbody* rb = NearestBody(c);
+    if (rb && !rb->m_Registered)
+        rb = nullptr;
+    c->m_Layer = c->gameObject()->layer();
+    c->m_ShapeScale = AbsScale(c->transform());
+    if (c->m_Shape)
+        m_RetiredShapes.push_back(std::move(c->m_Shape));
+    c->m_Shape = c->CreateShape(c->m_ShapeScale);
+    c->m_Body = rb;
+    const bool controller = IsController(c);
+    if (rb && !c->m_IsTrigger && !c->IsMesh() && !controller) {
+        MarkDirty(rb); // joins the body's compound
+        return;
+    }
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(c->m_Shape.get());
+    obj->setUserPointer(c);
+    obj->setUserIndex(KindCollider);
+    const btTransform pose = ColliderWorldPose(c);
+    obj->setWorldTransform(pose);
+    obj->setInterpolationWorldTransform(pose);
+    int flags = 0;
+    if (c->m_IsTrigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (rb || controller) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        obj->setActivationState(ISLAND_SLEEPING);
+    }
+    obj->setCollisionFlags(flags);
+    c->m_SyncedPosition = c->transform()->position();
+    c->m_SyncedRotation = c->transform()->rotation();
+    m_World->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    c->m_Object = std::move(obj);
+}
+
+void PhysicsWorld::DestroyBody(Rigidbody* b)
+{
+    if (b->m_Body) {
+        b->m_PendingVelocity = FromBt(b->m_Body->getLinearVelocity());
+        b->m_PendingAngular = FromBt(b->m_Body->getAngularVelocity());
+        m_World->removeRigidBody(b->m_Body.get());
+        b->m_Body.reset();
+    }
+    b->m_Compound.reset();
+    for (Collider* c : b->m_Children)
+        c->m_ChildIndex = -1;
+    b->m_Children.clear();
+}
+
+void PhysicsWorld::Rebuild(Rigidbody* b)
+{
+    DestroyBody(b);
+    if (!b->m_Registered)
+        return;
+    Transform* t = b->transform();
+    const btTransform bodyPose(ToBt(t->rotation()), ToBt(t->position()));
+    const btTransform inv = bodyPose.inverse();
+    b->m_Compound = std::make_unique<btCompoundShape>(true);
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>()) {
+        if (!c->m_Registered || c->m_Body != b || c->m_Object || !c->m_Shape)
+            continue;
+        c->m_ChildIndex = static_cast<int>(b->m_Children.size());
+        b->m_Children.push_back(c);
+        b->m_Compound->addChildShape(inv * ColliderWorldPose(c), c->m_Shape.get());
+    }
+    btVector3 inertia(0, 0, 0);
+    const float mass = b->m_IsKinematic ? 0.f : b->m_Mass;
+    if (mass > 0.f) {
+        if (b->m_Children.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        else
+            b->m_Compound->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b->m_Compound.get(), inertia);
+    info.m_friction = 0.6f;
+    b->m_Body = std::make_unique<btRigidBody>(info);
+    b->m_Body->setWorldTransform(bodyPose);
+    b->m_Body->setInterpolationWorldTransform(bodyPose);
+    b->m_Body->setUserPointer(b);
+    b->m_Body->setUserIndex(KindBody);
+    if (b->m_IsKinematic)
+        b->m_Body->setCollisionFlags(b->m_Body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    m_World->addRigidBody(b->m_Body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b->ApplyProperties();
+    if (!b->m_IsKinematic) {
+        b->m_Body->setLinearVelocity(ToBt(b->m_PendingVelocity));
+        b->m_Body->setAngularVelocity(ToBt(b->m_PendingAngular));
+    }
+    b->m_WrittenPosition = t->position();
+    b->m_WrittenRotation = t->rotation();
+}
+
+// Filtering --------------------------------------------------------------------------------------
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex)
+{
+    if (!o)
+        return nullptr;
+    if (o->getUserIndex() == KindCollider)
+        return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() == KindBody) {
+        auto* b = static_cast<Rigidbody*>(o->getUserPointer());
+        if (b->m_Children.empty())
+            return nullptr;
+        if (childIndex < 0 || childIndex >= static_cast<int>(b->m_Children.size()))
+            childIndex = 0;
+        return b->m_Children[childIndex];
+    }
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* o)
+{
+    if (o && o->getUserIndex() == KindBody)
+        return static_cast<Rigidbody*>(o->getUserPointer());
+    if (o && o->getUserIndex() == KindCollider)
+        return static_cast<Collider*>(o->getUserPointer())->m_Body;
+    return nullptr;
+}
+
+bool PhysicsWorld::PairAllowed(const Collider* a, const Collider* b) const
+{
+    if (a == b)
+        return false;
+    if (!(layerMasks[a->m_Layer & 31] & (1u << (b->m_Layer & 31))))
+        return false;
+    if (!ignoredPairs.empty() && ignoredPairs.count(KeyOf(a, b)))
+        return false;
+    return true;
+}
+
+bool PhysicsWorld::ObjectsMayPair(const btCollisionObject* a, const btCollisionObject* b) const
+{
+    struct Side {
+        bool moving = false, controller = false, dynamicBody = false, trigger = false;
+        const Collider* single = nullptr;
+        const Rigidbody* body = nullptr;
+    };
+    auto describe = [](const btCollisionObject* o) {
+        Side s;
+        if (o->getUserIndex() == KindBody) {
+            s.body = static_cast<const Rigidbody*>(o->getUserPointer());
+            s.moving = true;
+            s.dynamicBody = !s.body->isKinematic();
+        } else if (o->getUserIndex() == KindCollider) {
+            s.single = static_cast<const Collider*>(o->getUserPointer());
+            s.controller = IsController(s.single);
+            s.moving = s.controller || s.single->m_Body;
+            s.trigger = s.single->isTrigger();
+        }
+        return s;
+    };
+    const Side sa = describe(a), sb = describe(b);
+    if (!sa.moving && !sb.moving)
+        return false;
+    if (sa.controller && !(sb.trigger || sb.dynamicBody))
+        return false;
+    if (sb.controller && !(sa.trigger || sa.dynamicBody))
+        return false;
+    auto colliders = [](const Side& s) {
+        std::vector<const Collider*> out;
+        if (s.single)
+            out.push_back(s.single);
+        else if (s.body)
+            out.assign(s.body->m_Children.begin(), s.body->m_Children.end());
+        return out;
+    };
+    const auto ca = colliders(sa), cb = colliders(sb);
+    for (const Collider* x : ca)
+        for (const Collider* y : cb)
+            if (PairAllowed(x, y))
+                return true;
+    return false;
+}
+
+void PhysicsWorld::RefreshFilters()
+{
+    auto& objects = m_World->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        m_World->refreshBroadphaseProxy(objects[i]);
+}
+
+// Stepping ---------------------------------------------------------------------------------------
+void PhysicsWorld::SyncCollider(Collider* c)
+{
+    btCollisionObject* obj = c->m_Object.get();
+    Transform* t = c->transform();
+    if (c->gameObject()->layer() != c->m_Layer) {
+        c->m_Layer = c->gameObject()->layer();
+        if (obj)
+            m_World->refreshBroadphaseProxy(obj);
+        else if (c->m_Body && c->m_Body->m_Body)
+            m_World->refreshBroadphaseProxy(c->m_Body->m_Body.get());
+    }
+    if (!obj)
+        return;
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    if (pos == c->m_SyncedPosition && rot == c->m_SyncedRotation)
+        return;
+    if (AbsScale(t) != c->m_ShapeScale) {
+        Rebuild(c);
+        return;
+    }
+    c->m_SyncedPosition = pos;
+    c->m_SyncedRotation = rot;
+    obj->setWorldTransform(ColliderWorldPose(c));
+    m_World->updateSingleAabb(obj);
+    if (auto* cc = dynamic_cast<CharacterController*>(c))
+        cc->m_NeedRecover = true;
+}
+
+void PhysicsWorld::SyncBody(Rigidbody* b)
+{
+    btRigidBody* body = b->m_Body.get();
+    if (!body)
+        return;
+    Transform* t = b->transform();
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    const btTransform pose(ToBt(rot), ToBt(pos));
+    if (b->m_IsKinematic) {
+        // Bullet derives the kinematic velocity from the previous pose when the step begins.
+        body->setWorldTransform(pose);
+        m_World->updateSingleAabb(body);
+    } else if (PoseMoved(pos, rot, b->m_WrittenPosition, b->m_WrittenRotation)) {
+        body->setWorldTransform(pose);
+        body->setInterpolationWorldTransform(pose);
+        body->activate(true);
+        m_World->updateSingleAabb(body);
+        b->m_WrittenPosition = pos;
+        b->m_WrittenRotation = rot;
+    }
+}
+
+void PhysicsWorld::SyncTransforms()
+{
+    Flush();
+    for (size_t i = 0; i < m_Colliders.size(); ++i)
+        SyncCollider(m_Colliders[i]);
+    for (Rigidbody* b : m_Bodies)
+        SyncBody(b);
+    Flush();
+}
+
+void PhysicsWorld::WriteBack()
+{
+    for (Rigidbody* b : m_Bodies) {
+        btRigidBody* body = b->m_Body.get();
+        if (!body || b->m_IsKinematic || !body->isActive())
+            continue;
+        const btTransform& tr = body->getWorldTransform();
+        Transform* t = b->transform();
+        t->setPosition(FromBt(tr.getOrigin()));
+        t->setRotation(FromBt(tr.getRotation()));
+        b->m_WrittenPosition = t->position();
+        b->m_WrittenRotation = t->rotation();
+    }
+}
+
+void PhysicsWorld::OnFixedStep(float dt)
+{
+    SyncTransforms();
+    for (Rigidbody* b : m_Bodies)
+        b->m_PreStepVelocity = b->m_Body ? FromBt(b->m_Body->getLinearVelocity()) : Vector3(0.f);
+    m_World->stepSimulation(dt, 0, dt);
+    WriteBack();
+    CollectContacts();
+}
+
+// Contacts ---------------------------------------------------------------------------------------
+Collision PhysicsWorld::MakeCollision(Collider* self, Collider* other, const btPersistentManifold* m, bool selfIsBody0,
+                                      bool withContacts) const
+{
+    Collision col;
+    col.collider = other;
+    col.rigidbody = other->m_Body;
+    col.transform = other->m_Body ? other->m_Body->transform() : other->transform();
+    auto vel = [](const Collider* c) { return c->m_Body ? c->m_Body->m_PreStepVelocity : Vector3(0.f); };
+    col.relativeVelocity = vel(other) - vel(self);
+    if (withContacts && m) {
+        for (int i = 0; i < m->getNumContacts(); ++i) {
+            const btManifoldPoint& p = m->getContactPoint(i);
+            if (p.getDistance() > TouchDistance)
+                continue;
+            ContactPoint cp;
+            cp.point = FromBt(selfIsBody0 ? p.getPositionWorldOnB() : p.getPositionWorldOnA());
+            cp.normal = FromBt(selfIsBody0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB);
+            cp.separation = p.getDistance();
+            cp.thisCollider = self;
+            cp.otherCollider = other;
+            col.contacts.push_back(cp);
+        }
+    }
+    return col;
+}
+
+namespace {
+enum EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+}
+
+void PhysicsWorld::Deliver(int kind, Collider* self, Collider* other, const Collision* col)
+{
+    GameObject* targets[2] = {self->gameObject(), nullptr};
+    if (self->m_Body && self->m_Body->gameObject() != targets[0])
+        targets[1] = self->m_Body->gameObject();
+    for (GameObject* go : targets) {
+        if (!go || !IsAlive(go) || !go->activeInHierarchy())
+            continue;
+        std::vector<Ref<Component>> comps;
+        for (const auto& c : go->components())
+            comps.emplace_back(c.get());
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c || c->IsDestroyRequested() || !c->enabled() || !go->activeInHierarchy())
+                continue;
+            switch (kind) {
+            case TriggerEnter: c->OnTriggerEnter(other); break;
+            case TriggerStay: c->OnTriggerStay(other); break;
+            case TriggerExit: c->OnTriggerExit(other); break;
+            case CollisionEnter: c->OnCollisionEnter(*col); break;
+            case CollisionExit: c->OnCollisionExit(*col); break;
+            default: break;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::CollectContacts()
+{
+    struct Found {
+        PairState state;
+        const btPersistentManifold* manifold = nullptr;
+        bool aIsBody0 = true;
+    };
+    std::map<PairKey, Found> now;
+    const int n = m_Dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = m_Dispatcher->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
+            Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
+            if (!c0 || !c1 || !c0->m_Registered || !c1->m_Registered)
+                continue;
+            const bool trigger = c0->m_IsTrigger || c1->m_IsTrigger;
+            if (p.getDistance() > (trigger ? 0.f : TouchDistance))
+                continue;
+            const PairKey key = KeyOf(c0, c1);
+            if (now.count(key))
+                continue;
+            const bool c0Low = c0->GetInstanceID() < c1->GetInstanceID();
+            Found f;
+            f.state = {c0Low ? c0 : c1, c0Low ? c1 : c0, trigger};
+            f.manifold = m;
+            f.aIsBody0 = c0Low;
+            now.emplace(key, f);
+        }
+    }
+    struct Event {
+        int kind;
+        Collider* a;
+        Collider* b;
+        const btPersistentManifold* manifold;
+        bool aIsBody0;
+    };
+    std::vector<Event> events;
+    for (const auto& [key, old] : m_Pairs)
+        if (!now.count(key))
+            events.push_back({old.trigger ? TriggerExit : CollisionExit, old.a, old.b, nullptr, true});
+    for (const auto& [key, f] : now) {
+        auto it = m_Pairs.find(key);
+        if (it == m_Pairs.end())
+            events.push_back({f.state.trigger ? TriggerEnter : CollisionEnter, f.state.a, f.state.b, f.manifold, f.aIsBody0});
+        else if (f.state.trigger)
+            events.push_back({TriggerStay, f.state.a, f.state.b, nullptr, true});
+    }
+    m_Pairs.clear();
+    for (const auto& [key, f] : now)
+        m_Pairs.emplace(key, f.state);
+
+    m_Delivering = true;
+    for (const Event& e : events) {
+        const bool exit = e.kind == TriggerExit || e.kind == CollisionExit;
+        // A partner switched off by an earlier call-back has already sent its exit.
+        if (!exit && (!e.a->m_Registered || !e.b->m_Registered || !m_Pairs.count(KeyOf(e.a, e.b))))
+            continue;
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? e.a : e.b;
+            Collider* other = side == 0 ? e.b : e.a;
+            if (!self->m_Registered || (!exit && !other->m_Registered))
+                continue;
+            if (e.kind == CollisionEnter || e.kind == CollisionExit) {
+                const bool selfIsBody0 = side == 0 ? e.aIsBody0 : !e.aIsBody0;
+                const Collision col = MakeCollision(self, other, e.manifold, selfIsBody0, e.kind == CollisionEnter);
+                Deliver(e.kind, self, other, &col);
+            } else {
+                Deliver(e.kind, self, other, nullptr);
+            }
+        }
+    }
+    m_Delivering = false;
+}
+
+void PhysicsWorld::DeliverPairExitsFor(Collider* c)
+{
+    std::vector<PairState> gone;
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
+        if (it->second.a == c || it->second.b == c) {
+            gone.push_back(it->second);
+            it = m_Pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PairState& p : gone) {
+        Collider* other = p.a == c ? p.b : p.a;
+        if (!other->m_Registered)
+            continue;
+        if (p.trigger) {
+            Deliver(TriggerExit, other, c, nullptr);
+        } else {
+            const Collision col = MakeCollision(other, c, nullptr, true, false);
+            Deliver(CollisionExit, other, c, &col);
+        }
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,95 @@
+#pragma once
+// Engine side of the physics layer: owns the Bullet world, keeps colliders and bodies in it,
+// synchronises transforms before each fixed step, steps, writes poses back and delivers trigger
+// and collision call-backs once per pair per step. Internal to platform/physics.
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/Engine.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+class Collider;
+class Rigidbody;
+class CharacterController;
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    static PhysicsWorld* Get() { return s_Instance; }
+    static void SetInstance(PhysicsWorld* w) { s_Instance = w; }
+
+    btDiscreteDynamicsWorld* world() { return m_World.get(); }
+
+    // Colliders and bodies register while enabled (called from their OnEnable/OnDisable).
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(Rigidbody* b);
+    void Unregister(Rigidbody* b);
+    void MarkDirty(Collider* c);
+    void MarkDirty(Rigidbody* b);
+    // Applies pending rebuilds (before queries and steps).
+    void Flush();
+    // Pushes transforms into the world (before each step).
+    void SyncTransforms();
+    // Re-tests the broadphase pairs of every object (after filter changes).
+    void RefreshFilters();
+
+    void OnFixedStep(float dt) override;
+
+    // Which collider a Bullet object (and compound child index, −1 if none) stands for.
+    static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
+    static Rigidbody* BodyOf(const btCollisionObject* o);
+    // Layers, ignore pairs and enabled state (the solid-contact and trigger rules are separate).
+    bool PairAllowed(const Collider* a, const Collider* b) const;
+    bool ObjectsMayPair(const btCollisionObject* a, const btCollisionObject* b) const;
+
+    using PairKey = std::pair<uint64_t, uint64_t>; // collider instance ids, lower first
+    uint32_t layerMasks[32];
+    std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
+    bool queriesHitTriggers = true;
+
+private:
+    struct PairState {
+        Collider* a = nullptr; // lower instance id
+        Collider* b = nullptr;
+        bool trigger = false;
+    };
+    void Rebuild(Collider* c);
+    void Rebuild(Rigidbody* b);
+    void Detach(Collider* c);
+    void DestroyBody(Rigidbody* b);
+    void SyncCollider(Collider* c);
+    void SyncBody(Rigidbody* b);
+    void WriteBack();
+    void CollectContacts();
+    void DeliverPairExitsFor(Collider* c);
+    void Deliver(int kind, Collider* self, Collider* other, const Collision* col);
+    Collision MakeCollision(Collider* self, Collider* other, const btPersistentManifold* m, bool selfIsBody0,
+                            bool withContacts) const;
+
+    static inline PhysicsWorld* s_Instance = nullptr;
+    std::unique_ptr<btDefaultCollisionConfiguration> m_Config;
+    std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
+    std::unique_ptr<btBroadphaseInterface> m_Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_World;
+    std::unique_ptr<btOverlapFilterCallback> m_Filter;
+
+    std::vector<Collider*> m_Colliders; // registration order: the order of every sync
+    std::vector<Rigidbody*> m_Bodies;
+    std::vector<Collider*> m_DirtyColliders;
+    std::vector<Rigidbody*> m_DirtyBodies;
+    std::vector<std::unique_ptr<btCollisionShape>> m_RetiredShapes; // freed after the next flush
+    std::map<PairKey, PairState> m_Pairs; // touching after the last step
+    bool m_Delivering = false;
+};
+
+} // namespace Platform
