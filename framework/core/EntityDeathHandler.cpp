@@ -8,6 +8,8 @@ namespace Ordvane {
 HH_REGISTER_COMPONENT(EntityDeathHandler, LivingEntityComponent)
 void EntityDeathHandler::RegisterType(Platform::TypeBuilder<EntityDeathHandler>& t)
 {
+    t.Field("m_AudioSource", &EntityDeathHandler::m_AudioSource);
+    t.Field("m_DeathAudio", &EntityDeathHandler::m_DeathAudio);
     t.Field("m_ObjectsToDisable", &EntityDeathHandler::m_ObjectsToDisable);
     t.Field("m_BehavioursToDisable", &EntityDeathHandler::m_BehavioursToDisable);
     t.Field("m_CollidersToDisable", &EntityDeathHandler::m_CollidersToDisable);
@@ -36,6 +38,7 @@ void EntityDeathHandler::OnChanged_Health(const float& health)
 void EntityDeathHandler::Die()
 {
     m_Dead = true;
+    m_DeathAudio.Play(ItemSelection::Method::Random, m_AudioSource.get(), 1.f);
     // Null entries (objects destroyed or never wired) are skipped.
     for (auto& o : m_ObjectsToDisable)
         if (o)

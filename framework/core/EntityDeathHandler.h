@@ -1,7 +1,9 @@
 #pragma once
 // The generic death of a non-player entity: once its health reaches exactly 0, switch off what
 // the scene lists, send Death and destroy the object after a delay.
+#include "framework/audio/SoundPlayer.h"
 #include "framework/core/LivingEntityComponent.h"
+#include "platform/audio/AudioSource.h"
 
 #include <vector>
 
@@ -17,6 +19,8 @@ private:
     void OnChanged_Health(const float& health);
     void Die();
 
+    Platform::Ref<Platform::AudioSource> m_AudioSource;
+    SoundPlayer m_DeathAudio;
     std::vector<Platform::Ref<Platform::GameObject>> m_ObjectsToDisable;
     // Animators among these are destroyed (their pose freezes); everything else is disabled.
     std::vector<Platform::Ref<Platform::Behaviour>> m_BehavioursToDisable;
