@@ -1,0 +1,68 @@
+#include "platform/navigation/NavMeshAgent.h"
+
+#include "platform/navigation/NavMeshWorld.h"
+
+namespace Platform {
+
+HH_REGISTER_COMPONENT(Platform::NavMeshAgent, Platform::Behaviour)
+void NavMeshAgent::RegisterType(TypeBuilder<NavMeshAgent>& t)
+{
+    t.Field("m_Speed", &NavMeshAgent::m_Speed);
+    t.Field("m_Acceleration", &NavMeshAgent::m_Acceleration);
+    t.Field("m_AngularSpeed", &NavMeshAgent::m_AngularSpeed);
+    t.Field("m_StoppingDistance", &NavMeshAgent::m_StoppingDistance);
+    t.Field("m_Radius", &NavMeshAgent::m_Radius);
+    t.Field("m_Height", &NavMeshAgent::m_Height);
+}
+
+void NavMeshAgent::OnEnable()
+{
+    if (NavMeshWorld* w = NavMeshWorld::Get())
+        w->Register(this);
+}
+
+void NavMeshAgent::OnDisable()
+{
+    if (NavMeshWorld* w = NavMeshWorld::Get())
+        w->Unregister(this);
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target)
+{
+    NavMeshWorld* w = NavMeshWorld::Get();
+    if (!w) {
+        m_Destination = target;
+        m_HasDestination = true;
+        return false;
+    }
+    return w->AgentSetTarget(this, target);
+}
+
+void NavMeshAgent::setIsStopped(bool stopped)
+{
+    if (m_IsStopped == stopped)
+        return;
+    m_IsStopped = stopped;
+    NavMeshWorld* w = NavMeshWorld::Get();
+    if (!w)
+        return;
+    if (stopped)
+        w->AgentStop(this);
+    else if (m_HasDestination)
+        w->AgentSetTarget(this, m_Destination);
+}
+
+void NavMeshAgent::ResetPath()
+{
+    if (NavMeshWorld* w = NavMeshWorld::Get())
+        w->AgentReset(this);
+    m_HasDestination = false;
+}
+
+bool NavMeshAgent::Warp(const Vector3& position)
+{
+    NavMeshWorld* w = NavMeshWorld::Get();
+    return w && w->AgentWarp(this, position);
+}
+
+} // namespace Platform

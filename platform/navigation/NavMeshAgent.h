@@ -1,0 +1,74 @@
+#pragma once
+// A walker steered over the navigation mesh by the crowd simulation. While enabled (and a mesh
+// exists) it holds a crowd slot; each frame, after every Update, the crowd moves it and the agent
+// writes its object's position and turns the object toward its travel direction at angularSpeed.
+// Disabled agents leave the crowd and keep their place.
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace Platform {
+
+class NavMeshWorld;
+
+class NavMeshAgent final : public Behaviour {
+    HH_COMPONENT(NavMeshAgent)
+public:
+    // Asks for a path to the mesh point nearest `target`; false when the agent is off the mesh
+    // (disabled, no mesh) or no mesh point lies near the target. isStopped is left as it is.
+    bool SetDestination(const Vector3& target);
+    Vector3 destination() const { return m_Destination; }
+    // Stopped agents brake to a halt and keep their destination; clearing resumes toward it.
+    bool isStopped() const { return m_IsStopped; }
+    void setIsStopped(bool stopped);
+    void ResetPath();
+    // Moves the agent to the mesh point nearest `position` at once (drops the path); false when
+    // none lies within 2 m.
+    bool Warp(const Vector3& position);
+
+    float speed() const { return m_Speed; }                 // m/s
+    void setSpeed(float v) { m_Speed = v < 0.f ? 0.f : v; m_ParamsChanged = true; }
+    float acceleration() const { return m_Acceleration; }   // m/s²
+    void setAcceleration(float a) { m_Acceleration = a < 0.f ? 0.f : a; m_ParamsChanged = true; }
+    float angularSpeed() const { return m_AngularSpeed; }   // degrees/s
+    void setAngularSpeed(float d) { m_AngularSpeed = d < 0.f ? 0.f : d; }
+    float stoppingDistance() const { return m_StoppingDistance; } // metres short of the target
+    void setStoppingDistance(float d) { m_StoppingDistance = d < 0.f ? 0.f : d; }
+    float radius() const { return m_Radius; }
+    float height() const { return m_Height; }
+
+    // Along the path to the destination (straight distance past the known corners).
+    float remainingDistance() const { return m_RemainingDistance; }
+    bool hasPath() const { return m_HasPath; }
+    bool pathPending() const { return m_PathPending; }
+    Vector3 velocity() const { return m_Velocity; }
+    bool isOnNavMesh() const { return m_CrowdIndex >= 0; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class NavMeshWorld;
+    float m_Speed = 3.5f;
+    float m_Acceleration = 8.f;
+    float m_AngularSpeed = 120.f;
+    float m_StoppingDistance = 0.f;
+    float m_Radius = 0.5f;
+    float m_Height = 2.f;
+
+    int m_CrowdIndex = -1;
+    bool m_IsStopped = false;
+    bool m_HasDestination = false;
+    bool m_Arrived = false;
+    bool m_ParamsChanged = false;
+    bool m_HasPath = false;
+    bool m_PathPending = false;
+    float m_RemainingDistance = 0.f;
+    Vector3 m_Destination{0.f};
+    Vector3 m_Velocity{0.f};
+    Vector3 m_WrittenPosition{0.f}; // position written last frame; a different one is a teleport
+    bool m_Written = false;
+};
+
+} // namespace Platform
