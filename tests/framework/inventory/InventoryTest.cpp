@@ -200,9 +200,10 @@ TEST_F(Inventories, DropPlacesTheItemByTheWallTestOrKeepsItWithoutAWorldObject)
             auto* body = copy->GetComponent<Rigidbody>();
             EXPECT_FALSE(body->isKinematic()) << c.what;
             EXPECT_TRUE(Physics::GetIgnoreCollision(ownCollider, copy->GetComponent<BoxCollider>())) << c.what;
-            if (c.wall)
+            if (c.wall) {
                 EXPECT_LT(Math::Magnitude(t->forward() - Vector3(1, 0, 0)), 1e-4f)
                     << "a zero LookDirection faces the camera's forward";
+            }
             DestroyImmediate(copy->gameObject());
         }
         if (wall)

@@ -59,8 +59,9 @@ TEST_F(Containers, PlacementOfOfferedInstances)
         AddResult r = c.AddItem(pistol);
         EXPECT_EQ(Contents(c), k.after) << k.what;
         EXPECT_EQ(r.Stored, k.stored) << k.what;
-        if (k.stored)
+        if (k.stored) {
             EXPECT_EQ(c[c.GetPositionOfItem(pistol)].Item(), pistol) << "the very instance is placed: " << k.what;
+        }
     }
 }
 
