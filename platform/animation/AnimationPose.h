@@ -1,0 +1,50 @@
+#pragma once
+// Sampled values of clips, blended, then written to the animated hierarchy. A pose maps
+// "<path>\x1f<property>" to a value; the writer keeps the resolved targets of one animated root
+// and writes every transform once per frame with all its animated channels.
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/PropertyBindings.h"
+#include "platform/core/Math.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace Platform {
+
+class Transform;
+
+struct AnimationPose {
+    std::unordered_map<std::string, float> values;
+
+    static std::string Key(const std::string& path, const std::string& property) { return path + '\x1f' + property; }
+    // Values of every curve of `clip` at clip time `localTime`.
+    void Sample(const AnimationClip& clip, float localTime);
+    // Blends towards `other` by `weight` (0..1). Keys only in `other` start from `current` when
+    // given, else from the other value.
+    void BlendTowards(const AnimationPose& other, float weight, const std::function<float(const std::string&)>& current);
+    // Adds `(other - reference) * weight` per key of `other` (additive layers).
+    void AddDifference(const AnimationPose& other, const AnimationPose& reference, float weight, const std::function<float(const std::string&)>& current);
+};
+
+class PoseWriter {
+public:
+    // Writes `pose` under `root`. Unresolvable keys are skipped (logged once each).
+    void Write(Transform* root, const AnimationPose& pose);
+    // Current value of a key (for blends that start from the live value).
+    float Current(Transform* root, const std::string& key);
+    // Forget resolved targets (controller or hierarchy changed).
+    void Clear() { m_Bindings.clear(); m_Euler.clear(); }
+
+private:
+    const AnimatedProperty& Resolve(Transform* root, const std::string& key);
+    std::unordered_map<std::string, AnimatedProperty> m_Bindings;
+    struct EulerCache {
+        Quaternion written{1.f, 0.f, 0.f, 0.f};
+        Vector3 euler{0.f};
+    };
+    // Euler angles last written per transform, so unanimated axes keep their authored values
+    // instead of a re-derived equivalent rotation.
+    std::unordered_map<uint64_t, EulerCache> m_Euler;
+};
+
+} // namespace Platform

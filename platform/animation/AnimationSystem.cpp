@@ -1,0 +1,87 @@
+#include "platform/animation/AnimationSystem.h"
+
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+// Before tweening (20), so a tween on an animated transform has the last word.
+constexpr int kSystemOrder = 10;
+
+struct System final : EngineSystem {
+    void OnAfterUpdate() override { AnimationSystem::UpdateAll(); }
+};
+
+struct State {
+    System system;
+    bool installed = false;
+    std::vector<Ref<Component>> players; // Animators and Animations, in creation order
+};
+State& S()
+{
+    static State s;
+    return s;
+}
+
+void Insert(Component* c)
+{
+    AnimationSystem::Install();
+    auto& v = S().players;
+    for (auto& r : v)
+        if (r.get() == c)
+            return;
+    auto at = std::upper_bound(v.begin(), v.end(), c->order(), [](uint64_t o, const Ref<Component>& r) {
+        return r && o < r->order();
+    });
+    v.insert(at, Ref<Component>(c));
+}
+
+void Erase(Component* c)
+{
+    std::erase_if(S().players, [c](const Ref<Component>& r) { return !r || r.get() == c; });
+}
+} // namespace
+
+void AnimationSystem::Install()
+{
+    if (S().installed)
+        return;
+    Engine::AddSystem(&S().system, kSystemOrder);
+    S().installed = true;
+}
+
+void AnimationSystem::Uninstall()
+{
+    if (!S().installed)
+        return;
+    Engine::RemoveSystem(&S().system);
+    S().installed = false;
+}
+
+void AnimationSystem::Add(Animator* a) { Insert(a); }
+void AnimationSystem::Remove(Animator* a) { Erase(a); }
+void AnimationSystem::Add(Animation* a) { Insert(a); }
+void AnimationSystem::Remove(Animation* a) { Erase(a); }
+
+void AnimationSystem::UpdateAll()
+{
+    std::erase_if(S().players, [](const Ref<Component>& r) { return !r; });
+    const auto snapshot = S().players; // events may enable or disable players
+    for (const auto& r : snapshot) {
+        Component* c = r.get();
+        if (!c || !c->isActiveAndEnabled())
+            continue;
+        if (auto* a = dynamic_cast<Animator*>(c))
+            a->Advance(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+        else if (auto* an = dynamic_cast<Animation*>(c))
+            an->Advance(Time::deltaTime());
+    }
+}
+
+} // namespace Platform
