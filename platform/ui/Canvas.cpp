@@ -1,0 +1,27 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/ui/UI.h"
+
+namespace Platform {
+
+HH_REGISTER_COMPONENT(Platform::Canvas, Platform::Behaviour)
+void Canvas::RegisterType(TypeBuilder<Canvas>& t)
+{
+    t.Field("m_SortingOrder", &Canvas::m_SortingOrder);
+    t.Field("m_RenderMode", &Canvas::m_RenderMode);
+}
+
+bool Canvas::isRootCanvas() const
+{
+    for (Transform* p = transform()->parent(); p; p = p->parent())
+        if (p->gameObject()->GetComponent<Canvas>())
+            return false;
+    return true;
+}
+
+void Canvas::InjectPointer(int fingerId, PointerPhase phase, const Vector2& position)
+{
+    UI::InjectPointer(fingerId, phase, position);
+}
+
+} // namespace Platform
