@@ -9,20 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Platform {
-// Curves as fields: the AnimationCurve JSON forms ([[t, v], ...] or {"keys": [...]}).
-// Belongs with AnimationCurve in the platform layer; kept here until it moves there.
-template <> struct FieldTraits<AnimationCurve> {
-    static bool Read(AnimationCurve& v, const Json& j, LoadContext&, std::string& err)
-    {
-        AnimationCurve curve = AnimationCurve::FromJson(j, err);
-        if (!err.empty())
-            return false;
-        v = std::move(curve);
-        return true;
-    }
-};
-} // namespace Platform
 
 namespace Ordvane {
 

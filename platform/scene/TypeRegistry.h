@@ -14,6 +14,7 @@
 // Defaults are the members' initialisers. Plain records used as fields register with HH_RECORD.
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/scene/Object.h"
 
 #include <nlohmann/json.hpp>
@@ -169,6 +170,17 @@ template <> struct FieldTraits<Quaternion> {
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <> struct FieldTraits<Color> {
     static bool Read(Color& c, const Json& j, LoadContext& ctx, std::string& err);
+};
+// Curves: [[t, v], [t, v, in, out], ...] or {"keys": [...]} (platform/math/AnimationCurve.h).
+template <> struct FieldTraits<AnimationCurve> {
+    static bool Read(AnimationCurve& v, const Json& j, LoadContext&, std::string& err)
+    {
+        AnimationCurve curve = AnimationCurve::FromJson(j, err);
+        if (!err.empty())
+            return false;
+        v = std::move(curve);
+        return true;
+    }
 };
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(E& v, const Json& j, LoadContext&, std::string& err)
