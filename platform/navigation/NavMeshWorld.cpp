@@ -31,7 +31,7 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float radius, float height, f
     p.height = height;
     p.maxAcceleration = accel;
     p.maxSpeed = speed;
-    p.collisionQueryRange = radius * 12.f;
+    p.collisionQueryRange = radius * 8.f;
     p.pathOptimizationRange = radius * 30.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
@@ -85,11 +85,11 @@ bool NavMeshWorld::Build(const NavMeshSettings& settings)
         m_Data.reset();
         return false;
     }
-    // Medium avoidance quality: enough for a handful of ghosts, cheap for a hundred agents.
+    // Low avoidance quality: enough for a handful of ghosts, cheap for a hundred agents.
     dtObstacleAvoidanceParams oap = *m_Crowd->getObstacleAvoidanceParams(0);
     oap.adaptiveDivs = 5;
     oap.adaptiveRings = 2;
-    oap.adaptiveDepth = 2;
+    oap.adaptiveDepth = 1;
     m_Crowd->setObstacleAvoidanceParams(0, &oap);
     ApplyObstacles();
     for (NavMeshAgent* a : m_Agents)

@@ -1,0 +1,220 @@
+// Character movement and scene queries on a house-sized static mesh (generated here: about
+// 8,000 triangles of floors, walls with doorways, stairs and furniture blocks).
+// BM_BulletKinematicController is Bullet's own character controller on the same level, kept
+// only as the baseline our controller is measured against; the game never uses it.
+#include "platform/math/Random.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Character/btKinematicCharacterController.h>
+#include <btBulletDynamicsCommon.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace Platform;
+
+namespace {
+
+struct HouseMesh {
+    std::vector<Vector3> vertices;
+    std::vector<uint32_t> indices;
+    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d)
+    {
+        const uint32_t base = static_cast<uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), {a, b, c, d});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    void Block(Vector3 mn, Vector3 mx)
+    {
+        const Vector3 p[8] = {{mn.x, mn.y, mn.z}, {mx.x, mn.y, mn.z}, {mx.x, mx.y, mn.z}, {mn.x, mx.y, mn.z},
+                              {mn.x, mn.y, mx.z}, {mx.x, mn.y, mx.z}, {mx.x, mx.y, mx.z}, {mn.x, mx.y, mx.z}};
+        Quad(p[0], p[3], p[2], p[1]);
+        Quad(p[4], p[5], p[6], p[7]);
+        Quad(p[0], p[4], p[7], p[3]);
+        Quad(p[1], p[2], p[6], p[5]);
+        Quad(p[3], p[7], p[6], p[2]);
+        Quad(p[0], p[1], p[5], p[4]);
+    }
+};
+
+// 40 × 40 m: a floor of 0.5 m tiles, a 5 × 5 grid of rooms with 1.2 m doorways, stairs and crates.
+HouseMesh MakeHouse()
+{
+    HouseMesh m;
+    const int tiles = 80;
+    for (int z = 0; z < tiles; ++z)
+        for (int x = 0; x < tiles; ++x) {
+            const float x0 = -20.f + x * 0.5f, z0 = -20.f + z * 0.5f;
+            m.Quad({x0, 0, z0}, {x0, 0, z0 + 0.5f}, {x0 + 0.5f, 0, z0 + 0.5f}, {x0 + 0.5f, 0, z0});
+        }
+    for (int i = 0; i <= 5; ++i) {
+        const float c = -20.f + i * 8.f;
+        for (int j = 0; j < 5; ++j) {
+            const float a = -20.f + j * 8.f;
+            // Walls along x and along z, each split around a doorway in the middle of the room side.
+            m.Block({a, 0, c - 0.1f}, {a + 3.4f, 3, c + 0.1f});
+            m.Block({a + 4.6f, 0, c - 0.1f}, {a + 8.f, 3, c + 0.1f});
+            m.Block({c - 0.1f, 0, a}, {c + 0.1f, 3, a + 3.4f});
+            m.Block({c - 0.1f, 0, a + 4.6f}, {c + 0.1f, 3, a + 8.f});
+        }
+    }
+    Pcg32 rng(11);
+    for (int room = 0; room < 25; ++room) {
+        const float rx = -20.f + (room % 5) * 8.f, rz = -20.f + (room / 5) * 8.f;
+        for (int s = 0; s < 6; ++s) // stairs of 0.2 m steps
+            m.Block({rx + 1.f + s * 0.3f, 0, rz + 6.f}, {rx + 1.3f + s * 0.3f, 0.2f * (s + 1), rz + 7.f});
+        for (int k = 0; k < 6; ++k) {
+            const float x = rx + 1.f + rng.NextFloat01() * 5.f, z = rz + 1.f + rng.NextFloat01() * 4.f;
+            m.Block({x, 0, z}, {x + 0.6f, 0.4f + rng.NextFloat01(), z + 0.6f});
+        }
+    }
+    return m;
+}
+
+const HouseMesh& House()
+{
+    static const HouseMesh h = MakeHouse();
+    return h;
+}
+
+// Random walk: a new heading every 50 steps at 3 m/s, turned back toward the middle near the
+// outer walls (their doorways lead off the level); the same rule for both controllers.
+struct Walk {
+    Pcg32 rng{3};
+    Vector3 dir{1, 0, 0};
+    int n = 0;
+    Vector3 Next(const Vector3& at)
+    {
+        if (n++ % 50 == 0) {
+            const float a = rng.NextFloat01() * 6.2831853f;
+            dir = Vector3(std::cos(a), 0, std::sin(a)) * 3.f;
+        }
+        if (std::fabs(at.x) > 17.f || std::fabs(at.z) > 17.f)
+            dir = glm::normalize(Vector3(-at.x, 0, -at.z)) * 3.f;
+        return dir * 0.02f;
+    }
+};
+
+void SetUpScene()
+{
+    Engine::Shutdown();
+    Physics::Uninstall();
+    Physics::Install();
+    SceneManager::CreateScene("Bench");
+    auto* level = GameObject::Create("House");
+    level->AddComponent<MeshCollider>()->SetMesh(House().vertices, House().indices);
+    Engine::Frame(0.02f);
+}
+
+void BM_CharacterMove(benchmark::State& state)
+{
+    SetUpScene();
+    auto* go = GameObject::Create("Player");
+    go->transform()->setPosition({-16, 0.1f, -16});
+    auto* cc = go->AddComponent<CharacterController>();
+    cc->setCenter({0, 1, 0});
+    cc->setRadius(0.4f);
+    cc->setHeight(1.8f);
+    Engine::Frame(0.02f);
+    Walk walk;
+    for (auto _ : state) {
+        const Vector3 d = walk.Next(go->transform()->position()) + Vector3(0, cc->isGrounded() ? -1.f : -0.2f, 0);
+        benchmark::DoNotOptimize(cc->Move(d));
+    }
+    state.counters["triangles"] = static_cast<double>(House().indices.size() / 3);
+    // Where the walk ended (a walk stuck at the start or fallen through the floor shows here).
+    state.counters["endY"] = cc->transform()->position().y;
+    state.counters["endDist"] = glm::length(cc->transform()->position() - Vector3(-16, 0.1f, -16));
+    Engine::Shutdown();
+    Physics::Uninstall();
+}
+BENCHMARK(BM_CharacterMove);
+
+void BM_BulletKinematicController(benchmark::State& state)
+{
+    const HouseMesh& h = House();
+    std::vector<btScalar> verts;
+    for (const Vector3& v : h.vertices)
+        verts.insert(verts.end(), {v.x, v.y, v.z});
+    std::vector<int> idx(h.indices.begin(), h.indices.end());
+    btTriangleIndexVertexArray array(static_cast<int>(idx.size() / 3), idx.data(), 3 * sizeof(int),
+                                     static_cast<int>(verts.size() / 3), verts.data(), 3 * sizeof(btScalar));
+    btBvhTriangleMeshShape meshShape(&array, true);
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostCallback;
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    btCollisionObject level;
+    level.setCollisionShape(&meshShape);
+    level.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    world.addCollisionObject(&level, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    btCapsuleShape capsule(0.4f, 1.0f);
+    btPairCachingGhostObject ghost;
+    ghost.setCollisionShape(&capsule);
+    ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+    ghost.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-16, 1.0f, -16)));
+    world.addCollisionObject(&ghost, btBroadphaseProxy::CharacterFilter, btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter);
+    btKinematicCharacterController kcc(&ghost, &capsule, 0.3f, btVector3(0, 1, 0));
+    kcc.setMaxSlope(btRadians(45.f));
+    world.addAction(&kcc);
+    Walk walk;
+    for (auto _ : state) {
+        const btVector3& o = ghost.getWorldTransform().getOrigin();
+        const Vector3 d = walk.Next(Vector3(o.x(), o.y(), o.z()));
+        kcc.setWalkDirection(btVector3(d.x, d.y, d.z));
+        world.stepSimulation(0.02f, 0, 0.02f);
+    }
+    const btVector3& end = ghost.getWorldTransform().getOrigin();
+    state.counters["endY"] = end.y() - 0.9f;
+    state.counters["endDist"] = (end - btVector3(-16, 1.0f, -16)).length();
+    world.removeAction(&kcc);
+    world.removeCollisionObject(&ghost);
+    world.removeCollisionObject(&level);
+}
+BENCHMARK(BM_BulletKinematicController);
+
+void BM_Raycast3m(benchmark::State& state)
+{
+    SetUpScene();
+    Pcg32 rng(5);
+    for (auto _ : state) {
+        const Vector3 o(-19.f + rng.NextFloat01() * 38.f, 0.2f + rng.NextFloat01() * 2.f, -19.f + rng.NextFloat01() * 38.f);
+        const float a = rng.NextFloat01() * 6.2831853f;
+        RayHit hit;
+        benchmark::DoNotOptimize(Physics::Raycast(o, {std::cos(a), -0.2f, std::sin(a)}, hit, 3.f));
+    }
+    Engine::Shutdown();
+    Physics::Uninstall();
+}
+BENCHMARK(BM_Raycast3m);
+
+void BM_SphereCast(benchmark::State& state)
+{
+    SetUpScene();
+    Pcg32 rng(6);
+    for (auto _ : state) {
+        const Vector3 o(-19.f + rng.NextFloat01() * 38.f, 0.6f + rng.NextFloat01() * 1.5f, -19.f + rng.NextFloat01() * 38.f);
+        const float a = rng.NextFloat01() * 6.2831853f;
+        RayHit hit;
+        benchmark::DoNotOptimize(Physics::SphereCast(o, 0.3f, {std::cos(a), 0.f, std::sin(a)}, hit, 3.f));
+    }
+    Engine::Shutdown();
+    Physics::Uninstall();
+}
+BENCHMARK(BM_SphereCast);
+
+} // namespace
+
+BENCHMARK_MAIN();
