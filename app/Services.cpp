@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UIBridge.h"
 
 #include <memory>
 
@@ -84,6 +85,19 @@ void RegisterServices()
             if (Platform::InputRecorder::Active())
                 Platform::InputRecorder::Stop();
         },
+        nullptr,
+        nullptr,
+    });
+
+    // The canvas: layout and pointer input everywhere (replays tap controls headless too),
+    // drawing when there is a renderer.
+    Application::AddService({
+        "the interface canvas",
+        [](const LaunchOptions& o) {
+            Platform::UIBridge::Install(o.width, o.height);
+            return true;
+        },
+        [] { Platform::UIBridge::Uninstall(); },
         nullptr,
         nullptr,
     });

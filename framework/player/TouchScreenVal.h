@@ -55,5 +55,7 @@ struct TouchScreenVal {
 
 } // namespace Ordvane
 
+namespace Ordvane {
 HH_ENUM_NAMES(Ordvane::TouchPosition, "Top", "Middle", "Bottom", "TopLeft", "TopRight", "MiddleLeft", "MiddleRight",
               "BottomLeft", "MyPoint1", "MyPoint2", "MyPoint3", "BottomRight");
+}

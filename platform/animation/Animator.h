@@ -24,7 +24,9 @@ struct AnimatorTransition;
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 } // namespace Platform
+namespace Platform {
 HH_ENUM_NAMES(Platform::AnimatorUpdateMode, "Normal", "UnscaledTime");
+}
 namespace Platform {
 
 class Animator final : public Behaviour {

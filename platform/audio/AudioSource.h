@@ -133,4 +133,6 @@ private:
 
 } // namespace Platform
 
+namespace Platform {
 HH_ENUM_NAMES(Platform::AudioRolloffMode, "Logarithmic", "Linear");
+}

@@ -12,7 +12,9 @@ namespace Platform {
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 } // namespace Platform
+namespace Platform {
 HH_ENUM_NAMES(Platform::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace");
+}
 namespace Platform {
 
 class Canvas final : public Behaviour {

@@ -12,8 +12,12 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 } // namespace Platform
+namespace Platform {
 HH_ENUM_NAMES(Platform::ScaleMode, "ConstantPixelSize", "ScaleWithScreenSize");
+}
+namespace Platform {
 HH_ENUM_NAMES(Platform::ScreenMatchMode, "MatchWidthOrHeight", "Expand", "Shrink");
+}
 namespace Platform {
 
 class CanvasScaler final : public Behaviour {

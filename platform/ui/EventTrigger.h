@@ -14,8 +14,10 @@ namespace Platform {
 enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag, Drop };
 
 } // namespace Platform
+namespace Platform {
 HH_ENUM_NAMES(Platform::EventTriggerType, "PointerEnter", "PointerExit", "PointerDown", "PointerUp", "PointerClick",
               "BeginDrag", "Drag", "EndDrag", "Drop");
+}
 namespace Platform {
 
 struct EventTriggerEntry {

@@ -12,9 +12,15 @@ enum class GridAxis { Horizontal, Vertical };
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 
 } // namespace Platform
+namespace Platform {
 HH_ENUM_NAMES(Platform::GridCorner, "UpperLeft", "UpperRight", "LowerLeft", "LowerRight");
+}
+namespace Platform {
 HH_ENUM_NAMES(Platform::GridAxis, "Horizontal", "Vertical");
+}
+namespace Platform {
 HH_ENUM_NAMES(Platform::GridConstraint, "Flexible", "FixedColumnCount", "FixedRowCount");
+}
 namespace Platform {
 
 class GridLayoutGroup final : public LayoutGroup {

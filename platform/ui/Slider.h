@@ -12,7 +12,9 @@ namespace Platform {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 } // namespace Platform
+namespace Platform {
 HH_ENUM_NAMES(Platform::SliderDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom");
+}
 namespace Platform {
 
 class Slider final : public Selectable, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {

@@ -10,8 +10,12 @@
 namespace Platform {
 
 } // namespace Platform
+namespace Platform {
 HH_ENUM_NAMES(Platform::ImageType, "Simple", "Filled");
+}
+namespace Platform {
 HH_ENUM_NAMES(Platform::FillMethod, "Horizontal", "Vertical", "Radial360");
+}
 namespace Platform {
 
 class UIImage final : public Graphic {

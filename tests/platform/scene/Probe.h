@@ -7,6 +7,9 @@
 
 namespace TestSupport {
 
+enum class Mood { Calm, Angry };
+HH_ENUM_NAMES(Mood, "Calm", "Angry");
+
 inline std::vector<std::string>& Events()
 {
     static std::vector<std::string> e;
@@ -21,6 +24,7 @@ public:
     Platform::Ref<Platform::GameObject> m_Target;
     Platform::Ref<Probe> m_Other;
     std::vector<Platform::Ref<Platform::Transform>> m_Points;
+    Mood m_Mood = Mood::Calm;
     int invoked = 0;
 
     void Awake() override { Log("Awake"); }

@@ -131,6 +131,8 @@ TEST_F(SceneFiles, EachKindOfBadDataNamesFileObjectAndFieldAndLoadingGoesOn)
          "bad.json: object 'O', Probe.m_Other: reference 'x' is not of the field's type"},
         {"unknown object key", R"({"objects": [{"name": "O", "colour": 3}]})", "bad.json: object 'O', colour: unknown object key"},
         {"bad layer", R"({"objects": [{"name": "O", "layer": 40}]})", "bad.json: object 'O', layer: expected an integer 0..31"},
+        {"unknown enumeration name", R"({"objects": [{"name": "O", "components": [{"type": "Probe", "m_Mood": "Sad"}]}]})",
+         "bad.json: object 'O', Probe.m_Mood: unknown value 'Sad'"},
     };
     for (const Case& c : cases) {
         auto log = LoadCapturingErrors(c.doc);
@@ -145,7 +147,7 @@ TEST_F(SceneFiles, EachKindOfBadDataNamesFileObjectAndFieldAndLoadingGoesOn)
 TEST_F(SceneFiles, ReferencesResolveForwardAndInstantiateRemapsThemIntoTheCopy)
 {
     const char* doc = R"({"objects": [
-      {"name": "Root", "id": "root", "components": [{"type": "Probe", "id": "p", "m_Value": 7,
+      {"name": "Root", "id": "root", "components": [{"type": "Probe", "id": "p", "m_Value": 7, "m_Mood": "Angry",
          "m_Target": {"ref": "child"}, "m_Other": {"ref": "outside"}, "m_Points": [{"ref": "child"}, {"ref": "root"}]}],
        "children": [{"name": "Child", "id": "child", "position": [1, 2, 3]}]},
       {"name": "Outside", "id": "outside", "components": [{"type": "Probe"}]}]})";
@@ -158,6 +160,7 @@ TEST_F(SceneFiles, ReferencesResolveForwardAndInstantiateRemapsThemIntoTheCopy)
     EXPECT_EQ(p->m_Target->name(), "Child");
     EXPECT_EQ(p->m_Other.get(), outside);
     EXPECT_FLOAT_EQ(p->m_Value, 7.f);
+    EXPECT_EQ(p->m_Mood, TestSupport::Mood::Angry) << "enumerations read by name";
 
     GameObject* copy = Instantiate(p->gameObject(), Vector3(10, 0, 0), Quaternion(1, 0, 0, 0));
     auto* cp = copy->GetComponent<Probe>();
