@@ -18,23 +18,18 @@ struct HealthEventData {
     Platform::Vector3 HitNormal{0.f};
 
     HealthEventData() = default;
-    HealthEventData(float delta, LivingEntity* source = nullptr) : Delta(delta), Source(source) {}
-    HealthEventData(float delta, Ordvane::DamageType type, LivingEntity* source = nullptr)
-        : Delta(delta), Source(source), DamageType(type) {}
+    // Constructors are out of line: a Ref needs the entity type complete.
+    HealthEventData(float delta, LivingEntity* source = nullptr);
+    HealthEventData(float delta, Ordvane::DamageType type, LivingEntity* source = nullptr);
     HealthEventData(float delta, const Platform::Vector3& point, const Platform::Vector3& direction, float impulse,
-                    LivingEntity* source = nullptr)
-        : Delta(delta), Source(source), HitPoint(point), HitDirection(direction), HitImpulse(impulse) {}
+                    LivingEntity* source = nullptr);
     HealthEventData(float delta, Ordvane::DamageType type, const Platform::Vector3& point,
-                    const Platform::Vector3& direction, float impulse, LivingEntity* source = nullptr)
-        : Delta(delta), Source(source), DamageType(type), HitPoint(point), HitDirection(direction), HitImpulse(impulse) {}
+                    const Platform::Vector3& direction, float impulse, LivingEntity* source = nullptr);
     HealthEventData(float delta, const Platform::Vector3& point, const Platform::Vector3& direction, float impulse,
-                    const Platform::Vector3& normal, LivingEntity* source = nullptr)
-        : Delta(delta), Source(source), HitPoint(point), HitDirection(direction), HitImpulse(impulse), HitNormal(normal) {}
+                    const Platform::Vector3& normal, LivingEntity* source = nullptr);
     HealthEventData(float delta, Ordvane::DamageType type, const Platform::Vector3& point,
                     const Platform::Vector3& direction, float impulse, const Platform::Vector3& normal,
-                    LivingEntity* source = nullptr)
-        : Delta(delta), Source(source), DamageType(type), HitPoint(point), HitDirection(direction), HitImpulse(impulse),
-          HitNormal(normal) {}
+                    LivingEntity* source = nullptr);
 };
 
 } // namespace Ordvane

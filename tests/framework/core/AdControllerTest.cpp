@@ -1,0 +1,53 @@
+#include "framework/core/AdController.h"
+#include "support/Headless.h"
+
+using namespace Platform;
+using namespace Ordvane;
+
+namespace {
+
+class AdFacade : public TestSupport::HeadlessTest {
+protected:
+    void TearDown() override
+    {
+        AdController::SetServices({});
+        HeadlessTest::TearDown();
+    }
+};
+
+TEST_F(AdFacade, ForwardsToTheServicesAndDoesNothingWithoutThem)
+{
+    auto* ads = GameObject::Create("Ads")->AddComponent<AdController>();
+    ads->ShowInterstitialAd();          // no services: nothing happens, nothing breaks
+    AdController::LogAnalyticsEvent("Day_1_Logged");
+
+    std::vector<std::string> calls;
+    AdServices s;
+    s.ads = [&](const std::string& f, const std::string& a) { calls.push_back(f + ":" + a); };
+    s.analytics = [&](const std::string& e) { calls.push_back("event:" + e); };
+    AdController::SetServices(s);
+    ads->LoadAndShowRewardAd(1);
+    ads->ShowInterstitialAd();
+    AdController::LogAnalyticsEvent("GameWin_Logged");
+    EXPECT_EQ(calls, (std::vector<std::string>{"rewarded:load", "interstitial:show", "event:GameWin_Logged"}));
+    EXPECT_EQ(ads->rewardType, 1);
+}
+
+TEST_F(AdFacade, StaysAcrossLoadsAndOpensBuildIndexOneAfterFiveSeconds)
+{
+    SceneManager::SetBuildList({{"First", "scenes/Startup.json"}, {"Loading", "scenes/Loading.json"}});
+    auto* ads = GameObject::Create("Ads")->AddComponent<AdController>();
+    EXPECT_EQ(AdController::instance(), ads);
+    RunFor(4.9f);
+    EXPECT_NE(SceneManager::GetActiveScene()->name(), "Loading");
+    RunFor(0.2f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Loading");
+    EXPECT_EQ(AdController::instance(), ads) << "kept across the load";
+
+    Ref<AdController> second = GameObject::Create("Ads again")->AddComponent<AdController>();
+    Step(1);
+    EXPECT_EQ(AdController::instance(), ads) << "a second controller leaves the first in charge";
+    EXPECT_FALSE(second);
+}
+
+} // namespace
