@@ -4,6 +4,8 @@
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/render/Render.h"
@@ -64,6 +66,22 @@ void RegisterServices()
             if (g_Window)
                 g_Window->Swap();
         },
+    });
+
+    // Simulation: physics steps and the navigation mesh built on every scene load.
+    Application::AddService({
+        "physics and navigation",
+        [](const LaunchOptions&) {
+            Platform::Physics::Install();
+            Platform::Navigation::Install();
+            return true;
+        },
+        [] {
+            Platform::Navigation::Uninstall();
+            Platform::Physics::Uninstall();
+        },
+        nullptr,
+        nullptr,
     });
 
     // Input: live events from the window, or a replay fed by the input system each frame.

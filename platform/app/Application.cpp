@@ -101,6 +101,8 @@ int Application::Run(const LaunchOptions& options)
     int code = ExitCodes::Success;
     if (!options.reportFile.empty() && !RunReport::Write(options.reportFile))
         code = ExitCodes::Failure;
+    // Objects go first, while the services their components talk to still exist.
+    SceneManager::UnloadAll();
     for (auto it = started.rbegin(); it != started.rend(); ++it)
         if ((*it)->stop) (*it)->stop();
     Engine::Shutdown();
