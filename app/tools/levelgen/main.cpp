@@ -1,0 +1,899 @@
+// hh_levelgen: turns the compact house description (rooms as rectangles per floor, doorways,
+// stairs, slab openings, extra walls, windows, furniture, lamps and the game's named objects)
+// into one template of boxes, lights and empty markers. Deterministic: the same description
+// always gives byte-identical output (no clock, no random numbers; numbers rounded to 0.1 mm).
+//
+//     hh_levelgen [description] [template]
+//         defaults: <source tree>/content/levels/house.json  ->  <source tree>/content/templates/House.json
+//
+// Units: metres and degrees. Plan coordinates are world x (east) and z (north); heights in the
+// description are relative to the floor level of the room named with them. All grouping objects
+// sit at the origin, so every child's local position is its world position (the template is meant
+// to be placed at the origin), except the children of PlayerSpawnPoints (local to it).
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct V3 {
+    double x = 0, y = 0, z = 0;
+};
+struct Rect {
+    double x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    bool Contains(double x, double z, double eps = 0.01) const { return x >= x0 - eps && x <= x1 + eps && z >= z0 - eps && z <= z1 + eps; }
+    bool Overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
+};
+
+struct Room {
+    std::string name;
+    int floor = 0;
+    Rect r;
+    std::string floorMat, wallMat, ceilingMat;
+    bool outdoor = false;
+    Json children = Json::array(); // furniture, lamps and named objects of the room
+};
+
+// A gap in a wall line. alongX: the wall runs along x (the line is z = const).
+struct Doorway {
+    int floor = 0;
+    bool alongX = false;
+    double line = 0, lo = 0, hi = 0; // line coordinate and the gap along the wall
+    std::string kind;                // "open", "DoorNormal", "Door_Slider", "MainDoor"
+    std::string label;               // names the door's group object
+};
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+double R(double v)
+{
+    const double r = std::round(v * 10000.0) / 10000.0;
+    return r == 0.0 ? 0.0 : r; // no "-0.0" in the output
+}
+Json Vec(const V3& v) { return Json::array({R(v.x), R(v.y), R(v.z)}); }
+
+// ---- Description access -----------------------------------------------------------------------
+
+struct Level {
+    Json desc;
+    double storey = 3.0;   // floor-to-floor height
+    double ceiling = 2.8;  // floor to ceiling
+    double slab = 0.2;     // floor build-up under each floor (ceiling skin + boards)
+    double ceilingSkin = 0.05;
+    double wall = 0.2;     // wall thickness, centred on the room edges
+    double doorHeight = 2.1;
+    std::vector<std::string> floorNames;
+    std::vector<Room> rooms;
+    std::vector<Doorway> doorways;
+    std::map<std::string, int> counters; // per-prefix numbering of generated names
+
+    double LevelOf(int floor) const { return storey * floor; }
+    Room& RoomNamed(const std::string& name)
+    {
+        for (Room& r : rooms)
+            if (r.name == name)
+                return r;
+        Fail("unknown room '" + name + "'");
+    }
+    std::string Next(const std::string& prefix) { return prefix + std::to_string(++counters[prefix]); }
+};
+
+double Num(const Json& j, const char* key, double fallback)
+{
+    if (!j.contains(key))
+        return fallback;
+    if (!j[key].is_number())
+        Fail(std::string("'") + key + "' must be a number in " + j.dump());
+    return j[key].get<double>();
+}
+std::string Str(const Json& j, const char* key, const std::string& fallback = {})
+{
+    if (!j.contains(key))
+        return fallback;
+    if (!j[key].is_string())
+        Fail(std::string("'") + key + "' must be a string in " + j.dump());
+    return j[key].get<std::string>();
+}
+std::vector<double> Nums(const Json& j, const char* key, size_t n)
+{
+    if (!j.contains(key) || !j[key].is_array() || j[key].size() != n)
+        Fail(std::string("'") + key + "' must be an array of " + std::to_string(n) + " numbers in " + j.dump());
+    std::vector<double> out;
+    for (const Json& v : j[key]) {
+        if (!v.is_number())
+            Fail(std::string("'") + key + "' must hold numbers in " + j.dump());
+        out.push_back(v.get<double>());
+    }
+    return out;
+}
+
+// ---- Objects ----------------------------------------------------------------------------------
+
+Json Object(const std::string& name, const V3& pos = {}, double yaw = 0)
+{
+    Json o = Json::object();
+    o["name"] = name;
+    if (pos.x != 0 || pos.y != 0 || pos.z != 0)
+        o["position"] = Vec(pos);
+    if (yaw != 0)
+        o["rotation"] = Json::array({0, R(yaw), 0});
+    return o;
+}
+void AddComponent(Json& o, Json c) { o["components"].push_back(std::move(c)); }
+void AddChild(Json& o, Json c) { o["children"].push_back(std::move(c)); }
+
+Json BoxCollider(const V3& size, const V3& center = {}, bool trigger = false)
+{
+    Json c = {{"type", "BoxCollider"}, {"m_Size", Vec(size)}};
+    if (center.x != 0 || center.y != 0 || center.z != 0)
+        c["m_Center"] = Vec(center);
+    if (trigger)
+        c["m_IsTrigger"] = true;
+    return c;
+}
+
+// A material of the palette for a box of `size`: "tile" (metres per texture repeat) turns into a
+// tiling over the box's largest face, so boards and plaster keep their scale on any box.
+Json Material(const Level& lv, const std::string& key, const V3& size)
+{
+    const Json& pal = lv.desc["materials"];
+    if (!pal.contains(key))
+        Fail("unknown material '" + key + "'");
+    const Json& m = pal[key];
+    Json out = Json::object();
+    for (const auto& [k, v] : m.items())
+        if (k != "tile")
+            out[k] = v;
+    if (m.contains("tile")) {
+        const double tile = m["tile"].get<double>();
+        // The face with the smallest extent's normal: u and v follow the primitive's face layout.
+        double u = size.x, v = size.z;
+        if (size.z <= size.x && size.z <= size.y) { u = size.x; v = size.y; }
+        else if (size.x <= size.y && size.x <= size.z) { u = size.z; v = size.y; }
+        auto q = [&](double d) { return std::max(0.25, std::round(d / tile * 4.0) / 4.0); };
+        out["tiling"] = Json::array({q(u), q(v)});
+    }
+    return out;
+}
+
+Json Renderer(const Level& lv, const std::string& mat, const V3& size)
+{
+    return {{"type", "MeshRenderer"}, {"m_Materials", Json::array({Material(lv, mat, size)})}};
+}
+
+// A scaled primitive with its material; `collide` adds a box collider of the same extent.
+Json Shape(const Level& lv, const std::string& name, const char* primitive, const V3& center, const V3& size,
+           const std::string& mat, bool collide, const Json& rotation = nullptr)
+{
+    Json o = Object(name, center);
+    if (!rotation.is_null())
+        o["rotation"] = rotation;
+    const bool cylinder = std::string(primitive) == "Cylinder";
+    // Cylinder: 2 m tall, 1 m across; sphere and box: 1 m.
+    o["scale"] = Vec({size.x, cylinder ? size.y * 0.5 : size.y, size.z});
+    AddComponent(o, {{"type", "MeshFilter"}, {"m_Primitive", primitive}});
+    AddComponent(o, Renderer(lv, mat, size));
+    if (collide)
+        AddComponent(o, BoxCollider({1, cylinder ? 2.0 : 1.0, 1}));
+    return o;
+}
+Json Box(const Level& lv, const std::string& name, const V3& center, const V3& size, const std::string& mat, bool collide)
+{
+    return Shape(lv, name, "Box", center, size, mat, collide);
+}
+
+// ---- Rectangles and intervals -----------------------------------------------------------------
+
+std::vector<Rect> Subtract(const std::vector<Rect>& pieces, const Rect& hole)
+{
+    std::vector<Rect> out;
+    for (const Rect& p : pieces) {
+        if (!p.Overlaps(hole)) { out.push_back(p); continue; }
+        const Rect h{std::max(p.x0, hole.x0), std::max(p.z0, hole.z0), std::min(p.x1, hole.x1), std::min(p.z1, hole.z1)};
+        if (h.z0 > p.z0) out.push_back({p.x0, p.z0, p.x1, h.z0});
+        if (h.z1 < p.z1) out.push_back({p.x0, h.z1, p.x1, p.z1});
+        if (h.x0 > p.x0) out.push_back({p.x0, h.z0, h.x0, h.z1});
+        if (h.x1 < p.x1) out.push_back({h.x1, h.z0, p.x1, h.z1});
+    }
+    return out;
+}
+
+using Spans = std::vector<std::pair<double, double>>;
+Spans Cut(const Spans& in, double lo, double hi)
+{
+    Spans out;
+    for (auto [a, b] : in) {
+        if (hi <= a || lo >= b) { out.push_back({a, b}); continue; }
+        if (lo > a) out.push_back({a, lo});
+        if (hi < b) out.push_back({hi, b});
+    }
+    return out;
+}
+
+// ---- Structure --------------------------------------------------------------------------------
+
+std::vector<const Doorway*> DoorwaysOn(const Level& lv, int floor, bool alongX, double line)
+{
+    std::vector<const Doorway*> out;
+    for (const Doorway& d : lv.doorways)
+        if (d.floor == floor && d.alongX == alongX && std::abs(d.line - line) < 1e-6)
+            out.push_back(&d);
+    return out;
+}
+
+// Wall pieces along one edge: `spans` along the wall, the box reaching from the line `line` by
+// `depth` metres to the side `side` (+1 / -1 on the other axis), between heights y0 and y1.
+// Doorway gaps are cut and closed above by a lintel from the door height.
+void WallPieces(const Level& lv, Json& group, const std::string& base, int floor, bool alongX, double line, int side,
+                Spans spans, double depth, double y0, double y1, const std::string& mat)
+{
+    const double level = lv.LevelOf(floor);
+    const auto gaps = DoorwaysOn(lv, floor, alongX, line);
+    const Spans whole = spans;
+    for (const Doorway* d : gaps)
+        spans = Cut(spans, d->lo, d->hi);
+    auto emit = [&](const std::string& name, double a, double b, double ya, double yb) {
+        if (b - a < 1e-4 || yb - ya < 1e-4)
+            return;
+        const double across = line + side * depth * 0.5;
+        const V3 c = alongX ? V3{(a + b) * 0.5, (ya + yb) * 0.5, across} : V3{across, (ya + yb) * 0.5, (a + b) * 0.5};
+        const V3 s = alongX ? V3{b - a, yb - ya, depth} : V3{depth, yb - ya, b - a};
+        group["children"].push_back(Box(lv, name, c, s, mat, true));
+    };
+    int i = 0;
+    for (auto [a, b] : spans)
+        emit(base + "_" + std::to_string(++i), a, b, y0, y1);
+    // Lintels over the part of each gap that lies on this edge.
+    int l = 0;
+    for (const Doorway* d : gaps)
+        for (auto [a, b] : whole)
+            if (std::min(b, d->hi) > std::max(a, d->lo))
+                emit(base + "_Lintel" + std::to_string(++l), std::max(a, d->lo), std::min(b, d->hi),
+                     std::max(y0, level + lv.doorHeight), y1);
+}
+
+// Is the strip just beyond a room edge covered by another indoor room of the same floor?
+Spans OutsideSpans(const Level& lv, const Room& room, bool alongX, double line, int outward, double a, double b)
+{
+    Spans spans{{a, b}};
+    for (const Room& o : lv.rooms) {
+        if (&o == &room || o.outdoor || o.floor != room.floor)
+            continue;
+        if (alongX) {
+            const double edge = outward < 0 ? o.r.z1 : o.r.z0;
+            if (std::abs(edge - line) < 1e-6)
+                spans = Cut(spans, o.r.x0, o.r.x1);
+        } else {
+            const double edge = outward < 0 ? o.r.x1 : o.r.x0;
+            if (std::abs(edge - line) < 1e-6)
+                spans = Cut(spans, o.r.z0, o.r.z1);
+        }
+    }
+    return spans;
+}
+
+// Does another room's outer edge carry the same skin on past `at`? Then the skins meet end to
+// end there instead of overlapping (coplanar overlaps flicker).
+bool ContinuesAlong(const Level& lv, const Room& room, bool alongX, double line, int outward, double at)
+{
+    for (const Room& o : lv.rooms) {
+        if (&o == &room || o.outdoor || o.floor != room.floor)
+            continue;
+        const double edge = alongX ? (outward < 0 ? o.r.z0 : o.r.z1) : (outward < 0 ? o.r.x0 : o.r.x1);
+        const double a = alongX ? o.r.x0 : o.r.z0, b = alongX ? o.r.x1 : o.r.z1;
+        if (std::abs(edge - line) < 1e-6 && (std::abs(a - at) < 1e-6 || std::abs(b - at) < 1e-6))
+            return true;
+    }
+    return false;
+}
+
+void BuildRoomShell(Level& lv, const Room& room, Json& group, const std::vector<Rect>& floorHoles, const std::vector<Rect>& ceilingHoles)
+{
+    const double level = lv.LevelOf(room.floor);
+    const double boards = lv.slab - lv.ceilingSkin;
+    // Floor: boards under this floor; the ground floor's slab is the full build-up.
+    const double floorThick = room.floor == 0 ? lv.slab : boards;
+    std::vector<Rect> floors{room.r};
+    for (const Rect& h : floorHoles)
+        floors = Subtract(floors, h);
+    int i = 0;
+    for (const Rect& f : floors)
+        group["children"].push_back(Box(lv, "Floor_" + room.name + (floors.size() > 1 ? "_" + std::to_string(++i) : ""),
+                                        {(f.x0 + f.x1) * 0.5, level - floorThick * 0.5, (f.z0 + f.z1) * 0.5},
+                                        {f.x1 - f.x0, floorThick, f.z1 - f.z0}, room.floorMat, true));
+    if (room.outdoor)
+        return;
+
+    std::vector<Rect> ceilings{room.r};
+    for (const Rect& h : ceilingHoles)
+        ceilings = Subtract(ceilings, h);
+    i = 0;
+    for (const Rect& c : ceilings)
+        group["children"].push_back(Box(lv, "Ceiling_" + room.name + (ceilings.size() > 1 ? "_" + std::to_string(++i) : ""),
+                                        {(c.x0 + c.x1) * 0.5, level + lv.ceiling + lv.ceilingSkin * 0.5, (c.z0 + c.z1) * 0.5},
+                                        {c.x1 - c.x0, lv.ceilingSkin, c.z1 - c.z0}, room.ceilingMat, true));
+
+    // Inner half walls (this room's side of each edge); the x-running ones cover the corners.
+    const double half = lv.wall * 0.5, y0 = level, y1 = level + lv.ceiling;
+    const Rect& r = room.r;
+    WallPieces(lv, group, "Wall_" + room.name + "_S", room.floor, true, r.z0, +1, {{r.x0, r.x1}}, half, y0, y1, room.wallMat);
+    WallPieces(lv, group, "Wall_" + room.name + "_N", room.floor, true, r.z1, -1, {{r.x0, r.x1}}, half, y0, y1, room.wallMat);
+    WallPieces(lv, group, "Wall_" + room.name + "_W", room.floor, false, r.x0, +1, {{r.z0 + half, r.z1 - half}}, half, y0, y1, room.wallMat);
+    WallPieces(lv, group, "Wall_" + room.name + "_E", room.floor, false, r.x1, -1, {{r.z0 + half, r.z1 - half}}, half, y0, y1, room.wallMat);
+
+    // Outer skin where nothing lies beyond: full storey height plus the slab below, so the
+    // building reads closed from outside; lengthened at the ends to close the corners.
+    const std::string skin = Str(lv.desc, "exteriorMaterial", room.wallMat);
+    const double sy0 = level - (room.floor == 0 ? lv.slab : 0.0), sy1 = level + lv.storey;
+    struct Edge { const char* tag; bool alongX; double line; int out; double a, b; };
+    const Edge edges[] = {{"S", true, r.z0, -1, r.x0, r.x1}, {"N", true, r.z1, +1, r.x0, r.x1},
+                          {"W", false, r.x0, -1, r.z0, r.z1}, {"E", false, r.x1, +1, r.z0, r.z1}};
+    for (const Edge& e : edges) {
+        Spans outside = OutsideSpans(lv, room, e.alongX, e.line, e.out, e.a, e.b);
+        if (outside.empty())
+            continue;
+        for (auto& [a, b] : outside) {
+            if (std::abs(a - e.a) < 1e-6 && !ContinuesAlong(lv, room, e.alongX, e.line, e.out, a)) a -= half;
+            if (std::abs(b - e.b) < 1e-6 && !ContinuesAlong(lv, room, e.alongX, e.line, e.out, b)) b += half;
+        }
+        WallPieces(lv, group, std::string("Skin_") + room.name + "_" + e.tag, room.floor, e.alongX, e.line, e.out, outside, half,
+                   sy0, sy1, skin);
+    }
+}
+
+void ParseDoorways(Level& lv)
+{
+    for (const Json& d : lv.desc["doorways"]) {
+        Doorway w;
+        w.floor = static_cast<int>(Num(d, "floor", 0));
+        const auto at = Nums(d, "at", 2);
+        const double width = Num(d, "width", 1.1);
+        if (width < 1.0 - 1e-6 || width > 1.2 + 1e-6)
+            Fail("doorway width must be 1.0..1.2 m in " + d.dump());
+        w.kind = Str(d, "door", "open");
+        w.label = Str(d, "label", "");
+        // Which room edge holds the point decides the wall's direction.
+        int onZLine = 0, onXLine = 0;
+        for (const Room& r : lv.rooms) {
+            if (r.floor != w.floor || r.outdoor)
+                continue;
+            if ((std::abs(at[1] - r.r.z0) < 1e-6 || std::abs(at[1] - r.r.z1) < 1e-6) && at[0] > r.r.x0 && at[0] < r.r.x1)
+                ++onZLine;
+            if ((std::abs(at[0] - r.r.x0) < 1e-6 || std::abs(at[0] - r.r.x1) < 1e-6) && at[1] > r.r.z0 && at[1] < r.r.z1)
+                ++onXLine;
+        }
+        if ((onZLine > 0) == (onXLine > 0))
+            Fail("doorway must lie on exactly one room edge: " + d.dump());
+        w.alongX = onZLine > 0;
+        w.line = w.alongX ? at[1] : at[0];
+        const double c = w.alongX ? at[0] : at[1];
+        w.lo = c - width * 0.5;
+        w.hi = c + width * 0.5;
+        lv.doorways.push_back(w);
+    }
+}
+
+// ---- Doors ------------------------------------------------------------------------------------
+
+// A hinged door: the object named `name` sits on the hinge (the gap's low end, on the wall line),
+// its local +x runs across the gap and +z is the wall's normal (+x or +z in the world). It owns
+// the box collider the interaction ray names and the obstacle that carves the closed doorway;
+// the panel and knob are mesh-only children, so turning the hinge swings all of it.
+Json HingedDoor(const Level& lv, const Doorway& d, const std::string& name, const std::string& mat)
+{
+    const double level = lv.LevelOf(d.floor), w = d.hi - d.lo, h = lv.doorHeight - 0.02;
+    const V3 hinge = d.alongX ? V3{d.lo, level, d.line} : V3{d.line, level, d.lo};
+    Json o = Object(name, hinge, d.alongX ? 0 : -90);
+    AddComponent(o, BoxCollider({w - 0.02, h, 0.05}, {w * 0.5, h * 0.5, 0}));
+    AddComponent(o, {{"type", "NavMeshObstacle"}, {"m_Shape", "Box"}, {"m_Size", Vec({w, lv.doorHeight, 0.4})},
+                     {"m_Center", Vec({w * 0.5, lv.doorHeight * 0.5, 0})}, {"m_Carve", true}});
+    AddChild(o, Box(lv, "Panel", {w * 0.5, h * 0.5, 0}, {w - 0.02, h, 0.05}, mat, false));
+    for (int s : {-1, 1})
+        AddChild(o, Shape(lv, s < 0 ? "KnobBack" : "KnobFront", "Sphere", {w - 0.1, 1.0, s * 0.045}, {0.06, 0.06, 0.06}, "brass", false));
+    return o;
+}
+
+// The access-card door: a panel on the wall line at the gap's centre that slides along its local
+// x into the wall. Collider and obstacle on the object itself (its animator goes there too), so
+// the carved hole travels with the panel.
+Json SlidingDoor(const Level& lv, const Doorway& d)
+{
+    const double level = lv.LevelOf(d.floor), w = d.hi - d.lo, h = lv.doorHeight - 0.02;
+    const double c = (d.lo + d.hi) * 0.5;
+    const V3 pos = d.alongX ? V3{c, level, d.line} : V3{d.line, level, c};
+    Json o = Object("Door_Slider", pos, d.alongX ? 0 : -90);
+    AddComponent(o, BoxCollider({w, h, 0.06}, {0, h * 0.5, 0}));
+    AddComponent(o, {{"type", "NavMeshObstacle"}, {"m_Shape", "Box"}, {"m_Size", Vec({w, lv.doorHeight, 0.4})},
+                     {"m_Center", Vec({0, lv.doorHeight * 0.5, 0})}, {"m_Carve", true}});
+    AddChild(o, Box(lv, "Panel", {0, h * 0.5, 0}, {w, h, 0.06}, "doorMetal", false));
+    AddChild(o, Box(lv, "Reader", {w * 0.5 - 0.12, 1.2, -0.04}, {0.08, 0.12, 0.02}, "cardReader", false));
+    return o;
+}
+
+Json BuildDoors(Level& lv)
+{
+    Json doors = Object("Doors");
+    for (const Doorway& d : lv.doorways) {
+        if (d.kind == "open")
+            continue;
+        if (d.kind == "DoorNormal")
+            AddChild(doors, HingedDoor(lv, d, "DoorNormal", "doorWood"));
+        else if (d.kind == "MainDoor")
+            AddChild(doors, HingedDoor(lv, d, "MainDoor", "doorMain"));
+        else if (d.kind == "Door_Slider")
+            AddChild(doors, SlidingDoor(lv, d));
+        else
+            Fail("unknown door kind '" + d.kind + "'");
+    }
+    return doors;
+}
+
+// ---- Furniture --------------------------------------------------------------------------------
+
+// Furniture faces its local -z (the side one uses); parts are placed from the floor up.
+Json Furniture(Level& lv, const Json& f, const Room& room)
+{
+    const std::string kind = Str(f, "kind");
+    const auto at = Nums(f, "at", 2);
+    if (!room.r.Contains(at[0], at[1]))
+        Fail("furniture outside its room: " + f.dump());
+    const auto sz = Nums(f, "size", 3);
+    const double w = sz[0], h = sz[1], d = sz[2];
+    const std::string mat = Str(f, "material", "woodDark"), acc = Str(f, "accent", mat);
+    const double level = lv.LevelOf(room.floor);
+    Json o = Object(Str(f, "name", kind), {at[0], level + Num(f, "elevation", 0), at[1]}, Num(f, "yaw", 0));
+    auto part = [&](const std::string& n, V3 c, V3 s, const std::string& m, bool collide = true) {
+        AddChild(o, Box(lv, n, c, s, m, collide));
+    };
+    if (kind == "box") {
+        part("Body", {0, h / 2, 0}, {w, h, d}, mat);
+    } else if (kind == "cylinder") {
+        AddChild(o, Shape(lv, "Body", "Cylinder", {0, h / 2, 0}, {w, h, d}, mat, true));
+    } else if (kind == "rug") {
+        part("Body", {0, 0.005, 0}, {w, 0.01, d}, mat, false);
+    } else if (kind == "table") {
+        part("Top", {0, h - 0.025, 0}, {w, 0.05, d}, mat);
+        for (int sx : {-1, 1})
+            for (int sz2 : {-1, 1})
+                part(std::string("Leg") + (sx < 0 ? "L" : "R") + (sz2 < 0 ? "F" : "B"), {sx * (w / 2 - 0.05), (h - 0.05) / 2, sz2 * (d / 2 - 0.05)},
+                     {0.06, h - 0.05, 0.06}, mat);
+    } else if (kind == "chair") {
+        part("Seat", {0, 0.45, -0.02}, {w, 0.05, d - 0.05}, mat);
+        part("Back", {0, (0.475 + h) / 2, d / 2 - 0.025}, {w, h - 0.475, 0.05}, mat);
+        for (int s : {-1, 1})
+            part(s < 0 ? "SideL" : "SideR", {s * (w / 2 - 0.02), 0.21, 0}, {0.04, 0.42, d - 0.06}, mat);
+    } else if (kind == "sofa") {
+        part("Seat", {0, 0.22, -0.05}, {w - 0.36, 0.44, d - 0.1}, mat);
+        part("Back", {0, h / 2, d / 2 - 0.1}, {w, h, 0.2}, mat);
+        for (int s : {-1, 1})
+            part(s < 0 ? "ArmL" : "ArmR", {s * (w / 2 - 0.09), 0.31, -0.05}, {0.18, 0.62, d - 0.1}, mat);
+        part("Cushion", {0, 0.47, -0.08}, {w - 0.4, 0.06, d - 0.3}, acc, false);
+    } else if (kind == "bed") {
+        part("Frame", {0, 0.2, 0}, {w, 0.4, d}, mat);
+        part("Mattress", {0, (0.4 + h) / 2, -0.03}, {w - 0.06, h - 0.4, d - 0.12}, acc);
+        part("Pillow", {0, h + 0.05, d / 2 - 0.3}, {w - 0.5, 0.1, 0.35}, acc, false);
+        part("Headboard", {0, 0.55, d / 2 - 0.03}, {w + 0.04, 1.1, 0.06}, mat);
+    } else if (kind == "shelf") {
+        part("Body", {0, h / 2, 0}, {w, h, d}, mat);
+        const int rows = std::max(1, static_cast<int>(h / 0.45));
+        for (int i = 0; i < rows; ++i)
+            part("Books" + std::to_string(i + 1), {0, 0.25 + i * (h - 0.3) / rows, -d / 2 - 0.006}, {w - 0.12, 0.26, 0.012}, acc, false);
+    } else if (kind == "wardrobe") {
+        part("Body", {0, h / 2, 0}, {w, h, d}, mat);
+        part("Seam", {0, h / 2, -d / 2 - 0.004}, {0.015, h - 0.12, 0.008}, "shadow", false);
+        for (int s : {-1, 1})
+            part(s < 0 ? "HandleL" : "HandleR", {s * 0.07, h * 0.52, -d / 2 - 0.02}, {0.025, 0.18, 0.03}, "brass", false);
+    } else if (kind == "counter") {
+        part("Body", {0, (h - 0.04) / 2, 0}, {w, h - 0.04, d}, mat);
+        part("Top", {0, h - 0.02, 0}, {w + 0.02, 0.04, d + 0.02}, acc);
+    } else if (kind == "fireplace") {
+        part("Surround", {0, h / 2, 0}, {w, h, d}, mat);
+        part("Opening", {0, h * 0.3, -d / 2 - 0.004}, {w * 0.55, h * 0.5, 0.008}, "shadow", false);
+        part("Embers", {0, 0.1, -d / 2 - 0.012}, {w * 0.45, 0.08, 0.01}, "embers", false);
+    } else if (kind == "clock") {
+        part("Body", {0, h / 2, 0}, {w, h, d}, mat);
+        part("Face", {0, h - 0.35, -d / 2 - 0.006}, {w - 0.12, w - 0.12, 0.012}, acc, false);
+    } else if (kind == "bathtub") {
+        part("Body", {0, h / 2, 0}, {w, h, d}, mat);
+        part("Inside", {0, h + 0.002, 0}, {w - 0.12, 0.004, d - 0.12}, acc, false);
+    } else if (kind == "picture") {
+        part("Frame", {0, h / 2, 0}, {w, h, d}, mat, false);
+        part("Canvas", {0, h / 2, -d / 2 - 0.002}, {w - 0.1, h - 0.1, 0.004}, acc, false);
+    } else {
+        Fail("unknown furniture kind '" + kind + "'");
+    }
+    return o;
+}
+
+// ---- Lamps ------------------------------------------------------------------------------------
+
+// Warm point lights, low and short: each lamp lights its corner and leaves the house dark
+// between them. The light sits on the lamp's root (the bulb); the fitting hangs off it.
+Json Lamp(Level& lv, const Json& l, const Room& room)
+{
+    const std::string style = Str(l, "style", "pendant");
+    const auto at = Nums(l, "at", 3);
+    if (!room.r.Contains(at[0], at[2]))
+        Fail("lamp outside its room: " + l.dump());
+    const double level = lv.LevelOf(room.floor);
+    Json light = {{"type", "Light"}, {"m_Type", "Point"}, {"m_Color", l.value("color", Json::array({1.0, 0.72, 0.42}))},
+                  {"m_Intensity", R(Num(l, "intensity", 1.2))}, {"m_Range", R(Num(l, "range", 4.0))}};
+    double y = level + at[1];
+    if (style == "table") y += 0.42;
+    if (style == "floor") y += 1.5;
+    Json o = Object(lv.Next("Lamp_" + room.name + "_"), {at[0], y, at[2]});
+    AddComponent(o, light);
+    auto part = [&](const std::string& n, const char* prim, V3 c, V3 s, const std::string& m) {
+        AddChild(o, Shape(lv, n, prim, c, s, m, false));
+    };
+    if (style == "pendant") {
+        const double drop = level + lv.ceiling - y;
+        part("Cord", "Box", {0, drop / 2, 0}, {0.015, std::max(drop, 0.01), 0.015}, "shadow");
+        part("Shade", "Cylinder", {0, 0.1, 0}, {0.36, 0.18, 0.36}, "shade");
+        part("Bulb", "Sphere", {0, -0.02, 0}, {0.09, 0.09, 0.09}, "bulb");
+    } else if (style == "table" || style == "floor") {
+        const double stem = style == "table" ? 0.32 : 1.4;
+        part("Base", "Cylinder", {0, -0.42 - (style == "floor" ? 1.5 : 0.0) + 0.02, 0}, {0.2, 0.04, 0.2}, "brass");
+        part("Stem", "Cylinder", {0, -stem / 2 - 0.05, 0}, {0.035, stem, 0.035}, "brass");
+        part("Shade", "Cylinder", {0, 0.03, 0}, {0.3, 0.22, 0.3}, "shade");
+    } else if (style == "sconce") {
+        part("Plate", "Box", {0, 0, 0}, {0.12, 0.2, 0.12}, "brass");
+        part("Bulb", "Sphere", {0, 0.08, 0}, {0.08, 0.08, 0.08}, "bulb");
+    } else if (style == "bare") {
+        const double drop = level + lv.ceiling - y;
+        part("Cord", "Box", {0, drop / 2, 0}, {0.012, std::max(drop, 0.01), 0.012}, "shadow");
+        part("Bulb", "Sphere", {0, 0, 0}, {0.07, 0.1, 0.07}, "bulbCold");
+    } else if (style != "none") {
+        Fail("unknown lamp style '" + style + "'");
+    }
+    return o;
+}
+
+// ---- Named game objects -----------------------------------------------------------------------
+
+// Small pickups: the object named for the interaction ray owns a solid collider (the ray also
+// finds it when queries skip triggers), the mesh parts are its children.
+Json Pickup(Level& lv, const std::string& type, const V3& pos, double yaw)
+{
+    Json o = Object(type, pos, yaw);
+    if (type == "DoorKey") {
+        AddComponent(o, BoxCollider({0.16, 0.04, 0.06}, {0, 0.02, 0}));
+        AddChild(o, Shape(lv, "Bow", "Cylinder", {-0.05, 0.006, 0}, {0.05, 0.012, 0.05}, "brass", false));
+        AddChild(o, Box(lv, "Shaft", {0.03, 0.006, 0}, {0.1, 0.012, 0.014}, "brass", false));
+        AddChild(o, Box(lv, "Bit", {0.07, 0.006, 0.015}, {0.02, 0.012, 0.02}, "brass", false));
+    } else if (type == "SpecialKey") {
+        AddComponent(o, BoxCollider({0.14, 0.14, 0.14}, {0, 0.07, 0}));
+        AddChild(o, Shape(lv, "Gem", "Box", {0, 0.07, 0}, {0.08, 0.08, 0.08}, "gem", false, Json::array({45, 0, 45})));
+    } else if (type == "AccessCard") {
+        AddComponent(o, BoxCollider({0.1, 0.02, 0.07}, {0, 0.01, 0}));
+        AddChild(o, Box(lv, "Card", {0, 0.003, 0}, {0.086, 0.004, 0.054}, "card", false));
+        AddChild(o, Box(lv, "Stripe", {0, 0.0055, 0.012}, {0.086, 0.001, 0.012}, "shadow", false));
+    } else {
+        Fail("unknown pickup '" + type + "'");
+    }
+    return o;
+}
+
+// A chest facing its local -z: one box collider over the closed chest on the named object (the
+// open animation disables it), a base, a lid turning about its back edge ("Lid" at the hinge),
+// and for the main chests the digit inside: "chestBoxNumber", a text lying face-up on the base,
+// reading upright for someone in front, with its own small collider found once the lid is open.
+Json Chest(Level& lv, const std::string& type, const V3& pos, double yaw)
+{
+    const double w = 0.9, d = 0.5, hb = 0.4, hl = 0.14;
+    const std::string mat = type == "Chest_Gold" ? "chestGold" : "chestWood";
+    Json o = Object(type, pos, yaw);
+    AddComponent(o, BoxCollider({w, hb + hl, d}, {0, (hb + hl) / 2, 0}));
+    AddChild(o, Box(lv, "Base", {0, hb / 2, 0}, {w, hb, d}, mat, false));
+    for (int s : {-1, 1})
+        AddChild(o, Box(lv, s < 0 ? "BandL" : "BandR", {s * 0.3, hb / 2, 0}, {0.05, hb + 0.004, d + 0.004}, "brass", false));
+    Json lid = Object("Lid", {0, hb, d / 2});
+    AddChild(lid, Box(lv, "LidPanel", {0, hl / 2, -d / 2}, {w + 0.02, hl, d + 0.02}, mat, false));
+    AddChild(lid, Box(lv, "Lock", {0, 0.02, -d - 0.015}, {0.08, 0.1, 0.02}, "brass", false));
+    AddChild(o, std::move(lid));
+    if (type == "Chest_Main") {
+        Json n = Object("chestBoxNumber", {0, hb + 0.005, 0});
+        n["rotation"] = Json::array({90, 0, 0});
+        AddComponent(n, {{"type", "TextMesh"}, {"m_Text", "0"}, {"m_CharacterSize", 0.22}, {"m_Anchor", "MiddleCenter"},
+                         {"m_Color", Json::array({0.95, 0.8, 0.35})}});
+        AddComponent(n, BoxCollider({0.3, 0.3, 0.01}));
+        AddChild(o, std::move(n));
+    }
+    return o;
+}
+
+// Three drawers stacked in a carcass facing local -z. Each "DrawerN" owns the collider of its
+// front (what the ray names) and carries a tray; contents ride on the tray 0.15 m behind the
+// front, inside the carcass while shut, out in the open once the drawer slides 0.3 m along -z.
+Json Drawers(Level& lv, const Json& item, const V3& pos, double yaw)
+{
+    const double w = 0.9, h = 0.95, d = 0.5, foot = 0.1, gap = 0.02;
+    const double dh = (h - foot - 0.05 - gap * 2) / 3; // drawer front height
+    Json o = Object("ChestOfDrwers", pos, yaw);
+    AddChild(o, Box(lv, "Carcass", {0, h / 2, 0.01}, {w, h, d - 0.02}, "woodDark", true));
+    const Json contents = item.value("contents", Json::object());
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Drawer" + std::to_string(i + 1);
+        const double y = foot + dh / 2 + (2 - i) * (dh + gap); // Drawer1 on top
+        Json dr = Object(name, {0, y, -d / 2 + 0.0125});
+        AddComponent(dr, BoxCollider({w - 0.06, dh, 0.025}));
+        AddChild(dr, Box(lv, "Front", {0, 0, 0}, {w - 0.06, dh, 0.025}, "woodMid", false));
+        AddChild(dr, Box(lv, "Handle", {0, 0, -0.025}, {0.16, 0.025, 0.025}, "brass", false));
+        AddChild(dr, Box(lv, "Tray", {0, -dh / 2 + 0.02, (d - 0.08) / 2}, {w - 0.1, 0.015, d - 0.08}, "woodMid", false));
+        if (contents.contains(name))
+            AddChild(dr, Pickup(lv, contents[name].get<std::string>(), {0.12, -dh / 2 + 0.03, 0.15}, 20));
+        AddChild(o, std::move(dr));
+    }
+    for (const auto& [k, v] : contents.items())
+        if (k != "Drawer1" && k != "Drawer2" && k != "Drawer3")
+            Fail("drawer contents name an unknown drawer '" + k + "'");
+    return o;
+}
+
+struct Groups {
+    Json weapons = Object("Weapons");
+    Json spawns;
+    V3 spawnRoot;
+    Json win;
+    std::vector<std::string> ghostPosts;
+};
+
+void Place(Level& lv, const Json& item, Groups& g)
+{
+    const std::string type = Str(item, "type");
+    Room& room = lv.RoomNamed(Str(item, "room"));
+    const auto at = Nums(item, "at", 3);
+    if (!room.r.Contains(at[0], at[2]))
+        Fail("placement outside its room: " + item.dump());
+    const V3 pos{at[0], lv.LevelOf(room.floor) + at[1], at[2]};
+    const double yaw = Num(item, "yaw", 0);
+    if (type == "DoorKey" || type == "SpecialKey" || type == "AccessCard")
+        room.children.push_back(Pickup(lv, type, pos, yaw));
+    else if (type == "Chest_Main" || type == "Chest_Gold")
+        room.children.push_back(Chest(lv, type, pos, yaw));
+    else if (type == "ChestOfDrwers")
+        room.children.push_back(Drawers(lv, item, pos, yaw));
+    else if (type == "GhostPost") {
+        const std::string name = lv.Next("GhostPost");
+        room.children.push_back(Object(name, pos, yaw));
+    } else if (type == "Weapon") {
+        AddChild(g.weapons, Object(lv.Next("WeaponPosition"), pos, yaw));
+    } else if (type == "SpawnRoot") {
+        g.spawnRoot = pos;
+        g.spawns = Object("PlayerSpawnPoints", pos, yaw);
+    } else if (type == "Spawn") {
+        if (g.spawns.is_null())
+            Fail("a SpawnRoot placement must come before the spawns");
+        AddChild(g.spawns, Object(lv.Next("SpawnPoint"), {pos.x - g.spawnRoot.x, pos.y - g.spawnRoot.y, pos.z - g.spawnRoot.z}, yaw));
+    } else if (type == "gameWinTrigger") {
+        const auto s = Nums(item, "size", 3);
+        g.win = Object("gameWinTrigger", pos);
+        AddComponent(g.win, BoxCollider({s[0], s[1], s[2]}, {}, true));
+    } else {
+        Fail("unknown placement type '" + type + "'");
+    }
+}
+
+// Windows: an unlit pane on the inner face of an outer wall (night outside), a sill below it.
+void Window(Level& lv, const Json& wj, Json& group)
+{
+    Room& room = lv.RoomNamed(Str(wj, "room"));
+    const std::string side = Str(wj, "wall");
+    const double along = Num(wj, "at", 0), w = Num(wj, "width", 1.0), h = Num(wj, "height", 1.2), sill = Num(wj, "sill", 0.9);
+    const double level = lv.LevelOf(room.floor), face = lv.wall * 0.5 + 0.006, y = level + sill + h / 2;
+    const Rect& r = room.r;
+    V3 c, s, ls;
+    double sillOut = 0;
+    if (side == "S" || side == "N") {
+        const double z = side == "S" ? r.z0 + face : r.z1 - face;
+        sillOut = side == "S" ? 1 : -1;
+        c = {along, y, z};
+        s = {w, h, 0.012};
+        ls = {w + 0.12, 0.04, 0.1};
+    } else if (side == "W" || side == "E") {
+        const double x = side == "W" ? r.x0 + face : r.x1 - face;
+        sillOut = side == "W" ? 1 : -1;
+        c = {x, y, along};
+        s = {0.012, h, w};
+        ls = {0.1, 0.04, w + 0.12};
+    } else {
+        Fail("window wall must be N, E, S or W: " + wj.dump());
+    }
+    const std::string name = lv.Next("Window_" + room.name + "_");
+    group["children"].push_back(Box(lv, name, c, s, "window", false));
+    // Glazing bars: a cross just proud of the pane.
+    const bool alongX = side == "S" || side == "N";
+    const double proud = (side == "S" || side == "W") ? 0.008 : -0.008;
+    const V3 bc = alongX ? V3{c.x, c.y, c.z + proud} : V3{c.x + proud, c.y, c.z};
+    group["children"].push_back(Box(lv, name + "_BarV", bc, alongX ? V3{0.04, h, 0.01} : V3{0.01, h, 0.04}, "woodDark", false));
+    group["children"].push_back(Box(lv, name + "_BarH", bc, alongX ? V3{w, 0.04, 0.01} : V3{0.01, 0.04, w}, "woodDark", false));
+    V3 sc{c.x, level + sill - 0.02, c.z};
+    if (side == "S" || side == "N") sc.z += sillOut * 0.05; else sc.x += sillOut * 0.05;
+    group["children"].push_back(Box(lv, name + "_Sill", sc, ls, "woodMid", false));
+}
+
+// ---- Whole house ------------------------------------------------------------------------------
+
+Json Build(Level& lv)
+{
+    const Json& d = lv.desc;
+    lv.storey = Num(d, "storeyHeight", lv.storey);
+    lv.ceiling = Num(d, "ceilingHeight", lv.ceiling);
+    lv.slab = Num(d, "slab", lv.slab);
+    lv.wall = Num(d, "wallThickness", lv.wall);
+    lv.doorHeight = Num(d, "doorHeight", lv.doorHeight);
+    if (lv.ceiling + lv.slab > lv.storey + 1e-6)
+        Fail("ceiling height plus slab exceed the storey height");
+    for (const Json& f : d["floors"])
+        lv.floorNames.push_back(f.get<std::string>());
+    for (const Json& rj : d["rooms"]) {
+        Room r;
+        r.name = Str(rj, "name");
+        r.floor = static_cast<int>(Num(rj, "floor", 0));
+        if (r.floor < 0 || r.floor >= static_cast<int>(lv.floorNames.size()))
+            Fail("room '" + r.name + "' names floor " + std::to_string(r.floor) + ", which the floor list lacks");
+        const auto rc = Nums(rj, "rect", 4);
+        r.r = {rc[0], rc[1], rc[2], rc[3]};
+        if (r.r.x1 <= r.r.x0 || r.r.z1 <= r.r.z0)
+            Fail("room '" + r.name + "' has an empty rectangle");
+        r.floorMat = Str(rj, "floorMaterial", "woodFloor");
+        r.wallMat = Str(rj, "wallMaterial", "plaster");
+        r.ceilingMat = Str(rj, "ceilingMaterial", "ceiling");
+        r.outdoor = rj.value("outdoor", false);
+        for (const Room& o : lv.rooms)
+            if (o.name == r.name)
+                Fail("two rooms are called '" + r.name + "'");
+            else if (o.floor == r.floor && o.r.Overlaps(r.r))
+                Fail("rooms '" + o.name + "' and '" + r.name + "' overlap");
+        lv.rooms.push_back(std::move(r));
+    }
+    ParseDoorways(lv);
+
+    // Slab openings: a hole in the boards of `floor` and in the ceiling of the floor below.
+    std::map<int, std::vector<Rect>> floorHoles, ceilingHoles;
+    for (const Json& o : d.value("openings", Json::array())) {
+        const auto rc = Nums(o, "rect", 4);
+        const int f = static_cast<int>(Num(o, "floor", 1));
+        floorHoles[f].push_back({rc[0], rc[1], rc[2], rc[3]});
+        ceilingHoles[f - 1].push_back({rc[0], rc[1], rc[2], rc[3]});
+    }
+
+    Json structure = Object("Structure");
+    std::vector<Json> floorGroups;
+    for (const std::string& n : lv.floorNames)
+        floorGroups.push_back(Object(n));
+    Json outside = Object("Outside");
+    for (const Room& r : lv.rooms)
+        BuildRoomShell(lv, r, r.outdoor ? outside : floorGroups[static_cast<size_t>(r.floor)], floorHoles[r.floor], ceilingHoles[r.floor]);
+
+    // Stairs: solid blocks from the floor to each tread, so nothing hides under them.
+    for (const Json& s : d.value("stairs", Json::array())) {
+        const int f = static_cast<int>(Num(s, "floor", 0));
+        const auto x = Nums(s, "x", 2);
+        const double z0 = Num(s, "z", 0), rise = Num(s, "rise", 0.2), tread = Num(s, "tread", 0.3);
+        const int risers = static_cast<int>(std::lround(lv.storey / rise));
+        if (std::abs(risers * rise - lv.storey) > 1e-6 || rise > 0.3)
+            Fail("stair risers must divide the storey height and stay at most 0.3 m");
+        Json stair = Object(Str(s, "name", "Stairs"));
+        for (int k = 0; k + 1 < risers; ++k) {
+            const double top = lv.LevelOf(f) + (k + 1) * rise;
+            AddChild(stair, Box(lv, "Step" + std::to_string(k + 1), {(x[0] + x[1]) / 2, (lv.LevelOf(f) + top) / 2, z0 + (k + 0.5) * tread},
+                                {x[1] - x[0], top - lv.LevelOf(f), tread}, Str(s, "material", "woodFloor"), true));
+        }
+        floorGroups[static_cast<size_t>(f)]["children"].push_back(std::move(stair));
+    }
+
+    // Free-standing walls and railings, axis-aligned, centred on from..to.
+    for (const Json& w : d.value("walls", Json::array())) {
+        const int f = static_cast<int>(Num(w, "floor", 0));
+        const auto a = Nums(w, "from", 2), b = Nums(w, "to", 2);
+        const double t = Num(w, "thickness", 0.1), h = Num(w, "height", lv.ceiling), lvY = lv.LevelOf(f);
+        const bool alongX = std::abs(a[1] - b[1]) < 1e-6;
+        if (!alongX && std::abs(a[0] - b[0]) > 1e-6)
+            Fail("walls must be axis-aligned: " + w.dump());
+        const V3 c{(a[0] + b[0]) / 2, lvY + h / 2, (a[1] + b[1]) / 2};
+        const V3 sz = alongX ? V3{std::abs(b[0] - a[0]), h, t} : V3{t, h, std::abs(b[1] - a[1])};
+        floorGroups[static_cast<size_t>(f)]["children"].push_back(Box(lv, Str(w, "name", "Wall"), c, sz, Str(w, "material", "plaster"), true));
+    }
+    for (const Json& w : d.value("windows", Json::array())) {
+        Room& r = lv.RoomNamed(Str(w, "room"));
+        Window(lv, w, floorGroups[static_cast<size_t>(r.floor)]);
+    }
+    for (Json& g : floorGroups)
+        AddChild(structure, std::move(g));
+    AddChild(structure, std::move(outside));
+
+    for (const Json& f : d.value("furniture", Json::array())) {
+        Room& r = lv.RoomNamed(Str(f, "room"));
+        r.children.push_back(Furniture(lv, f, r));
+    }
+    for (const Json& l : d.value("lamps", Json::array())) {
+        Room& r = lv.RoomNamed(Str(l, "room"));
+        r.children.push_back(Lamp(lv, l, r));
+    }
+    Groups g;
+    for (const Json& p : d.value("placements", Json::array()))
+        Place(lv, p, g);
+    if (g.spawns.is_null() || g.win.is_null())
+        Fail("the description needs a SpawnRoot and a gameWinTrigger placement");
+
+    Json rooms = Object("Rooms");
+    for (Room& r : lv.rooms) {
+        Json ro = Object(r.name);
+        if (!r.children.empty())
+            ro["children"] = std::move(r.children);
+        AddChild(rooms, std::move(ro));
+    }
+
+    Json house = Object(Str(d, "name", "House"));
+    AddChild(house, std::move(structure));
+    AddChild(house, std::move(rooms));
+    AddChild(house, BuildDoors(lv));
+    AddChild(house, std::move(g.weapons));
+    AddChild(house, std::move(g.spawns));
+    AddChild(house, std::move(g.win));
+    return Json{{"object", std::move(house)}};
+}
+
+// A scene object without children on one line; one with children as its keys, then one line
+// (or block) per child: the template diffs readably at a fraction of a fully indented dump.
+void Write(std::ostream& o, const Json& j, int depth)
+{
+    if (!j.is_object() || !j.contains("children")) { o << j.dump(); return; }
+    const std::string pad(static_cast<size_t>(depth + 1), ' '), end(static_cast<size_t>(depth), ' ');
+    o << "{";
+    bool first = true;
+    for (const auto& [k, v] : j.items()) {
+        o << (first ? "\n" : ",\n") << pad << Json(k).dump() << ": ";
+        first = false;
+        if (k != "children") { o << v.dump(); continue; }
+        o << "[";
+        for (size_t i = 0; i < v.size(); ++i) {
+            o << (i ? ",\n" : "\n") << pad << ' ';
+            Write(o, v[i], depth + 2);
+        }
+        o << "\n" << pad << "]";
+    }
+    o << "\n" << end << "}";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string root = HH_SOURCE_DIR;
+    const std::string in = argc > 1 ? argv[1] : root + "/content/levels/house.json";
+    const std::string out = argc > 2 ? argv[2] : root + "/content/templates/House.json";
+    try {
+        std::ifstream f(in);
+        if (!f)
+            Fail("cannot read");
+        Level lv;
+        lv.desc = Json::parse(f, nullptr, true, true); // comments allowed in the description
+        const Json result = Build(lv);
+        std::ofstream o(out, std::ios::binary);
+        if (!o)
+            Fail("cannot write " + out);
+        o << "{\"object\": ";
+        Write(o, result["object"], 0);
+        o << '}';
+        o << '\n';
+        if (!o)
+            Fail("write failed: " + out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hh_levelgen: %s: %s\n", in.c_str(), e.what());
+        return 1;
+    }
+    std::printf("hh_levelgen: wrote %s\n", out.c_str());
+    return 0;
+}
