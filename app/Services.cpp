@@ -11,6 +11,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UIBridge.h"
+#include "shell/ads/TestAdService.h"
 
 #include <memory>
 
@@ -24,6 +25,7 @@ void RegisterServices()
 {
     using Platform::Application;
     using Platform::LaunchOptions;
+    Shell::InstallTestAdServices();
 
     // Window and renderer: a window or an offscreen surface; nothing at all when headless.
     Application::AddService({

@@ -1,12 +1,513 @@
 #include "framework/core/GameManager.h"
 
+#include "framework/core/AdController.h"
+#include "framework/core/Player.h"
+#include "framework/core/PlayerSpawnPoints.h"
+#include "framework/player/PlayerDeath.h"
+#include "framework/player/RotationController.h"
+#include "framework/ui/core/ScreenFader.h"
+#include "framework/ui/core/UIManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/app/Application.h"
+#include "platform/app/RunReport.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Lifecycle.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+#include <glm/gtx/norm.hpp>
+
+#include <map>
 
 namespace Ordvane {
 
-HH_REGISTER_COMPONENT(GameManager, Platform::Behaviour)
-void GameManager::RegisterType(Platform::TypeBuilder<GameManager>& t) { t.Method("ShowGameWin", &GameManager::ShowGameWin); }
+using Platform::Log;
 
-void GameManager::ShowGameWin() { Platform::Log::Message("Game won"); }
+namespace {
+std::map<std::string, GameManager::InteractionHandler, std::less<>>& Handlers()
+{
+    static std::map<std::string, GameManager::InteractionHandler, std::less<>> handlers;
+    return handlers;
+}
+
+// The default target of an interaction name: a method registered on a component type.
+struct MethodTarget {
+    const char* type;
+    const char* method;
+    bool searchParents;
+};
+const std::map<std::string, MethodTarget, std::less<>>& DefaultTargets()
+{
+    static const std::map<std::string, MethodTarget, std::less<>> targets{
+        {"Drawer1", {"ChestOfDrwers", "ToggleDrawer1", true}},
+        {"Drawer2", {"ChestOfDrwers", "ToggleDrawer2", true}},
+        {"Drawer3", {"ChestOfDrwers", "ToggleDrawer3", true}},
+        {"Door_Slider", {"DoorSlider", "OpenDoor", false}},
+        {"DoorNormal", {"DoorNormal", "OpenDoor", false}},
+        {"Chest_Main", {"ChestBox", "OpenChest", false}},
+        {"Chest_Gold", {"ChestBoxNormal", "OpenChest", false}},
+        {"chestBoxNumber", {"ChestBox", "CollectNumber", false}},
+        {"MainDoor", {"MainDoor", "OpenDoor", false}},
+    };
+    return targets;
+}
+
+bool IsOfType(const Platform::Component* c, std::string_view typeName)
+{
+    for (const Platform::TypeInfo* t = c->type(); t; t = t->base())
+        if (t->name == typeName)
+            return true;
+    return false;
+}
+
+bool CallOnType(Platform::GameObject* item, const MethodTarget& target)
+{
+    for (Platform::GameObject* go = item; go; go = target.searchParents ? go->ParentObject() : nullptr)
+        for (const auto& c : go->components())
+            if (!c->IsDestroyRequested() && IsOfType(c.get(), target.type))
+                return c->CallMethod(target.method);
+    return false;
+}
+} // namespace
+
+HH_REGISTER_COMPONENT(GameManager, Platform::Behaviour)
+void GameManager::RegisterType(Platform::TypeBuilder<GameManager>& t)
+{
+    t.Field("screenFader", &GameManager::screenFader);
+    t.Field("hudCanvas", &GameManager::hudCanvas);
+    t.Field("joySktickCanvas", &GameManager::joySktickCanvas);
+    t.Field("hudMain", &GameManager::hudMain);
+    t.Field("mainCamera", &GameManager::mainCamera);
+    t.Field("scene1", &GameManager::scene1);
+    t.Field("scene2", &GameManager::scene2);
+    t.Field("Scene1Text", &GameManager::Scene1Text);
+    t.Field("Scene2Text", &GameManager::Scene2Text);
+    t.Field("gameOverScene", &GameManager::gameOverScene);
+    t.Field("gameWinScene", &GameManager::gameWinScene);
+    t.Field("mapObject", &GameManager::mapObject);
+    t.Field("mapCloseBtn", &GameManager::mapCloseBtn);
+    t.Method("ShowGameWin", &GameManager::ShowGameWin);
+    t.Method("SkipIntro", &GameManager::SkipIntro);
+    t.Method("StartGame", [](GameManager& g) { g.StartGame(); });
+    t.Method("HideDay", &GameManager::HideDay);
+    t.Method("WatchVideoSuccess", &GameManager::WatchVideoSuccess);
+    t.Method("CloseWatchVideo", &GameManager::CloseWatchVideo);
+    t.Method("CheckInteraction", &GameManager::CheckInteraction);
+    t.Method("CollectNumber", &GameManager::CollectNumber);
+    t.Method("Ineteract", &GameManager::Ineteract);
+    t.Method("ResetAllValues", &GameManager::ResetAllValues);
+    t.Method("Quit", &GameManager::Quit);
+}
+
+GameManager* GameManager::Instance()
+{
+    if (_instance)
+        return _instance.get();
+    return Singleton<GameManager>::Instance();
+}
+
+void GameManager::RegisterInteraction(const std::string& name, InteractionHandler handler)
+{
+    Handlers()[name] = std::move(handler);
+}
+
+void GameManager::UnregisterInteraction(const std::string& name)
+{
+    if (auto it = Handlers().find(name); it != Handlers().end())
+        Handlers().erase(it);
+}
+
+// Lifecycle ---------------------------------------------------------------------------------
+
+void GameManager::Awake()
+{
+    if (_instance && _instance.get() != this) {
+        m_Duplicate = true;
+        Platform::Destroy(gameObject());
+        return;
+    }
+    _instance = this;
+    RegisterReportFields();
+}
+
+void GameManager::OnEnable()
+{
+    if (m_Duplicate)
+        return;
+    Platform::SceneManager::AddSceneLoadedListener(this, [this](Platform::Scene&) { OnSceneLoaded(); });
+}
+
+void GameManager::OnDestroy()
+{
+    Platform::SceneManager::RemoveSceneLoadedListeners(this);
+}
+
+void GameManager::OnSceneLoaded()
+{
+    CurrentPlayer = Platform::FindObjectOfType<Ordvane::Player>();
+    CurrentInterface = Platform::FindObjectOfType<UIManager>(true);
+    if (CurrentInterface)
+        CurrentInterface->AttachToPlayer(CurrentPlayer.get());
+}
+
+void GameManager::Start()
+{
+    if (m_Duplicate)
+        return;
+    // A scene built in code (tests) sends no scene-loaded notification: attach here instead.
+    if (!CurrentPlayer || !CurrentInterface)
+        OnSceneLoaded();
+    sliderDoorAccessCardCount = doorKeyCount = specialKeyCount = 0;
+    interactionItemName.clear();
+    _instance = this;
+    uiManager = CurrentInterface ? CurrentInterface.get() : Platform::FindObjectOfType<UIManager>(true);
+    if (!mainCamera && CurrentPlayer)
+        mainCamera = CurrentPlayer->GetComponentInChildren<Platform::Camera>(true);
+
+    SetHudVisible(false);
+    m_State = FlowState::Story;
+    StartCoroutine("StartStory", StartStory());
+    SetActive(Scene1Text.get(), false);
+    SetActive(Scene2Text.get(), false);
+    SetActive(scene1.get(), true);
+    SetActive(scene2.get(), false);
+    if (Platform::Application::Options().skipIntro)
+        SkipIntro();
+}
+
+// Helpers -------------------------------------------------------------------------------------
+
+void GameManager::SetActive(Platform::GameObject* go, bool active)
+{
+    if (go)
+        go->SetActive(active);
+}
+
+void GameManager::SetCanvasEnabled(Platform::GameObject* canvasObject, bool enabled)
+{
+    if (!canvasObject)
+        return;
+    if (auto* canvas = canvasObject->GetComponent<Platform::Canvas>())
+        canvas->setEnabled(enabled);
+}
+
+void GameManager::SetHudVisible(bool visible)
+{
+    SetCanvasEnabled(hudCanvas.get(), visible);
+    SetCanvasEnabled(joySktickCanvas.get(), visible);
+    SetActive(hudMain.get(), visible);
+    if (mainCamera)
+        mainCamera->setEnabled(visible);
+}
+
+void GameManager::FadeScreen(bool in)
+{
+    if (!screenFader)
+        return;
+    if (auto* fader = screenFader->GetComponentInChildren<ScreenFader>(true)) {
+        if (in)
+            fader->FadeInScreen();
+        else
+            fader->FadeOutScreen();
+    }
+}
+
+// Story and days ------------------------------------------------------------------------------
+
+Platform::Routine GameManager::StartStory()
+{
+    co_await Platform::WaitForSeconds(2.f);
+    SetActive(Scene1Text.get(), true);
+    co_await Platform::WaitForSeconds(3.f);
+    FadeScreen(false);
+    SetActive(Scene1Text.get(), false);
+    co_await Platform::WaitForSeconds(2.f);
+    SetActive(scene1.get(), false);
+    SetActive(scene2.get(), true);
+    FadeScreen(true);
+    co_await Platform::WaitForSeconds(1.f);
+    SetActive(Scene2Text.get(), true);
+    co_await Platform::WaitForSeconds(2.f);
+    FadeScreen(false);
+    co_await Platform::WaitForSeconds(1.f);
+    SetActive(Scene2Text.get(), false);
+    co_await Platform::WaitForSeconds(1.f);
+    FadeScreen(true);
+    StartGame();
+}
+
+void GameManager::SkipIntro()
+{
+    if (m_State != FlowState::Story)
+        return;
+    FadeScreen(true);
+    StopCoroutine("StartStory");
+    StartGame();
+}
+
+void GameManager::StartGame()
+{
+    // Only the story (or its skip) starts the game; a second call would add a second day 1.
+    if (m_State != FlowState::Story)
+        return;
+    m_State = FlowState::Playing;
+    StopCoroutine("StartStory");
+    if (uiManager && uiManager->skipIntrobtn)
+        uiManager->skipIntrobtn->SetActive(false);
+    SetHudVisible(true);
+    SetActive(Scene1Text.get(), false);
+    SetActive(Scene2Text.get(), false);
+    SetActive(scene1.get(), false);
+    SetActive(scene2.get(), false);
+    ShowCurrentDay();
+}
+
+void GameManager::ShowCurrentDay()
+{
+    if (IsGameFinished())
+        return;
+    ++dayCount;
+    UIManager* ui = uiManager.get();
+    if (ui && ui->dayPanel) {
+        ui->dayPanel->SetActive(true);
+        if (auto* animator = ui->dayPanel->GetComponent<Platform::Animator>())
+            animator->SetTrigger("fadeIn");
+    }
+    AdController::LogAnalyticsEvent("Day_" + std::to_string(dayCount) + "_Logged");
+    if (ui && ui->currentDayTxt)
+        ui->currentDayTxt->setText("Day " + std::to_string(dayCount) + (dayCount >= 3 ? "\nLAST DAY" : ""));
+    CancelInvoke("HideDay");
+    Invoke("HideDay", 3.f);
+}
+
+void GameManager::HideDay()
+{
+    UIManager* ui = uiManager.get();
+    if (!ui || !ui->dayPanel)
+        return;
+    if (auto* animator = ui->dayPanel->GetComponent<Platform::Animator>()) {
+        animator->ResetTrigger("fadeIn");
+        animator->SetTrigger("fadeOut");
+    }
+}
+
+// Spawn and the end of a day ------------------------------------------------------------------
+
+bool GameManager::SetPlayerPosition()
+{
+    if (IsGameFinished() || m_State == FlowState::ExtraDayOffer)
+        return false;
+    if (CurrentPlayer) {
+        Platform::Transform* t = CurrentPlayer->transform();
+        t->setPosition(GetSpawnPoint());
+        t->setRotation(GetSpawnRotation());
+        // The touch look writes its yaw over the body's rotation every frame: restart it from the
+        // spawn heading so the spawn rotation holds.
+        for (RotationController* look : CurrentPlayer->GetComponentsInChildren<RotationController>(true)) {
+            Platform::GameObject* target = look->ObjectToRotate ? look->ObjectToRotate.get() : look->gameObject();
+            look->originalRotation = target->transform()->localRotation();
+            if (target == CurrentPlayer->gameObject())
+                look->originalRotation = t->localRotation();
+            look->rotationX = look->rotationXtemp = 0.f;
+        }
+    }
+    if (dayCount < 3) {
+        ShowCurrentDay();
+        return true;
+    }
+    Log::Message("Gameover, now show end screen");
+    m_State = FlowState::ExtraDayOffer;
+    if (uiManager && uiManager->addDayPanel)
+        uiManager->addDayPanel->SetActive(true);
+    return false;
+}
+
+Platform::Vector3 GameManager::GetSpawnPoint()
+{
+    const Platform::Vector3 current = CurrentPlayer ? CurrentPlayer->transform()->position() : Platform::Vector3(0.f);
+    auto* points = Platform::FindObjectOfType<PlayerSpawnPoints>();
+    if (!points)
+        return current;
+    const Platform::Vector3 p = points->GetRandomSpawnPoint();
+    return glm::length2(p) < 1e-10f ? current : p;
+}
+
+Platform::Quaternion GameManager::GetSpawnRotation()
+{
+    if (auto* points = Platform::FindObjectOfType<PlayerSpawnPoints>())
+        return points->GetRandomRotation();
+    return CurrentPlayer ? CurrentPlayer->transform()->rotation() : Platform::Quaternion(1.f, 0.f, 0.f, 0.f);
+}
+
+void GameManager::WatchVideoSuccess()
+{
+    if (m_State != FlowState::ExtraDayOffer)
+        return;
+    m_State = FlowState::Playing;
+    if (uiManager && uiManager->addDayPanel)
+        uiManager->addDayPanel->SetActive(false);
+    ShowCurrentDay();
+    if (CurrentPlayer)
+        if (auto* death = CurrentPlayer->GetComponentInChildren<PlayerDeath>(true))
+            death->Revive();
+}
+
+void GameManager::CloseWatchVideo()
+{
+    if (IsGameFinished())
+        return;
+    m_State = FlowState::GameOver;
+    UIManager* ui = uiManager.get();
+    if (ui && ui->gameoverPanel)
+        ui->gameoverPanel->SetActive(true);
+    if (AdController* ads = AdController::instance())
+        ads->CheckRateGame();
+    if (ui && ui->addDayPanel)
+        ui->addDayPanel->SetActive(false);
+    SetHudVisible(false);
+    SetActive(gameOverScene.get(), true);
+    // The dead player's fader still covers the view: clear it onto the game-over backdrop.
+    FadeScreen(true);
+}
+
+void GameManager::ShowGameWin()
+{
+    // Logged for every entry into the exit (the motor's tests count entries by it); the win
+    // itself, its screen and its analytics event happen once.
+    Log::Message("Game won");
+    if (IsGameFinished())
+        return;
+    m_State = FlowState::Won;
+    if (uiManager && uiManager->gameWinPanel)
+        uiManager->gameWinPanel->SetActive(true);
+    AdController::LogAnalyticsEvent("GameWin_Logged");
+    SetHudVisible(false);
+    SetActive(scene1.get(), true);
+}
+
+// Interaction ---------------------------------------------------------------------------------
+
+void GameManager::Dispatch(const char* name)
+{
+    if (interactionItemName != name)
+        return;
+    if (auto it = Handlers().find(name); it != Handlers().end() && it->second) {
+        it->second(*this, currentItem.get());
+        return;
+    }
+    auto target = DefaultTargets().find(name);
+    if (target == DefaultTargets().end())
+        return;
+    if (!currentItem || !CallOnType(currentItem.get(), target->second))
+        Log::Warningf("GameManager: nothing handles '{}' (no {}.{} on the object)", name, target->second.type,
+            target->second.method);
+}
+
+void GameManager::CheckInteraction()
+{
+    UIManager* ui = uiManager ? uiManager.get() : UIManager::instance();
+    for (const char* drawer : {"Drawer1", "Drawer2", "Drawer3"})
+        if (interactionItemName == drawer) {
+            Dispatch(drawer);
+            if (ui)
+                ui->SetInteractionText(interactionItemName);
+        }
+    if (interactionItemName == "Door_Slider") {
+        Dispatch("Door_Slider");
+        if (ui)
+            ui->SetInteractionText(interactionItemName);
+    }
+    Dispatch("DoorNormal");
+    if (interactionItemName == "AccessCard") {
+        ++sliderDoorAccessCardCount;
+        if (currentItem)
+            currentItem->SetActive(false);
+    }
+    Log::Message("name " + interactionItemName);
+    Dispatch("Chest_Main");
+    Dispatch("Chest_Gold");
+    Dispatch("chestBoxNumber");
+    Dispatch("MainDoor");
+    if (interactionItemName == "SpecialKey") {
+        ++specialKeyCount;
+        if (currentItem)
+            currentItem->SetActive(false);
+        if (ui)
+            ui->UpdateSpecialKeyCount();
+    }
+    if (interactionItemName == "DoorKey") {
+        if (ui)
+            ui->UpdateDoorKeyCount(1);
+        else
+            ++doorKeyCount;
+        if (currentItem)
+            currentItem->SetActive(false);
+    }
+}
+
+void GameManager::CollectNumber()
+{
+    UIManager* ui = uiManager ? uiManager.get() : UIManager::instance();
+    if (!ui)
+        return;
+    if (collectedNumberCount == 1 && ui->firstNumberTxt)
+        ui->firstNumberTxt->setText(std::to_string(firstNumber));
+    else if (collectedNumberCount == 2 && ui->secondNumberTxt)
+        ui->secondNumberTxt->setText(std::to_string(secondNumber));
+    else if (collectedNumberCount == 3 && ui->thirdNumberTxt)
+        ui->thirdNumberTxt->setText(std::to_string(thirdNumber));
+}
+
+void GameManager::Ineteract()
+{
+    if (CurrentPlayer)
+        CurrentPlayer->WantsToInteract.Set(Platform::Input::GetButton("Interact"));
+}
+
+void GameManager::ResetAllValues()
+{
+    sliderDoorAccessCardCount = doorKeyCount = specialKeyCount = 0;
+    interactionItemName.clear();
+}
+
+void GameManager::Quit() { Platform::Engine::Quit(); }
+
+// Run report ----------------------------------------------------------------------------------
+
+void GameManager::RegisterReportFields()
+{
+    using nlohmann::json;
+    using Platform::RunReport;
+    auto flow = [](auto read) {
+        return [read]() -> json {
+            GameManager* gm = GameManager::_instance.get();
+            return gm ? json(read(*gm)) : json();
+        };
+    };
+    auto player = [](auto read) {
+        return [read]() -> json {
+            GameManager* gm = GameManager::_instance.get();
+            Ordvane::Player* p = gm && gm->CurrentPlayer ? gm->CurrentPlayer.get() : Platform::FindObjectOfType<Ordvane::Player>();
+            return p ? json(read(*p)) : json();
+        };
+    };
+    RunReport::SetGameField("day", flow([](GameManager& g) { return g.dayCount; }));
+    RunReport::SetGameField("won", flow([](GameManager& g) { return g.m_State == FlowState::Won; }));
+    RunReport::SetGameField("game_over", flow([](GameManager& g) { return g.m_State == FlowState::GameOver; }));
+    RunReport::SetGameField("door_keys", flow([](GameManager& g) { return g.doorKeyCount; }));
+    RunReport::SetGameField("access_cards", flow([](GameManager& g) { return g.sliderDoorAccessCardCount; }));
+    RunReport::SetGameField("special_keys", flow([](GameManager& g) { return g.specialKeyCount; }));
+    RunReport::SetGameField("digits_collected", flow([](GameManager& g) { return g.collectedNumberCount; }));
+    RunReport::SetGameField("health", player([](Ordvane::Player& p) { return p.Health.Get(); }));
+    RunReport::SetGameField("stamina", player([](Ordvane::Player& p) { return p.Stamina.Get(); }));
+    RunReport::SetGameField("position", player([](Ordvane::Player& p) {
+        const Platform::Vector3 v = p.transform()->position();
+        return std::vector<float>{v.x, v.y, v.z};
+    }));
+}
 
 } // namespace Ordvane
