@@ -1,0 +1,14 @@
+#pragma once
+// Applies the stored application-wide settings (master volume, frame-time overlay) when its
+// scene wakes; the first scene carries one so they hold from launch.
+#include "platform/scene/GameObject.h"
+
+namespace HollowHouse {
+
+class SettingsApplier : public Platform::Behaviour {
+    HH_COMPONENT(SettingsApplier)
+public:
+    void Awake() override;
+};
+
+} // namespace HollowHouse

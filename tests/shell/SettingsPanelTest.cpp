@@ -1,0 +1,133 @@
+#include "MenuFixture.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/input/InputEvent.h"
+#include "platform/ui/Button.h"
+#include "shell/menu/GameSettings.h"
+#include "shell/menu/KeyBindingRow.h"
+
+#include <algorithm>
+
+using namespace Platform;
+using namespace HollowHouse;
+using MenuTesting::MenuFixture;
+
+namespace {
+
+class SettingsPage : public MenuFixture {
+protected:
+    void TearDown() override
+    {
+        AudioListener::ResetGlobals();
+        MenuFixture::TearDown();
+    }
+    static void Key(KeyCode key)
+    {
+        InputEvent down;
+        down.kind = InputEvent::Kind::Key;
+        down.key = key;
+        down.down = true;
+        Input::Inject(down);
+        InputEvent up = down;
+        up.down = false;
+        Input::Inject(up);
+    }
+    static bool Bound(const std::string& button, KeyCode key)
+    {
+        const auto& keys = Input::Map().buttons.find(button)->second.keys;
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    }
+};
+
+TEST_F(SettingsPage, ChangesAreStoredAppliedAtOnceAndShownAfterARestart)
+{
+    OpenMenu();
+    SliderOf("MasterVolume")->setValue(0.4f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.4f) << "applied at once";
+    SliderOf("FieldOfView")->setValue(75.f);
+    SliderOf("TouchScale")->setValue(1.25f);
+    SliderOf("TouchOpacity")->setValue(0.5f);
+    ToggleOf("InvertLook")->setIsOn(true);
+    ToggleOf("ShowFrameTime")->setIsOn(true);
+
+    // A restart: the store is read back from disk and the page shows what it holds.
+    AudioListener::ResetGlobals();
+    SettingsStore::Open(m_Dir);
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("masterVolume"), 0.4f);
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("fieldOfView"), 75.f);
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("touchControlsScale"), 1.25f);
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("touchControlsOpacity"), 0.5f);
+    EXPECT_EQ(SettingsStore::GetInt("invertLook"), 1);
+    EXPECT_EQ(SettingsStore::GetInt("showFrameTime"), 1);
+    OpenMenu();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.4f) << "applied when the menu starts";
+    EXPECT_FLOAT_EQ(SliderOf("FieldOfView")->value(), 75.f);
+    EXPECT_TRUE(ToggleOf("InvertLook")->isOn());
+    EXPECT_TRUE(ToggleOf("ShowFrameTime")->isOn());
+    EXPECT_FLOAT_EQ(SliderOf("MasterVolume")->value(), 0.4f);
+}
+
+TEST_F(SettingsPage, DamagedStoredValuesReadBackInRange)
+{
+    const struct {
+        const FloatSetting* setting;
+        float stored;
+        float read;
+    } cases[] = {
+        {&GameSettings::MasterVolume, 7.f, 1.f},
+        {&GameSettings::MasterVolume, -1.f, 0.f},
+        {&GameSettings::FieldOfView, 10.f, 50.f},
+        {&GameSettings::TouchControlsOpacity, 0.f, 0.2f},
+    };
+    for (const auto& c : cases) {
+        SettingsStore::SetFloat(c.setting->key, c.stored);
+        EXPECT_FLOAT_EQ(GameSettings::Get(*c.setting), c.read) << c.setting->key << " " << c.stored;
+    }
+    SettingsStore::SetString("fieldOfView", "wide");
+    EXPECT_FLOAT_EQ(GameSettings::Get(GameSettings::FieldOfView), 60.f) << "another type reads as the default";
+}
+
+TEST_F(SettingsPage, RowsRebindAKeyStoreItAndResetToTheContentMap)
+{
+    OpenMenu();
+    Menu()->PanelAnim(2);
+    RunFor(0.5f);
+    auto* row = Part("KeyJump")->GetComponent<KeyBindingRow>();
+    auto* label = Part("KeyJump")->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+    ASSERT_TRUE(Bound("Jump", KeyCode::Space));
+    EXPECT_NE(label->text().find("SPACE"), std::string::npos);
+
+    // Escape cancels and changes nothing.
+    row->StartRebind();
+    EXPECT_NE(label->text().find("PRESS A KEY"), std::string::npos);
+    Key(KeyCode::Escape);
+    Step(3);
+    EXPECT_FALSE(row->listening());
+    EXPECT_TRUE(Bound("Jump", KeyCode::Space));
+
+    // A key binds, takes effect at once and is stored as the player's own map.
+    row->StartRebind();
+    Key(KeyCode::T);
+    Step(3);
+    EXPECT_FALSE(row->listening());
+    EXPECT_TRUE(Bound("Jump", KeyCode::T));
+    EXPECT_FALSE(Bound("Jump", KeyCode::Space));
+    EXPECT_TRUE(Bound("Jump", KeyCode::GamepadA)) << "the gamepad side stays";
+    EXPECT_NE(SettingsStore::GetString(Input::SettingsKey).find("\"T\""), std::string::npos);
+    EXPECT_NE(label->text().find(">T<"), std::string::npos);
+
+    // Starting one row stops another.
+    auto* other = Part("KeyCrouch")->GetComponent<KeyBindingRow>();
+    row->StartRebind();
+    other->StartRebind();
+    EXPECT_FALSE(row->listening());
+    EXPECT_TRUE(other->listening());
+    other->CancelRebind();
+
+    Part("ResetKeysButton")->GetComponent<Button>()->Press();
+    EXPECT_TRUE(Bound("Jump", KeyCode::Space));
+    EXPECT_FALSE(SettingsStore::HasKey(Input::SettingsKey));
+    EXPECT_NE(label->text().find("SPACE"), std::string::npos);
+}
+
+} // namespace
