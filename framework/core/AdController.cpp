@@ -1,11 +1,14 @@
 #include "framework/core/AdController.h"
 
+#include "platform/app/Application.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/Scene.h"
 
 namespace Ordvane {
 
 namespace {
+constexpr const char* kMenuScene = "MainMenu";
+
 AdServices& Backend()
 {
     static AdServices s;
@@ -42,6 +45,14 @@ void AdController::Start()
     if (s_Instance.get() != this)
         return;
     Platform::SceneManager::DontDestroyOnLoad(gameObject());
+    // --skip-intro: no wait on the first scene and no loading screen, straight to the menu.
+    if (Platform::Application::Options().skipIntro) {
+        m_FirstSceneDelay = 0.f;
+        if (Platform::SceneManager::GetBuildIndex(kMenuScene) >= 0) {
+            Platform::SceneManager::LoadScene(kMenuScene);
+            return;
+        }
+    }
     if (Platform::SceneManager::sceneCountInBuildSettings() > 1)
         Invoke("OpenFirstScene", m_FirstSceneDelay);
 }

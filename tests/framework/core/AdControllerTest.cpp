@@ -1,5 +1,8 @@
 #include "framework/core/AdController.h"
+#include "platform/app/Application.h"
 #include "support/Headless.h"
+
+#include <fstream>
 
 using namespace Platform;
 using namespace Ordvane;
@@ -48,6 +51,35 @@ TEST_F(AdFacade, StaysAcrossLoadsAndOpensBuildIndexOneAfterFiveSeconds)
     Step(1);
     EXPECT_EQ(AdController::instance(), ads) << "a second controller leaves the first in charge";
     EXPECT_FALSE(second);
+}
+
+// --skip-intro: the whole application from its first scene, in this process.
+class SkipIntro : public AdFacade {
+protected:
+    static nlohmann::json RunApp(bool skipIntro, int frames)
+    {
+        const std::string report = ::testing::TempDir() + "hh-skip-intro-report.json";
+        LaunchOptions o;
+        o.mode = RunMode::Headless;
+        o.frames = frames;
+        o.skipIntro = skipIntro;
+        o.reportFile = report;
+        o.configDir = ::testing::TempDir() + "hh-skip-intro-cfg";
+        EXPECT_EQ(Application::Run(o), ExitCodes::Success);
+        std::ifstream in(report);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    void TearDown() override
+    {
+        RunApp(false, 0); // leaves the process-wide launch options at their defaults
+        AdFacade::TearDown();
+    }
+};
+
+TEST_F(SkipIntro, OpensTheMenuAtOnceInsteadOfWaitingOnTheFirstScene)
+{
+    EXPECT_EQ(RunApp(false, 10)["scene"], "Startup");
+    EXPECT_EQ(RunApp(true, 10)["scene"], "MainMenu");
 }
 
 } // namespace
