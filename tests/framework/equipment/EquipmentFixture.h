@@ -128,7 +128,8 @@ public:
                                              {"components", Json::array({{{"type", "Animator"}, {"id", "animator"},
                                                                           {"m_Controller", "equipment/animators/Arms.json"}},
                                                                          {{"type", "EquipmentHandler"}, {"id", "handler"},
-                                                                          {"m_BaseSettings", {{"AnimController", {{"ref", "animator"}}}}}},
+                                                                          {"m_BaseSettings", {{"AnimController", {{"ref", "animator"}}},
+                                                                                             {"AccesoryParent", {{"ref", "view"}}}}}},
                                                                          manager})}}})}}})}},
             {{"name", "Prototypes"}, {"active", false}, {"children", protos}}};
         for (const Json& o : extra)
