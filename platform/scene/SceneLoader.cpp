@@ -28,7 +28,7 @@ TemplateStore& Templates()
 }
 
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
-                                           "scale", "components", "children", "template", "set"};
+                                           "scale", "components", "children", "template", "set", "add"};
 
 bool ReadTransformValue(const Json& o, const char* key, Vector3& out, LoadContext& ctx)
 {
@@ -142,6 +142,32 @@ void ApplyOverrides(GameObject* go, const Json& list, LoadContext& ctx)
     }
 }
 
+// "add": [{"path": "Child/Sub", "components": [...]}] appends components to objects inside a
+// template instance (the scripts of a generated level's placeholders).
+void AddToDescendants(GameObject* go, const Json& list, LoadContext& ctx)
+{
+    if (!list.is_array()) {
+        ctx.Error("add", "expected an array");
+        return;
+    }
+    const std::string object = ctx.object;
+    for (const Json& a : list) {
+        if (!a.is_object() || !a.contains("components")) {
+            ctx.Error("add", "each entry needs \"components\" (and a \"path\")");
+            continue;
+        }
+        std::string path = a.value("path", std::string());
+        Transform* t = path.empty() ? go->transform() : go->transform()->Find(path);
+        if (!t) {
+            ctx.Error("add", "no child '" + path + "' in the template");
+            continue;
+        }
+        ctx.object = object + "/" + path;
+        ReadComponents(t->gameObject(), a["components"], ctx);
+        ctx.object = object;
+    }
+}
+
 GameObject* CreateObject(Scene& scene, const Json& o, LoadContext& ctx, Transform* parent)
 {
     if (!o.is_object()) {
@@ -205,6 +231,8 @@ GameObject* CreateObject(Scene& scene, const Json& o, LoadContext& ctx, Transfor
         ReadComponents(go, o["components"], ctx);
     if (o.contains("set"))
         ApplyOverrides(go, o["set"], ctx);
+    if (o.contains("add"))
+        AddToDescendants(go, o["add"], ctx);
     if (o.contains("children")) {
         if (!o["children"].is_array())
             ctx.Error("children", "expected an array");
