@@ -1,5 +1,6 @@
 #include "game/loading/Loading.h"
 
+#include "framework/ui/core/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Find.h"
@@ -47,6 +48,8 @@ std::string Loading::PercentTextFor(float progress)
 void Loading::Start()
 {
     Invoke("LoadAdStep", 0.2f);
+    // The interface's home button returns to the menu through this screen.
+    Ordvane::UIManager::SetHomeHandler([] { LoadThrough(kDefaultTarget); });
 
     const bool firstTime = Platform::SettingsStore::GetString(kFirstLoadingKey) != "true";
     if (firstTime)

@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/app/Application.h"
+#include "platform/app/RunReport.h"
 #include "shell/menu/MainPanelManager.h"
 
 namespace HollowHouse {
@@ -27,6 +28,8 @@ void SplashScreenManager::Start()
     const bool disabled = disableSplashScreen || splashScreenHasShown || Application::Options().skipIntro;
     if (splashScreen)
         splashScreen->SetActive(true);
+    // The run report tells whether the last menu visit played its splash.
+    RunReport::SetGameField("menuSplash", [played = !disabled] { return nlohmann::json(played); });
     if (!disabled) {
         m_Playing = true;
         return; // the splash animation runs and calls OnSplashFinished at its end

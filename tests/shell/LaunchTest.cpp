@@ -71,6 +71,7 @@ TEST_F(Launch, TheMenuIsOnScreenAboutFiveSecondsAfterLaunch)
     ASSERT_EQ(menu.exitCode, 0);
     EXPECT_EQ(menu.report["scene"], "MainMenu");
     EXPECT_EQ(menu.report["errors"], 0);
+    EXPECT_EQ(menu.report["game"]["menuSplash"], true) << "first visit of the run";
 
     RunResult skip = Run("--headless --skip-intro --frames 5");
     EXPECT_EQ(skip.report["scene"], "MainMenu") << "--skip-intro goes straight to the menu";
@@ -83,6 +84,20 @@ TEST_F(Launch, TappingPlayReachesTheGame)
     RunResult r = Run("--headless --frames 560 --replay " + replay);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.report["scene"], "InGame");
+}
+
+TEST_F(Launch, HomeFromThePauseMenuReturnsToTheMenuWithoutTheSplash)
+{
+    // Into the game, past its story, pause (the pause shows an interstitial stand-in), home.
+    const std::string replay = Replay(R"({"t": 9.0, "ui": "PlayButton"},
+        {"t": 10.5, "ui": "SkipIntroButton"},
+        {"t": 13.0, "ui": "PauseButton"},
+        {"t": 13.3, "ui": "TestAdCloseButton"},
+        {"t": 13.6, "ui": "PauseHomeButton"})");
+    RunResult r = Run("--headless --frames 760 --replay " + replay);
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.report["scene"], "MainMenu");
+    EXPECT_EQ(r.report["game"]["menuSplash"], false) << "the splash belongs to the first visit only";
 }
 
 // Fraction of pixels brighter than a dark background, and whether some are clearly red.
