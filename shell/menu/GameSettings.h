@@ -21,7 +21,7 @@ public:
     static constexpr FloatSetting LookSensitivity{"senX", 3.f, 0.5f, 10.f};
     static constexpr FloatSetting AimSensitivity{"aimS", 1.f, 1.f, 10.f}; // look smoothing divisor
     static constexpr FloatSetting MasterVolume{"masterVolume", 1.f, 0.f, 1.f};
-    static constexpr FloatSetting FieldOfView{"fieldOfView", 60.f, 50.f, 90.f}; // degrees, vertical
+    static constexpr FloatSetting FieldOfView{"fieldOfView", 75.f, 50.f, 90.f}; // degrees, vertical; the player camera's normal view
     static constexpr FloatSetting TouchControlsScale{"touchControlsScale", 1.f, 0.5f, 1.5f};
     static constexpr FloatSetting TouchControlsOpacity{"touchControlsOpacity", 0.8f, 0.2f, 1.f};
     // Ints holding 0 or 1.

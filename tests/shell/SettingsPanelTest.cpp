@@ -44,7 +44,7 @@ TEST_F(SettingsPage, ChangesAreStoredAppliedAtOnceAndShownAfterARestart)
     OpenMenu();
     SliderOf("MasterVolume")->setValue(0.4f);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.4f) << "applied at once";
-    SliderOf("FieldOfView")->setValue(75.f);
+    SliderOf("FieldOfView")->setValue(82.f);
     SliderOf("TouchScale")->setValue(1.25f);
     SliderOf("TouchOpacity")->setValue(0.5f);
     ToggleOf("InvertLook")->setIsOn(true);
@@ -54,14 +54,14 @@ TEST_F(SettingsPage, ChangesAreStoredAppliedAtOnceAndShownAfterARestart)
     AudioListener::ResetGlobals();
     SettingsStore::Open(m_Dir);
     EXPECT_FLOAT_EQ(SettingsStore::GetFloat("masterVolume"), 0.4f);
-    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("fieldOfView"), 75.f);
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("fieldOfView"), 82.f);
     EXPECT_FLOAT_EQ(SettingsStore::GetFloat("touchControlsScale"), 1.25f);
     EXPECT_FLOAT_EQ(SettingsStore::GetFloat("touchControlsOpacity"), 0.5f);
     EXPECT_EQ(SettingsStore::GetInt("invertLook"), 1);
     EXPECT_EQ(SettingsStore::GetInt("showFrameTime"), 1);
     OpenMenu();
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.4f) << "applied when the menu starts";
-    EXPECT_FLOAT_EQ(SliderOf("FieldOfView")->value(), 75.f);
+    EXPECT_FLOAT_EQ(SliderOf("FieldOfView")->value(), 82.f);
     EXPECT_TRUE(ToggleOf("InvertLook")->isOn());
     EXPECT_TRUE(ToggleOf("ShowFrameTime")->isOn());
     EXPECT_FLOAT_EQ(SliderOf("MasterVolume")->value(), 0.4f);
@@ -84,7 +84,7 @@ TEST_F(SettingsPage, DamagedStoredValuesReadBackInRange)
         EXPECT_FLOAT_EQ(GameSettings::Get(*c.setting), c.read) << c.setting->key << " " << c.stored;
     }
     SettingsStore::SetString("fieldOfView", "wide");
-    EXPECT_FLOAT_EQ(GameSettings::Get(GameSettings::FieldOfView), 60.f) << "another type reads as the default";
+    EXPECT_FLOAT_EQ(GameSettings::Get(GameSettings::FieldOfView), 75.f) << "another type reads as the default";
 }
 
 TEST_F(SettingsPage, RowsRebindAKeyStoreItAndResetToTheContentMap)
