@@ -44,7 +44,12 @@ void AdController::Start()
 {
     if (s_Instance.get() != this)
         return;
+    // Only the controller of the first scene leads on; one placed in another scene (so that
+    // scene can be started directly) just provides the services.
+    const bool inFirstScene = Platform::SceneManager::GetActiveScene()->buildIndex() == 0;
     Platform::SceneManager::DontDestroyOnLoad(gameObject());
+    if (!inFirstScene)
+        return;
     // --skip-intro: no wait on the first scene and no loading screen, straight to the menu.
     if (Platform::Application::Options().skipIntro) {
         m_FirstSceneDelay = 0.f;

@@ -38,7 +38,9 @@ TEST_F(AdFacade, ForwardsToTheServicesAndDoesNothingWithoutThem)
 
 TEST_F(AdFacade, StaysAcrossLoadsAndOpensBuildIndexOneAfterFiveSeconds)
 {
-    SceneManager::SetBuildList({{"First", "scenes/Startup.json"}, {"Loading", "scenes/Loading.json"}});
+    SceneManager::SetBuildList({{"First", "scenes/MotorTest.json"}, {"Loading", "scenes/RenderTest.json"}});
+    SceneManager::LoadScene(0);
+    Step(1);
     auto* ads = GameObject::Create("Ads")->AddComponent<AdController>();
     EXPECT_EQ(AdController::instance(), ads);
     RunFor(4.9f);
@@ -80,6 +82,15 @@ TEST_F(SkipIntro, OpensTheMenuAtOnceInsteadOfWaitingOnTheFirstScene)
 {
     EXPECT_EQ(RunApp(false, 10)["scene"], "Startup");
     EXPECT_EQ(RunApp(true, 10)["scene"], "MainMenu");
+}
+
+TEST_F(AdFacade, AControllerOutsideTheFirstSceneOnlyProvidesTheServices)
+{
+    SceneManager::SetBuildList({{"First", "scenes/MotorTest.json"}, {"Loading", "scenes/RenderTest.json"}});
+    GameObject::Create("Ads")->AddComponent<AdController>(); // in a test scene, not build index 0
+    RunFor(6.f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Test");
+    EXPECT_NE(AdController::instance(), nullptr);
 }
 
 } // namespace
