@@ -47,4 +47,6 @@ private:
 
 } // namespace Platform
 
+namespace Platform {
 HH_ENUM_NAMES(Platform::NavMeshObstacleShape, "Cylinder", "Box");
+}
