@@ -61,15 +61,14 @@ Routine LoadingNew::LoadingRoutine()
 
     // The overlay outlives the scene it was started from, to fade out over the new one.
     SceneManager::DontDestroyOnLoad(transform()->root()->gameObject());
-    auto op = m_Operation;
-    op->allowSceneActivation = true;
-    co_await WaitUntil([op] { return op->isDone; });
+    m_Operation->allowSceneActivation = true;
+    // The routine stops with this component, so `this` outlives the wait.
+    co_await WaitUntil([this] { return m_Operation->isDone; });
 
     co_await FadeLoadingScreen(0.f, kFadeSeconds);
     if (loadingScreen)
         loadingScreen->SetActive(false);
     m_Running = false;
-    m_Operation = nullptr;
     // Kept only for the switch: a later visit to the first scene brings its own overlay.
     Destroy(transform()->root()->gameObject());
 }
