@@ -1,4 +1,7 @@
 # cmake -DGAME=<exe> -DREPLAY=<file> -DWORK_DIR=<dir> -DEXPECT="key=value;..." -P RunReplay.cmake
+if(NOT SCENE)
+  set(SCENE InGame)
+endif()
 # Runs the gameplay scene headless with debug keys on the replay, then compares each key of the
 # report's "game" object with its expected text (booleans read as ON/OFF, numbers as written).
 # The run must log no error.
@@ -12,7 +15,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/config)
 set(report ${WORK_DIR}/report.json)
 execute_process(
-  COMMAND ${GAME} --headless --debug --scene InGame --replay ${REPLAY} --report ${report}
+  COMMAND ${GAME} --headless --debug --scene ${SCENE} --replay ${REPLAY} --report ${report}
           --config-dir ${WORK_DIR}/config --log-level warning
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

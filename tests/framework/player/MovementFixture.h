@@ -3,6 +3,7 @@
 // motor's fields overridden per test. Physics is installed for each test.
 #include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
+#include "framework/damage/PlayerVitals.h"
 #include "framework/player/PlayerMovement.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
@@ -61,6 +62,10 @@ protected:
         motor_ = go->GetComponent<Ordvane::PlayerMovement>();
         cc = go->GetComponent<Platform::CharacterController>();
         ASSERT_TRUE(player && motor_ && cc);
+        // These tests measure the motor alone: the template's vitals would drain stamina while
+        // running and end runs the cases expect to last.
+        if (auto* vitals = go->GetComponent<Ordvane::PlayerVitals>())
+            vitals->setEnabled(false);
     }
 
     // Steps until the capsule reports ground (at most `seconds`); true when it did.
