@@ -1,0 +1,193 @@
+#include "game/ghosts/GhostController.h"
+
+#include "framework/core/Player.h"
+#include "game/ghosts/RandomObjectInstantiate.h"
+#include "platform/animation/Animator.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/scene/Find.h"
+#include "platform/scene/Transform.h"
+
+namespace HollowHouse {
+
+using namespace Platform;
+
+HH_REGISTER_COMPONENT(HollowHouse::GhostController, Platform::Behaviour)
+void GhostController::RegisterType(TypeBuilder<GhostController>& t)
+{
+    t.Field("agent", &GhostController::agent);
+    t.Field("target", &GhostController::target);
+    t.Field("health", &GhostController::health);
+    t.Field("Player", &GhostController::Player);
+    t.Field("distanceToChase", &GhostController::distanceToChase);
+    t.Field("distanceToAttack", &GhostController::distanceToAttack);
+    t.Field("animator", &GhostController::animator);
+    t.Field("audioSource", &GhostController::audioSource);
+    t.Field("chaseSound", &GhostController::chaseSound);
+    t.Field("attackSound", &GhostController::attackSound);
+    t.Field("deathSound", &GhostController::deathSound);
+    t.Method("KillPlayer", &GhostController::KillPlayer);
+    t.Method("ChangeDestination", &GhostController::ChangeDestination);
+    t.Method("Death", &GhostController::Death);
+    t.Method("GrenadeDeath", &GhostController::GrenadeDeath);
+}
+
+void GhostController::Start()
+{
+    if (Application::Options().noGhosts) {
+        Log::Messagef("GhostController: '{}' is off (--no-ghosts)", name());
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (!agent)
+        agent = GetComponent<NavMeshAgent>();
+    if (!animator)
+        animator = GetComponentInChildren<Animator>(true);
+    if (!audioSource)
+        audioSource = GetComponent<AudioSource>();
+    if (!agent)
+        Log::Errorf("GhostController: '{}' has no NavMeshAgent; it stands still", name());
+
+    GameObject* post = GameObject::Create(name() + " Position", gameObject()->scene());
+    post->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
+    initialPosition = post;
+
+    if (!Player)
+        Player = FindObjectOfType<Ordvane::Player>();
+    if (!target)
+        if (GameObject* p = GameObject::FindWithTag("Player"))
+            target = p->transform();
+    if (!target)
+        Log::Warningf("GhostController: '{}' found no object tagged \"Player\"; it stays idle", name());
+}
+
+void GhostController::Update()
+{
+    if (deathState || !target)
+        return;
+    dist = Math::Magnitude(target->position() - transform()->position());
+    NavMeshAgent* a = agent.get();
+    if (dist <= distanceToAttack) {
+        if (a)
+            a->setIsStopped(true);
+        Enter(Mode::Attack);
+        Want("attack", "run");
+    } else if (dist <= distanceToChase) {
+        if (a) {
+            a->SetDestination(target->position());
+            a->setIsStopped(false);
+        }
+        Enter(Mode::Chase);
+        Want("run", "attack");
+    } else {
+        if (a)
+            a->setIsStopped(false);
+        Enter(Mode::Idle);
+        if (Animator* anim = animator.get(); anim && !InOrEntering("idle")) {
+            // Left over from a cross-fade they could pull the machine out of idle again.
+            anim->ResetTrigger("run");
+            anim->ResetTrigger("attack");
+            anim->SetTrigger("idle");
+        }
+    }
+}
+
+void GhostController::Enter(Mode mode)
+{
+    if (mode == m_Mode)
+        return;
+    if (mode == Mode::Chase && m_Mode == Mode::Idle)
+        chaseSound.Play(audioSource.get());
+    else if (mode == Mode::Attack)
+        attackSound.Play(audioSource.get());
+    m_Mode = mode;
+}
+
+bool GhostController::InOrEntering(std::string_view state) const
+{
+    const Animator* anim = animator.get();
+    if (!anim)
+        return true; // nothing to drive
+    if (anim->IsInTransition(0))
+        return anim->GetNextAnimatorStateInfo(0).IsName(state);
+    return anim->GetCurrentAnimatorStateInfo(0).IsName(state);
+}
+
+void GhostController::Want(const char* desired, const char* other)
+{
+    if (InOrEntering(desired))
+        return;
+    Animator* anim = animator.get();
+    anim->ResetTrigger(other);
+    anim->SetTrigger(desired);
+}
+
+void GhostController::KillPlayer()
+{
+    if (deathState)
+        return;
+    if (agent && initialPosition)
+        agent->SetDestination(initialPosition->transform()->position());
+    Invoke("ChangeDestination", kReturnDelay);
+    if (Ordvane::Player* p = Player.get())
+        p->ChangeHealth.Try(Ordvane::HealthEventData(kKillDelta));
+    else
+        Log::Warningf("GhostController: '{}' struck but there is no Player", name());
+
+    GameObject* weapons = GameObject::Find("Weapons");
+    RandomObjectInstantiate* placer = weapons ? weapons->GetComponent<RandomObjectInstantiate>() : nullptr;
+    if (placer)
+        placer->SetWeaponsToPosition();
+    else
+        Log::Error("GhostController: no object \"Weapons\" with a RandomObjectInstantiate; the weapons are not put back");
+}
+
+void GhostController::ChangeDestination()
+{
+    if (deathState)
+        return;
+    if (Animator* anim = animator.get()) {
+        anim->ResetTrigger("attack");
+        anim->SetTrigger("run");
+    }
+    if (!initialPosition)
+        return;
+    const Vector3 post = initialPosition->transform()->position();
+    // Warp drops the path, so the destination is set after it.
+    if (NavMeshAgent* a = agent.get(); a && a->Warp(post))
+        a->SetDestination(post);
+    else
+        transform()->setPosition(post);
+}
+
+void GhostController::Death()
+{
+    if (deathState)
+        return;
+    deathState = true;
+    if (Animator* anim = animator.get()) {
+        // A trigger fired earlier this frame would otherwise pull the body out of "death".
+        anim->ResetTrigger("idle");
+        anim->ResetTrigger("run");
+        anim->ResetTrigger("attack");
+        anim->SetTrigger("death");
+    }
+    if (agent)
+        agent->setIsStopped(true);
+    CancelInvoke("ChangeDestination");
+    if (AudioSource* s = audioSource.get()) {
+        s->Stop();
+        deathSound.Play(s);
+    }
+}
+
+void GhostController::GrenadeDeath()
+{
+    Log::Messagef("Distancefrom grenade{}", distanceFromGrenade);
+    if (!deathState && distanceFromGrenade <= kGrenadeReachSqr)
+        Death();
+}
+
+} // namespace HollowHouse

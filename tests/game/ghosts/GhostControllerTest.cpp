@@ -1,0 +1,212 @@
+// Ghosts: the distance rule with triggers fired only on a change, hits counted down to death
+// whatever the damage, the grenade reach, the kill from the attack clip's event with the
+// weapons put back and the warp home 3 s later, a dead ghost that neither strikes nor goes home,
+// a kill without "Weapons", and --no-ghosts.
+#include "GhostFixture.h"
+
+#include "framework/damage/HitBoxEnemy.h"
+#include "platform/app/Application.h"
+
+namespace GhostTests {
+namespace {
+
+using HollowHouse::GhostController;
+using Ordvane::HealthEventData;
+using Ordvane::HitBoxEnemy;
+
+class Ghosts : public GhostFixture {
+protected:
+    HitBoxEnemy* Hitbox(const char* part) const
+    {
+        return ghostController->transform()->FindDeepChild(part)->gameObject()->GetComponent<HitBoxEnemy>();
+    }
+    Vector3 Post() const { return ghostController->initialPosition->transform()->position(); }
+    static float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+};
+
+TEST_F(Ghosts, DistanceDecidesTheStateAndTriggersFireOnlyOnAChange)
+{
+    Load({{"distanceToChase", 10}, {"distanceToAttack", 2}});
+    agent->setSpeed(0.f); // the ghost keeps its place, so each distance holds
+    ASSERT_EQ(State(), "idle");
+    EXPECT_EQ(ghostController->initialPosition->name(), "Ghost Position");
+
+    struct Row { float distance; const char* state; bool stopped; };
+    for (const Row& row : {Row{10.01f, "idle", false}, Row{10.0f, "run", false}, Row{2.0f, "attack", true},
+                           Row{2.01f, "run", false}, Row{10.01f, "idle", false}}) {
+        SCOPED_TRACE(row.distance);
+        PlacePlayerAt(row.distance);
+        Step();
+        EXPECT_EQ(State(), row.state);
+        EXPECT_EQ(agent->isStopped(), row.stopped);
+        if (std::string(row.state) == "run")
+            EXPECT_LT(Flat(agent->destination(), player->transform()->position()), 0.2f);
+        Step(20); // through the cross-fade and beyond: nothing is fired again
+        EXPECT_EQ(State(), row.state);
+        for (const char* trigger : {"idle", "run", "attack", "death"})
+            EXPECT_FALSE(animator->IsTriggerSet(trigger)) << trigger << " left set: fired again";
+    }
+    EXPECT_EQ(player->Health.Get(), 100.f);
+}
+
+TEST_F(Ghosts, EachHitCostsItsMultiplierWhateverTheDamageAndZeroKills)
+{
+    Load({{"health", 3}});
+    HitBoxEnemy* torso = Hitbox("Torso");
+    HitBoxEnemy* head = Hitbox("Head");
+    ASSERT_TRUE(torso && head);
+    EXPECT_EQ(torso->Owner(), ghostController);
+
+    Log::BeginCapture();
+    torso->TakeDamage(HealthEventData(-500.f));
+    torso->TakeDamage(HealthEventData(-0.1f));
+    EXPECT_FALSE(ghostController->deathState) << "two hits of three, however hard";
+    torso->setEnabled(false);
+    torso->TakeDamage(HealthEventData(-10.f));
+    EXPECT_FALSE(ghostController->deathState) << "a disabled hitbox takes nothing";
+    head->TakeDamage(HealthEventData(-1.f)); // the head costs 2
+    const auto log = Log::EndCapture();
+    EXPECT_TRUE(ghostController->deathState);
+    EXPECT_EQ(ghostController->health, -1.f);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].text, "hit in 2");
+    EXPECT_EQ(log[2].text, "hit in -1");
+    EXPECT_TRUE(agent->isStopped());
+
+    // Dead is final: a second Death changes nothing and the player can walk right up to it.
+    ghostController->Death();
+    PlacePlayerAt(1.f);
+    RunFor(2.f);
+    EXPECT_EQ(State(), "death");
+    EXPECT_FALSE(animator->IsTriggerSet("death"));
+    EXPECT_EQ(player->Health.Get(), 100.f);
+}
+
+TEST_F(Ghosts, AGrenadeKillsWithinItsReach)
+{
+    Load(Json::object());
+    struct Row { float metres; bool dies; };
+    for (const Row& row : {Row{4.f, false}, Row{3.5f, true}}) {
+        ghostController->distanceFromGrenade = row.metres * row.metres; // what the explosion stores
+        Log::BeginCapture();
+        ghostController->GrenadeDeath();
+        const auto log = Log::EndCapture();
+        EXPECT_EQ(ghostController->deathState, row.dies) << row.metres;
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log[0].text, row.dies ? "Distancefrom grenade12.25" : "Distancefrom grenade16");
+    }
+    Step();
+    EXPECT_EQ(State(), "death");
+}
+
+TEST_F(Ghosts, TheAttackClipKillsTheWeaponsReturnAndTheGhostIsHomeThreeSecondsLater)
+{
+    Load({{"distanceToChase", 9}, {"distanceToAttack", 1.6}}, Json::array({WeaponsObject(3)}));
+    auto* weapons = GameObject::Find("Weapons")->GetComponent<HollowHouse::RandomObjectInstantiate>();
+    ASSERT_EQ(weapons->allWeapons.size(), 3u);
+    weapons->allWeapons[1]->SetActive(false); // picked up
+    player->transform()->setPosition({5.f, 0.f, 0.f});
+    const Vector3 post = Post();
+
+    ASSERT_TRUE(StepUntil([&] { return player->Health.Get() == 0.f; }, 6.f)) << "the ghost never struck";
+    EXPECT_LE(Flat(ghostController->transform()->position(), player->transform()->position()), 1.65f);
+    EXPECT_TRUE(weapons->allWeapons[1]->activeSelf()) << "a kill puts the weapons back";
+    EXPECT_TRUE(ghostController->IsInvoking("ChangeDestination"));
+
+    const float killedAt = Time::time();
+    RunFor(2.9f);
+    EXPECT_GT(Flat(ghostController->transform()->position(), post), 2.f) << "not home before 3 s";
+    ASSERT_TRUE(StepUntil([&] { return Flat(ghostController->transform()->position(), post) < 0.05f; }, 0.5f));
+    EXPECT_NEAR(Time::time() - killedAt, 3.f, 0.03f);
+}
+
+TEST_F(Ghosts, ADeadGhostNeitherStrikesNorGoesHome)
+{
+    // Killed during its attack: the blow of the clip still playing out does nothing.
+    Load({{"distanceToAttack", 1.6}});
+    PlacePlayerAt(1.f);
+    ASSERT_TRUE(StepUntil([&] {
+        const AnimatorStateInfo s = animator->GetCurrentAnimatorStateInfo(0);
+        return s.IsName("attack") && s.normalizedTime >= 0.7f;
+    }, 2.f));
+    ghostController->Death();
+    RunFor(1.5f);
+    EXPECT_EQ(player->Health.Get(), 100.f);
+    Log::ResetCounts();
+    ghostController->CallMethod("KillPlayer"); // as the event would
+    EXPECT_EQ(player->Health.Get(), 100.f);
+    EXPECT_FALSE(ghostController->IsInvoking("ChangeDestination"));
+    EXPECT_EQ(Log::ErrorCount(), 0) << "nothing of the kill ran (no weapons looked for)";
+
+}
+
+TEST_F(Ghosts, DeathAfterAKillDropsTheReturnHome)
+{
+    Load({{"distanceToAttack", 1.6}});
+    const Vector3 start = ghostController->transform()->position();
+    ghostController->transform()->setPosition(start + Vector3(4.f, 0.f, 0.f)); // away from its post
+    Step();
+    PlacePlayerAt(1.f);
+    Log::BeginCapture(); // no "Weapons" here: its error is expected
+    ghostController->CallMethod("KillPlayer");
+    Log::EndCapture();
+    EXPECT_EQ(player->Health.Get(), 0.f);
+    ghostController->Death();
+    const Vector3 where = ghostController->transform()->position();
+    RunFor(3.5f);
+    EXPECT_LT(Flat(ghostController->transform()->position(), where), 0.01f) << "the dead stay where they fell";
+    EXPECT_GT(Flat(ghostController->transform()->position(), Post()), 3.f);
+    EXPECT_EQ(State(), "death");
+}
+
+TEST_F(Ghosts, AKillWithoutWeaponsIsLoggedAndStillKills)
+{
+    Load(Json::object());
+    Log::BeginCapture();
+    ghostController->KillPlayer();
+    EXPECT_TRUE(Log::Contains("no object \"Weapons\"", LogLevel::Error));
+    Log::EndCapture();
+    EXPECT_EQ(player->Health.Get(), 0.f);
+}
+
+// --no-ghosts: the launch options come from a real (empty) application run in this process.
+class NoGhosts : public Ghosts {
+protected:
+    static void RunApp(bool noGhosts)
+    {
+        LaunchOptions o;
+        o.mode = RunMode::Headless;
+        o.frames = 0;
+        o.noGhosts = noGhosts;
+        o.logLevel = "error";
+        o.configDir = ::testing::TempDir() + "hh-no-ghosts-cfg";
+        ASSERT_EQ(Application::Run(o), ExitCodes::Success);
+    }
+    void SetUp() override
+    {
+        RunApp(true);
+        Ghosts::SetUp();
+    }
+    void TearDown() override
+    {
+        Ghosts::TearDown();
+        RunApp(false); // leaves the process-wide options at their defaults
+    }
+};
+
+TEST_F(NoGhosts, GhostsSwitchThemselvesOff)
+{
+    ASSERT_TRUE(Application::Options().noGhosts);
+    Log::BeginCapture();
+    Load(Json::object());
+    EXPECT_TRUE(Log::Contains("is off (--no-ghosts)", LogLevel::Message));
+    Log::EndCapture();
+    EXPECT_FALSE(ghostController->gameObject()->activeSelf());
+    EXPECT_EQ(FindObjectOfType<GhostController>(), nullptr);
+    PlacePlayerAt(1.f);
+    RunFor(2.f);
+    EXPECT_EQ(player->Health.Get(), 100.f);
+}
+
+} // namespace
+} // namespace GhostTests
