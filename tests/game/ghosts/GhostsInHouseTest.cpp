@@ -1,0 +1,133 @@
+// The ghosts set-up in the generated house: each ghost stands on the mesh at its post and its
+// agent reaches the hall once the doors are open; and, offscreen, a ghost stands out pale and
+// bluish in the dark dining room (HH_GHOST_SHOTS=<folder> writes the views as PNG).
+#include "game/ghosts/GhostController.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/render/Window.h"
+#include "support/Headless.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace Platform;
+using Json = nlohmann::json;
+using HollowHouse::GhostController;
+
+Json HouseWithGhosts()
+{
+    return Json::parse(R"({
+        "settings": {
+            "ambient": [0.025, 0.025, 0.035], "fog": {"color": [0, 0, 0], "start": 3, "end": 16}, "sky": [0, 0, 0],
+            "navmesh": {"agentRadius": 0.3, "agentHeight": 1.8, "agentClimb": 0.35, "agentSlope": 45,
+                        "cellSize": 0.1, "cellHeight": 0.05, "tileSize": 64}},
+        "objects": [{"name": "House", "template": "templates/House.json"},
+                    {"name": "Ghosts", "template": "templates/GhostsSetup.json"}]})");
+}
+
+class GhostsInHouse : public TestSupport::HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        SceneLoader::ClearTemplates();
+        Physics::Install();
+        Navigation::Install();
+    }
+    void TearDown() override
+    {
+        HeadlessTest::TearDown();
+        Navigation::Uninstall();
+        Physics::Uninstall();
+    }
+};
+
+TEST_F(GhostsInHouse, EachGhostStandsAtItsPostAndCanReachTheHall)
+{
+    ASSERT_NE(SceneManager::LoadSceneFromJson(HouseWithGhosts(), "GhostHouse", "ghost-house"), nullptr);
+    ASSERT_EQ(Log::ErrorCount(), 0);
+    Step(2);
+    for (auto* o : FindObjectsOfType<NavMeshObstacle>())
+        o->setEnabled(false); // every door open
+    Step();
+    const auto ghosts = FindObjectsOfType<GhostController>();
+    ASSERT_EQ(ghosts.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        GhostController* g = ghosts[static_cast<size_t>(i)];
+        const Transform* post = GameObject::Find("GhostPost" + std::to_string(i + 1))->transform();
+        EXPECT_LT(Math::Magnitude(g->transform()->position() - post->position()), 0.15f);
+        EXPECT_TRUE(g->agent->isOnNavMesh());
+        EXPECT_TRUE(Navigation::IsConnected(g->transform()->position(), {8.f, 0.f, 2.f}));
+    }
+}
+
+class GhostView : public GhostsInHouse {
+protected:
+    void SetUp() override
+    {
+        GhostsInHouse::SetUp();
+        WindowOptions o;
+        o.mode = RunMode::Offscreen;
+        o.width = 320;
+        o.height = 180;
+        std::string error;
+        m_Window = Window::Create(o, &error);
+        if (!m_Window)
+            GTEST_SKIP() << "no offscreen GLES 3 context: " << error;
+        ASSERT_TRUE(Render::Install(*m_Window));
+    }
+    void TearDown() override
+    {
+        GhostsInHouse::TearDown();
+        Render::Uninstall();
+        m_Window.reset();
+    }
+    std::unique_ptr<Window> m_Window;
+};
+
+TEST_F(GhostView, AGhostShowsPaleAndColdInTheDark)
+{
+    Json scene = HouseWithGhosts();
+    scene["objects"].push_back({{"name", "Eye"}, {"tag", "MainCamera"},
+                                {"components", {{{"type", "Camera"}, {"m_FieldOfView", 60}, {"m_NearClipPlane", 0.05}, {"m_FarClipPlane", 40}}}}});
+    ASSERT_NE(SceneManager::LoadSceneFromJson(scene, "GhostView", "ghost-view"), nullptr);
+    ASSERT_EQ(Log::ErrorCount(), 0);
+    Transform* eye = GameObject::Find("Eye")->transform();
+    eye->setPosition({4.2f, 1.5f, 8.2f});
+    eye->LookAt({1.2f, 1.2f, 10.9f}, {0, 1, 0});
+    GameObject* ghost = GameObject::Find("Ghost1");
+    Step();
+    const Image with = Render::Capture();
+    ghost->SetActive(false);
+    Step();
+    const Image without = Render::Capture();
+    ASSERT_EQ(with.rgba.size(), without.rgba.size());
+    if (const char* shots = std::getenv("HH_GHOST_SHOTS")) {
+        with.SavePng(std::string(shots) + "/ghost_dining.png");
+        without.SavePng(std::string(shots) + "/ghost_dining_empty.png");
+    }
+    // The figure: pixels that turn pale where the empty room is dark. Its light also brightens the
+    // room around it, but only the figure itself is pale.
+    int pale = 0, cold = 0;
+    for (size_t i = 0; i + 3 < with.rgba.size(); i += 4) {
+        const int r = with.rgba[i], g = with.rgba[i + 1], b = with.rgba[i + 2];
+        const int before = without.rgba[i] + without.rgba[i + 1] + without.rgba[i + 2];
+        if (r + g + b > 150 && before < 60) {
+            ++pale;
+            cold += b > r ? 1 : 0;
+        }
+    }
+    const int n = with.width * with.height;
+    EXPECT_GT(pale, n / 100) << "the ghost is seen in the dark";
+    EXPECT_GT(cold, pale * 9 / 10) << "pale and cold, not lamp-warm";
+}
+
+} // namespace
