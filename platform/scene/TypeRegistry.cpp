@@ -174,17 +174,31 @@ bool ReadRef(const Json& j, LoadContext& ctx, std::string& err, std::function<bo
     }
     if (!j["ref"].is_string()) { err = "ref must be an id string"; return false; }
     std::string id = j["ref"].get<std::string>();
+    // {"ref": id, "path": "a/b"}: an object below the one named by id (inside a template copy).
+    std::string path;
+    if (j.contains("path")) {
+        if (!j["path"].is_string()) { err = "path must be a string"; return false; }
+        path = j["path"].get<std::string>();
+    }
     // Targets may come later in the file: resolve once everything exists.
     LoadContext* c = &ctx;
     std::string object = ctx.object, component = ctx.component, field = ctx.field;
-    ctx.fixups.push_back([c, id, object, component, field, assign = std::move(assign)] {
+    ctx.fixups.push_back([c, id, path, object, component, field, assign = std::move(assign)] {
         auto it = c->ids.find(id);
         std::string saveObject = c->object, saveComponent = c->component;
         c->object = object;
         c->component = component;
+        Object* target = it == c->ids.end() ? nullptr : it->second;
+        if (target && !path.empty()) {
+            GameObject* base = AsGameObject(target);
+            Transform* t = base ? base->transform()->Find(path) : nullptr;
+            target = t ? static_cast<Object*>(t->gameObject()) : nullptr;
+        }
         if (it == c->ids.end())
             c->Error(field, "dangling reference '" + id + "'");
-        else if (!assign(it->second))
+        else if (!target)
+            c->Error(field, "no object '" + path + "' below '" + id + "'");
+        else if (!assign(target))
             c->Error(field, "reference '" + id + "' is not of the field's type");
         c->object = saveObject;
         c->component = saveComponent;

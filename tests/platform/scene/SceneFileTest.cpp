@@ -188,14 +188,17 @@ TEST_F(SceneFiles, TemplatesStayAsleepAndTheirCopiesWake)
     EXPECT_EQ(Events(), (std::vector<std::string>{"Thing:Awake", "Thing:OnEnable", "Part:Awake", "Part:OnEnable"}));
     // Components added to a copy's descendants, referable by id from the rest of the file.
     const char* doc = R"({"objects": [
-      {"name": "Placed", "template": "templates/Thing.json",
+      {"name": "Placed", "id": "placed", "template": "templates/Thing.json",
        "add": [{"path": "Part", "components": [{"type": "Probe", "id": "added", "m_Value": 9}]}]},
-      {"name": "User", "components": [{"type": "Probe", "m_Other": {"ref": "added"}}]}]})";
+      {"name": "User", "components": [{"type": "Probe", "m_Other": {"ref": "added"},
+        "m_Target": {"ref": "placed", "path": "Part"}}]}]})";
     SceneManager::LoadSceneFromJson(Json::parse(doc), "T", "add.json");
     auto* user = GameObject::Find("User")->GetComponent<Probe>();
     ASSERT_TRUE(user->m_Other);
     EXPECT_FLOAT_EQ(user->m_Other->m_Value, 9.f);
     EXPECT_EQ(user->m_Other->gameObject()->name(), "Part");
+    ASSERT_TRUE(user->m_Target) << "a path below an id reaches into the copy";
+    EXPECT_EQ(user->m_Target.get(), user->m_Other->gameObject());
 
     Log::BeginCapture();
     Write("templates/Loop.json", R"({"object": {"name": "L", "children": [{"template": "templates/Loop.json"}]}})");
