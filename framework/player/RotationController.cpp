@@ -47,6 +47,9 @@ void RotationController::Start()
     // The menu's one sensitivity slider writes "senX" only, so it sets both axes.
     const float sens = SaneSetting(SettingsStore::GetFloat("senX", DefaultSensitivity), MinSensitivity, MaxSensitivity, DefaultSensitivity);
     sensitivityX = sensitivityY = sens;
+    // "invertLook" 1 turns the pitch the other way (the settings page's switch).
+    if (SettingsStore::GetInt("invertLook", 0) == 1)
+        sensitivityY = -sensitivityY;
     if (!SettingsStore::HasKey("aimS"))
         SettingsStore::SetFloat("aimS", DefaultDelay);
     delayMouse = SaneSetting(SettingsStore::GetFloat("aimS", DefaultDelay), MinDelay, MaxDelay, DefaultDelay);

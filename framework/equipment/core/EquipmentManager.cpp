@@ -1,5 +1,7 @@
 #include "framework/equipment/core/EquipmentManager.h"
 
+#include "platform/settings/SettingsStore.h"
+
 #include "framework/camera/FirstPersonCamera.h"
 #include "framework/camera/MouseLook.h"
 #include "framework/core/Player.h"
@@ -60,6 +62,10 @@ void EquipmentManager::Awake()
         for (EquipmentHandler* handler : GetComponentsInChildren<EquipmentHandler>(true))
             m_EquipmentHandlers.emplace_back(handler);
 
+    // The player's field of view from the settings page (degrees, 50..90); the data value stands
+    // until the player has chosen one.
+    if (Platform::SettingsStore::HasKey("fieldOfView"))
+        m_NormalFOV = Platform::Math::Clamp(Platform::SettingsStore::GetFloat("fieldOfView", m_NormalFOV), 50.f, 90.f);
     if (Platform::Camera* camera = WorldCamera())
         camera->setFieldOfView(m_NormalFOV);
     if (FirstPersonCamera* rig = m_WorldCamera.get())

@@ -123,6 +123,14 @@ TEST_F(Look, StoredSensitivitiesAreReadClampedAndCreatedOnFirstStart)
     EXPECT_EQ(SettingsStore::GetFloat("senY", 0.f), 3.f) << "written once with senX";
     EXPECT_EQ(RotationController::SaneSetting(NAN, 1.f, 50.f, 1.f), 1.f);
     EXPECT_EQ(RotationController::SaneSetting(INFINITY, 1.f, 50.f, 1.f), 1.f);
+
+    // The settings page's invert switch turns the pitch the other way.
+    SettingsStore::DeleteAll();
+    SettingsStore::SetInt("invertLook", 1);
+    RotationController* inverted = MakeController();
+    Step(1);
+    EXPECT_EQ(inverted->sensitivityX, 3.f);
+    EXPECT_EQ(inverted->sensitivityY, -3.f);
 }
 
 TEST_F(Look, YawPastAFullTurnWrapsBothAnglesByThreeSixty)
