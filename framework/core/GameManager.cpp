@@ -3,6 +3,9 @@
 #include "framework/core/AdController.h"
 #include "framework/core/Player.h"
 #include "framework/core/PlayerSpawnPoints.h"
+#include "framework/inventory/Inventory.h"
+#include "framework/inventory/ItemSlot.h"
+#include "framework/inventory/SaveableItem.h"
 #include "framework/player/PlayerDeath.h"
 #include "framework/player/RotationController.h"
 #include "framework/ui/core/ScreenFader.h"
@@ -504,6 +507,22 @@ void GameManager::RegisterReportFields()
     RunReport::SetGameField("digits_collected", flow([](GameManager& g) { return g.collectedNumberCount; }));
     RunReport::SetGameField("health", player([](Ordvane::Player& p) { return p.Health.Get(); }));
     RunReport::SetGameField("stamina", player([](Ordvane::Player& p) { return p.Stamina.Get(); }));
+    // What the player carries, by container: [{"item": name, "count": n}, ...].
+    RunReport::SetGameField("inventory", player([](Ordvane::Player& p) {
+        json out = json::object();
+        if (Ordvane::Inventory* inv = p.Inventory())
+            for (const auto& container : inv->Containers()) {
+                json items = json::array();
+                for (int i = 0; i < container->Count(); ++i)
+                    if (const ItemSlot* slot = container->Slot(i); slot && slot->HasItem())
+                        items.push_back({{"item", slot->Item()->Name()}, {"count", slot->Item()->CurrentStackSize()}});
+                out[container->Name()] = std::move(items);
+            }
+        return out;
+    }));
+    RunReport::SetGameField("equipped", player([](Ordvane::Player& p) {
+        return p.EquippedItem.Get() ? json(p.EquippedItem.Get()->Name()) : json();
+    }));
     RunReport::SetGameField("position", player([](Ordvane::Player& p) {
         const Platform::Vector3 v = p.transform()->position();
         return std::vector<float>{v.x, v.y, v.z};

@@ -4,6 +4,7 @@
 #include "game/ghosts/RandomObjectInstantiate.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Application.h"
+#include "platform/app/RunReport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -36,6 +37,14 @@ void GhostController::RegisterType(TypeBuilder<GhostController>& t)
 
 void GhostController::Start()
 {
+    // The run report counts the ghosts still hunting.
+    Platform::RunReport::SetGameField("ghosts_alive", [] {
+        int alive = 0;
+        for (GhostController* g : Platform::FindObjectsOfType<GhostController>(true))
+            if (!g->deathState)
+                ++alive;
+        return nlohmann::json(alive);
+    });
     if (Application::Options().noGhosts) {
         Log::Messagef("GhostController: '{}' is off (--no-ghosts)", name());
         gameObject()->SetActive(false);
