@@ -51,6 +51,7 @@ struct Doorway {
     double line = 0, lo = 0, hi = 0; // line coordinate and the gap along the wall
     std::string kind;                // "open", "DoorNormal", "Door_Slider", "MainDoor"
     std::string label;               // names the door's group object
+    std::string opensInto;           // hinged doors: the room the panel swings into
 };
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
@@ -362,6 +363,9 @@ void ParseDoorways(Level& lv)
             Fail("doorway width must be 1.0..1.2 m in " + d.dump());
         w.kind = Str(d, "door", "open");
         w.label = Str(d, "label", "");
+        w.opensInto = Str(d, "opensInto", "");
+        if ((w.kind == "DoorNormal" || w.kind == "MainDoor") && w.opensInto.empty())
+            Fail("a hinged door needs \"opensInto\" (the room it swings into): " + d.dump());
         // Which room edge holds the point decides the wall's direction.
         int onZLine = 0, onXLine = 0;
         for (const Room& r : lv.rooms) {
@@ -385,6 +389,33 @@ void ParseDoorways(Level& lv)
 
 // ---- Doors ------------------------------------------------------------------------------------
 
+// A sound record of one clip: volume 0.8..1, pitch pitchLo..pitchHi.
+Json Sound(const std::string& clip, double pitchLo = 0.95, double pitchHi = 1.05)
+{
+    return {{"m_Clips", Json::array({clip})}, {"m_VolumeRange", Json::array({0.8, 1.0})}, {"m_PitchRange", Json::array({R(pitchLo), R(pitchHi)})}};
+}
+
+// Degrees a hinged door turns about its hinge's up axis to open into the room `opensInto`: the
+// panel, along the hinge's local +x, ends up pointing into that room along the wall's normal.
+// A yaw of +a turns local +x towards world -z (left-handed, y up).
+double SwingAngle(const Level& lv, const Doorway& d)
+{
+    const auto it = std::find_if(lv.rooms.begin(), lv.rooms.end(), [&](const Room& r) { return r.name == d.opensInto; });
+    if (it == lv.rooms.end())
+        Fail("door opens into unknown room '" + d.opensInto + "'");
+    const Room& room = *it;
+    if (room.floor != d.floor)
+        Fail("door at " + std::to_string(d.line) + " opens into '" + d.opensInto + "' on another floor");
+    const double a = d.alongX ? room.r.z0 : room.r.x0, b = d.alongX ? room.r.z1 : room.r.x1;
+    const bool beyond = std::abs(a - d.line) < 1e-6; // the room starts at the wall line (+z or +x side)
+    if (!beyond && std::abs(b - d.line) > 1e-6)
+        Fail("door opens into '" + d.opensInto + "', which does not touch its wall line");
+    // Along x (rest yaw 0): +z needs a turn of -90, -z of +90. Along z (rest yaw -90): +x needs +90.
+    if (d.alongX)
+        return beyond ? -90 : 90;
+    return beyond ? 90 : -90;
+}
+
 // A hinged door: the object named `name` sits on the hinge (the gap's low end, on the wall line),
 // its local +x runs across the gap and +z is the wall's normal (+x or +z in the world). It owns
 // the box collider the interaction ray names and the obstacle that carves the closed doorway;
@@ -400,6 +431,12 @@ Json HingedDoor(const Level& lv, const Doorway& d, const std::string& name, cons
     AddChild(o, Box(lv, "Panel", {w * 0.5, h * 0.5, 0}, {w - 0.02, h, 0.05}, mat, false));
     for (int s : {-1, 1})
         AddChild(o, Shape(lv, s < 0 ? "KnobBack" : "KnobFront", "Sphere", {w - 0.1, 1.0, s * 0.045}, {0.06, 0.06, 0.06}, "brass", false));
+    Json script = {{"type", name}, {"openAngle", SwingAngle(lv, d)}};
+    if (name == "DoorNormal")
+        script["closeSound"] = Sound("Audio/door_close.wav");
+    script["openSound"] = Sound("Audio/door_open.wav");
+    script["lockedSound"] = Sound("Audio/door_locked.wav");
+    AddComponent(o, std::move(script));
     return o;
 }
 
@@ -417,6 +454,9 @@ Json SlidingDoor(const Level& lv, const Doorway& d)
                      {"m_Center", Vec({0, lv.doorHeight * 0.5, 0})}, {"m_Carve", true}});
     AddChild(o, Box(lv, "Panel", {0, h * 0.5, 0}, {w, h, 0.06}, "doorMetal", false));
     AddChild(o, Box(lv, "Reader", {w * 0.5 - 0.12, 1.2, -0.04}, {0.08, 0.12, 0.02}, "cardReader", false));
+    AddComponent(o, {{"type", "DoorSlider"}, {"openOffset", Vec({w, 0, 0})}, {"openTime", 1.0},
+                     {"openSound", Sound("Audio/door_open.wav", 0.85, 1.3)}, {"closeSound", Sound("Audio/door_close.wav", 0.85, 1.3)},
+                     {"lockedSound", Sound("Audio/door_locked.wav")}});
     return o;
 }
 
@@ -581,6 +621,7 @@ Json Pickup(Level& lv, const std::string& type, const V3& pos, double yaw)
     } else {
         Fail("unknown pickup '" + type + "'");
     }
+    AddComponent(o, {{"type", "KeyPickup"}, {"pickupSound", Sound(type == "AccessCard" ? "Audio/item_pickup.wav" : "Audio/key_pickup.wav")}});
     return o;
 }
 
@@ -601,8 +642,15 @@ Json Chest(Level& lv, const std::string& type, const V3& pos, double yaw)
     AddChild(lid, Box(lv, "LidPanel", {0, hl / 2, -d / 2}, {w + 0.02, hl, d + 0.02}, mat, false));
     AddChild(lid, Box(lv, "Lock", {0, 0.02, -d - 0.015}, {0.08, 0.1, 0.02}, "brass", false));
     AddChild(o, std::move(lid));
+    AddComponent(o, {{"type", "Animator"}, {"m_Controller", "animation/Chest.controller.json"}});
+    if (type == "Chest_Gold")
+        AddComponent(o, {{"type", "ChestBoxNormal"}, {"openSound", Sound("Audio/chest_open.wav")}});
     if (type == "Chest_Main") {
+        const std::string id = lv.Next("chestNumber");
+        AddComponent(o, {{"type", "ChestBox"}, {"numberTxt", {{"ref", id}}}, {"openSound", Sound("Audio/chest_open.wav")},
+                         {"collectSound", Sound("Audio/item_pickup.wav")}, {"lockedSound", Sound("Audio/door_locked.wav", 1.2, 1.3)}});
         Json n = Object("chestBoxNumber", {0, hb + 0.005, 0});
+        n["id"] = id;
         n["rotation"] = Json::array({90, 0, 0});
         AddComponent(n, {{"type", "TextMesh"}, {"m_Text", "0"}, {"m_CharacterSize", 0.22}, {"m_Anchor", "MiddleCenter"},
                          {"m_Color", Json::array({0.95, 0.8, 0.35})}});
@@ -620,6 +668,9 @@ Json Drawers(Level& lv, const Json& item, const V3& pos, double yaw)
     const double w = 0.9, h = 0.95, d = 0.5, foot = 0.1, gap = 0.02;
     const double dh = (h - foot - 0.05 - gap * 2) / 3; // drawer front height
     Json o = Object("ChestOfDrwers", pos, yaw);
+    // The controller slides each drawer from its local z here (-d/2 + 0.0125) 0.3 m along -z.
+    AddComponent(o, {{"type", "Animator"}, {"m_Controller", "animation/Drawers.controller.json"}});
+    AddComponent(o, {{"type", "ChestOfDrwers"}, {"slideSound", Sound("Audio/drawer_slide.wav")}});
     AddChild(o, Box(lv, "Carcass", {0, h / 2, 0.01}, {w, h, d - 0.02}, "woodDark", true));
     const Json contents = item.value("contents", Json::object());
     for (int i = 0; i < 3; ++i) {
