@@ -374,6 +374,14 @@ uint32_t CharacterController::Move(const Vector3& displacement)
         Pass flat;
         RunPass(feet, horizontal, displacement.y, false, flat);
         pass = std::move(flat);
+    } else if (step && (pass.flags & CollisionSides)) {
+        // Raised by the step offset the capsule can catch on a low lintel that the unraised one
+        // passes under (a doorway barely taller than the player): take the pass that got farther.
+        Pass flat;
+        RunPass(feet, horizontal, displacement.y, false, flat);
+        auto along = [&](const Pass& p) { return glm::dot(Vector3(p.feet.x - feet.x, 0.f, p.feet.z - feet.z), horizontal); };
+        if (flat.landed && along(flat) > along(pass) + Tiny)
+            pass = std::move(flat);
     }
     if (pass.overlapped)
         m_NeedRecover = true;

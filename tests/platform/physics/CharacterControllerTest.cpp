@@ -47,6 +47,8 @@ TEST_F(ControllerWalk, TableOfLevels)
         {"30 degree ramp climbed", [] { Ramp(1, 30); }, {2, 0, 0}, 2.f, 3.f, 4.1f, 0.9f, 2.0f, CollisionBelow},
         {"50 degree ramp refused", [] { Ramp(1, 50); }, {2, 0, 0}, 2.f, 0.3f, 1.0f, 0.0f, 0.45f, CollisionSides},
         {"wall stops", [] { Box("Wall", {2.5f, 1.5f, 0}, {1, 3, 6}); }, {2, 0, 0}, 2.f, 1.4f, 1.5f, 0.07f, 0.09f, CollisionBelow | CollisionSides},
+        // Underside at 2.2: the 2 m capsule passes under it, raised by its 0.3 m step it would not.
+        {"doorway lintel just above the head", [] { Box("Lintel", {2.5f, 2.6f, 0}, {0.2f, 0.8f, 6}); }, {2, 0, 0}, 2.f, 3.9f, 4.01f, 0.07f, 0.09f, CollisionBelow},
         {"corner stops both ways", [] {
              Box("WallX", {2.5f, 1.5f, 0}, {1, 3, 10});
              Box("WallZ", {0, 1.5f, 2.5f}, {10, 3, 1});
