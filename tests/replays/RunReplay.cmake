@@ -2,8 +2,10 @@
 if(NOT SCENE)
   set(SCENE InGame)
 endif()
-# Runs the gameplay scene headless with debug keys on the replay, then compares each key of the
-# report's "game" object with its expected text (booleans read as ON/OFF, numbers as written).
+separate_arguments(ARGS)
+# Runs the gameplay scene headless with debug keys on the replay (plus -DARGS="..." options),
+# then compares each key of the report's "game" object with its expected text (booleans read as
+# ON/OFF, numbers as written); a key may be a path into it: "inventory.Backpack.0.item=Medkit".
 # The run must log no error.
 foreach(var GAME REPLAY WORK_DIR EXPECT)
   if(NOT DEFINED ${var})
@@ -15,7 +17,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/config)
 set(report ${WORK_DIR}/report.json)
 execute_process(
-  COMMAND ${GAME} --headless --debug --scene ${SCENE} --replay ${REPLAY} --report ${report}
+  COMMAND ${GAME} --headless --debug ${ARGS} --scene ${SCENE} --replay ${REPLAY} --report ${report}
           --config-dir ${WORK_DIR}/config --log-level warning
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -35,7 +37,8 @@ foreach(pair IN LISTS EXPECT)
   string(REPLACE "=" ";" kv "${pair}")
   list(GET kv 0 key)
   list(GET kv 1 want)
-  string(JSON got ERROR_VARIABLE jerr GET "${json}" game ${key})
+  string(REPLACE "." ";" path "${key}")
+  string(JSON got ERROR_VARIABLE jerr GET "${json}" game ${path})
   if(jerr)
     message(FATAL_ERROR "report has no game.${key}: ${jerr}\n${json}")
   endif()
