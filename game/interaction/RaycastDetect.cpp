@@ -2,7 +2,13 @@
 
 #include "framework/core/GameManager.h"
 #include "framework/ui/core/UIManager.h"
+#include "game/interaction/ChestBox.h"
+#include "game/interaction/ChestBoxNormal.h"
 #include "game/interaction/ChestOfDrwers.h"
+#include "game/interaction/DoorNormal.h"
+#include "game/interaction/DoorSlider.h"
+#include "game/interaction/MainDoor.h"
+#include "platform/app/RunReport.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Find.h"
@@ -58,8 +64,22 @@ RaycastDetect::Reading RaycastDetect::Read(const std::string& objectName, int sp
     return {{}, {}, true, false};
 }
 
+namespace {
+template <class T> int CountOpenOf()
+{
+    int open = 0;
+    for (T* o : FindObjectsOfType<T>(true))
+        open += o->IsOpen() ? 1 : 0;
+    return open;
+}
+template <class... T> int CountOpen() { return (CountOpenOf<T>() + ...); }
+} // namespace
+
 void RaycastDetect::Start()
 {
+    // The run report says how far the player got through the house.
+    Platform::RunReport::SetGameField("doors_opened", [] { return nlohmann::json(CountOpen<DoorNormal, DoorSlider, MainDoor>()); });
+    Platform::RunReport::SetGameField("chests_opened", [] { return nlohmann::json(CountOpen<ChestBox, ChestBoxNormal>()); });
     if (!chestOfDrwers)
         chestOfDrwers = FindObjectOfType<ChestOfDrwers>(true);
     if (!gameManager)
