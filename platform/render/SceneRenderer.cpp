@@ -179,8 +179,11 @@ int SceneRenderer::ChooseLights(const Vector3& centre, float radius)
                 *weakest = {w, l};
         }
     }
-    // Same lights in the same order share a set: fewer uniform uploads.
-    std::sort(best.begin(), best.begin() + count, [](auto& a, auto& b) { return a.second < b.second; });
+    // Same lights in the same order share a set: fewer uniform uploads. At most 8 entries: an
+    // insertion sort (GCC 12 misreads std::sort's bounds on a fixed array at -O2).
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && best[static_cast<size_t>(j)].second < best[static_cast<size_t>(j - 1)].second; --j)
+            std::swap(best[static_cast<size_t>(j)], best[static_cast<size_t>(j - 1)]);
     std::array<Light*, kMaxLights> set{};
     for (int i = 0; i < count; ++i)
         set[static_cast<size_t>(i)] = best[static_cast<size_t>(i)].second;
