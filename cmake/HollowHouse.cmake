@@ -33,6 +33,8 @@ function(hh_test_dir dir prefix)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   hh_link_whole(${exe})
   target_link_libraries(${exe} PRIVATE hh_testsupport GTest::gtest GTest::gmock hh_warnings)
+  # GoogleTest's assertion macros expand to an if/else, so `if (c) ASSERT_...;` trips this.
+  target_compile_options(${exe} PRIVATE -Wno-dangling-else)
   target_compile_definitions(${exe} PRIVATE HH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${exe} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "HH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

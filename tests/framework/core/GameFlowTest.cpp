@@ -25,7 +25,9 @@ protected:
         HeadlessTest::SetUp();
         Physics::Install();
         events.clear();
-        AdController::SetServices({.analytics = [this](const std::string& e) { events.push_back(e); }});
+        AdServices services;
+        services.analytics = [this](const std::string& e) { events.push_back(e); };
+        AdController::SetServices(services);
     }
     void TearDown() override
     {

@@ -221,14 +221,19 @@ protected:
     }
     void Press(KeyCode key, const std::string& text)
     {
-        InputEvent down{InputEvent::Kind::Key, key, true};
+        InputEvent down;
+        down.kind = InputEvent::Kind::Key;
+        down.key = key;
+        down.down = true;
         InputEvent typed;
         typed.kind = InputEvent::Kind::Text;
         typed.text = text;
         Input::Inject(down);
         Input::Inject(typed);
         Step(1);
-        Input::Inject({InputEvent::Kind::Key, key, false});
+        InputEvent up = down;
+        up.down = false;
+        Input::Inject(up);
         RunFor(0.35f);
     }
     EquipmentSelection* selection = nullptr;
