@@ -74,7 +74,7 @@ TEST_F(Chests, APickupIsCountedOnce)
 TEST_F(Chests, SpecialKeyIconsFollowTheCountAndAnOpenChestTakesNoSecondKey)
 {
     Build(Json::array({Chest(0), Chest(1), Chest(2), Pickup("SpecialKey", 10, true), Pickup("SpecialKey", 11, true),
-                       Pickup("SpecialKey", 12, true), Pickup("SpecialKey", 13, true)}),
+                       Pickup("SpecialKey", 12, true), Pickup("SpecialKey", 13, true), Pickup("SpecialKey", 14, true)}),
           /*keyIcons=*/3);
     std::vector<GameObject*> keys, chests;
     for (GameObject* go : SceneManager::GetActiveScene()->AllObjects()) {
@@ -83,7 +83,7 @@ TEST_F(Chests, SpecialKeyIconsFollowTheCountAndAnOpenChestTakesNoSecondKey)
         if (go->name() == "Chest_Main")
             chests.push_back(go);
     }
-    ASSERT_EQ(keys.size(), 4u);
+    ASSERT_EQ(keys.size(), 5u); // the table below picks up five
     ASSERT_EQ(chests.size(), 3u);
     auto icons = [&] {
         std::string s;
