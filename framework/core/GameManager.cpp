@@ -523,6 +523,12 @@ void GameManager::RegisterReportFields()
     RunReport::SetGameField("equipped", player([](Ordvane::Player& p) {
         return p.EquippedItem.Get() ? json(p.EquippedItem.Get()->Name()) : json();
     }));
+    // Rounds in the held weapon's magazine (its "Ammo" property); left out without one.
+    RunReport::SetGameField("equipped_ammo", player([](Ordvane::Player& p) {
+        const auto& item = p.EquippedItem.Get();
+        const ItemProperty::Value* ammo = item ? item->GetProperty("Ammo") : nullptr;
+        return ammo ? json(static_cast<int>(ammo->Val().Current())) : json();
+    }));
     RunReport::SetGameField("position", player([](Ordvane::Player& p) {
         const Platform::Vector3 v = p.transform()->position();
         return std::vector<float>{v.x, v.y, v.z};
