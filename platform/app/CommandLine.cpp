@@ -194,13 +194,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv)
 
         const size_t eq = arg.find('=');
         const std::string_view name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
-        const OptionSpec* spec = Find(name);
-        if (!spec)
+        const OptionSpec* entry = Find(name);
+        if (!entry)
             return fail("unknown option --" + std::string(name) + "; see --help");
         const std::string option = "--" + std::string(name);
 
         std::string_view value;
-        if (!spec->valueName) {
+        if (!entry->valueName) {
             if (eq != std::string_view::npos)
                 return fail("option " + option + " takes no value");
         } else if (eq != std::string_view::npos) {
@@ -208,12 +208,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv)
         } else if (i + 1 < argc && argv[i + 1] && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
             value = argv[++i];
         } else {
-            return fail("option " + option + " needs a value (" + spec->valueName + ")");
+            return fail("option " + option + " needs a value (" + entry->valueName + ")");
         }
-        if (spec->valueName && value.empty())
-            return fail("option " + option + " needs a value (" + spec->valueName + ")");
+        if (entry->valueName && value.empty())
+            return fail("option " + option + " needs a value (" + entry->valueName + ")");
 
-        if (std::string error = spec->apply(result.options, value); !error.empty())
+        if (std::string error = entry->apply(result.options, value); !error.empty())
             return fail("option " + option + ": " + error);
     }
     result.ok = true;

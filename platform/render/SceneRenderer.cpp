@@ -75,7 +75,7 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         vec3 toEye = normalize(u_CameraPos - v_WorldPos);
         vec3 diffuse = u_Ambient;
-        vec3 spec = vec3(0.0);
+        vec3 highlight = vec3(0.0);
         for (int i = 0; i < 8; ++i) {
             if (i >= u_LightCount) break;
             vec3 l;
@@ -95,10 +95,10 @@ void main() {
             diffuse += u_LightColor[i].rgb * (ndl * att);
             if (ndl > 0.0) {
                 vec3 h = normalize(l + toEye);
-                spec += u_LightColor[i].rgb * (pow(max(dot(n, h), 0.0), u_Specular.y) * u_Specular.x * att);
+                highlight += u_LightColor[i].rgb * (pow(max(dot(n, h), 0.0), u_Specular.y) * u_Specular.x * att);
             }
         }
-        rgb = base.rgb * diffuse + spec;
+        rgb = base.rgb * diffuse + highlight;
     }
     rgb += u_Emission;
     if (u_Fog.z > 0.5) {
