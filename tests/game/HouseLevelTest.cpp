@@ -12,6 +12,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/Window.h"
 #include "support/Headless.h"
+#include "support/OffscreenView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -277,23 +278,16 @@ protected:
     {
         HeadlessTest::SetUp();
         SceneLoader::ClearTemplates();
-        WindowOptions o;
-        o.mode = RunMode::Offscreen;
-        o.width = 320;
-        o.height = 180;
         std::string error;
-        m_Window = Window::Create(o, &error);
-        if (!m_Window)
+        if (!m_View.Open(320, 180, error))
             GTEST_SKIP() << "no offscreen GLES 3 context: " << error;
-        ASSERT_TRUE(Render::Install(*m_Window));
     }
     void TearDown() override
     {
         HeadlessTest::TearDown();
-        Render::Uninstall();
-        m_Window.reset();
+        m_View.Close();
     }
-    std::unique_ptr<Window> m_Window;
+    TestSupport::OffscreenView m_View;
 };
 
 TEST_F(HouseView, RoomsAreDarkBetweenWarmLamps)

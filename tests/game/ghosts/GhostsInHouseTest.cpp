@@ -9,6 +9,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
 #include "support/Headless.h"
+#include "support/OffscreenView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,23 +75,16 @@ protected:
     void SetUp() override
     {
         GhostsInHouse::SetUp();
-        WindowOptions o;
-        o.mode = RunMode::Offscreen;
-        o.width = 320;
-        o.height = 180;
         std::string error;
-        m_Window = Window::Create(o, &error);
-        if (!m_Window)
+        if (!m_View.Open(320, 180, error))
             GTEST_SKIP() << "no offscreen GLES 3 context: " << error;
-        ASSERT_TRUE(Render::Install(*m_Window));
     }
     void TearDown() override
     {
         GhostsInHouse::TearDown();
-        Render::Uninstall();
-        m_Window.reset();
+        m_View.Close();
     }
-    std::unique_ptr<Window> m_Window;
+    TestSupport::OffscreenView m_View;
 };
 
 TEST_F(GhostView, AGhostShowsPaleAndColdInTheDark)

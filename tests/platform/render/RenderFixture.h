@@ -8,6 +8,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
 #include "support/Headless.h"
+#include "support/OffscreenView.h"
 
 #include <memory>
 #include <string>
@@ -22,23 +23,16 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        Platform::WindowOptions o;
-        o.mode = Platform::RunMode::Offscreen;
-        o.width = kWidth;
-        o.height = kHeight;
         std::string error;
-        m_Window = Platform::Window::Create(o, &error);
-        if (!m_Window)
+        if (!m_View.Open(kWidth, kHeight, error))
             GTEST_SKIP() << "no offscreen GLES 3 context: " << error;
-        ASSERT_TRUE(Platform::Render::Install(*m_Window));
         ASSERT_TRUE(Platform::Render::IsDrawing());
         Platform::SceneManager::GetActiveScene()->settings() = {{"ambient", {0, 0, 0}}};
     }
     void TearDown() override
     {
         HeadlessTest::TearDown();
-        Platform::Render::Uninstall();
-        m_Window.reset();
+        m_View.Close();
     }
 
     // A camera at `pos` looking at `target`, clearing to black.
@@ -95,7 +89,7 @@ protected:
     }
     static int Brightness(Platform::Color32 c) { return c.r + c.g + c.b; }
 
-    std::unique_ptr<Platform::Window> m_Window;
+    TestSupport::OffscreenView m_View;
 };
 
 } // namespace RenderTests
