@@ -1,5 +1,7 @@
 #include "app/Services.h"
 
+#include "app/Autopilot.h"
+
 #include "framework/player/PlayerInput_PC.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
@@ -92,6 +94,13 @@ void RegisterServices()
         [](const LaunchOptions& o) {
             Platform::Input::Install();
             Ordvane::PlayerInput_PC::s_DebugKeys = o.debug;
+            if (!o.autopilot.empty()) {
+                std::string error;
+                if (!Autopilot::Load(o.autopilot, error)) {
+                    Platform::Log::Errorf("Cannot drive a route: {}", error);
+                    return false;
+                }
+            }
             if (!o.record.empty()) {
                 std::string error;
                 if (!Platform::InputRecorder::Start(o.record, o.fixedDt, o.seed, &error)) {
@@ -105,7 +114,10 @@ void RegisterServices()
             if (Platform::InputRecorder::Active())
                 Platform::InputRecorder::Stop();
         },
-        nullptr,
+        [] {
+            Autopilot::Step(); // before the frame, so its events are latched in it
+            return true;
+        },
         nullptr,
     });
 

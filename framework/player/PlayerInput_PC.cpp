@@ -1,6 +1,7 @@
 #include "framework/player/PlayerInput_PC.h"
 
 #include "framework/core/Player.h"
+#include "framework/ui/core/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -44,6 +45,11 @@ void PlayerInput_PC::Update()
     moveInput = {Platform::VirtualJoystick::GetAxis(kJoystick, "Horizontal"), Platform::VirtualJoystick::GetAxis(kJoystick, "Vertical")};
     p->MoveInput.Set(moveInput);
     p->WantsToInteract.Set(Input::GetButton("Interact"));
+    // The interact key (E, the gamepad's X) does what a tap on the on-screen interact button
+    // does, so doors, chests and keys answer the keyboard too; once per press.
+    if (Input::GetButtonDown("Interact"))
+        if (UIManager* ui = UIManager::instance())
+            ui->Ineteract();
 
     if (Input::GetButtonDown("Jump"))
         p->Jump.TryStart();

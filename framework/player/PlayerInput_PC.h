@@ -2,7 +2,8 @@
 // Turns the on-screen joystick and the named buttons into the player's MoveInput and
 // WantsToInteract and into tries of the player's activities and attempts, once per frame in
 // Update. The HUD's on-screen buttons set the public flags and call the public methods, so touch
-// and desktop controls reach the same tries.
+// and desktop controls reach the same tries. The interact key also stands in for a tap on the
+// interact button (the interface's Ineteract), once per press.
 //
 // The click buffer: a single use that fails on a loaded weapon that buffers clicks is retried
 // every frame for 0.1 s after the press, and stops as soon as one succeeds.

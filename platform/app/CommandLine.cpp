@@ -143,6 +143,7 @@ const std::vector<OptionSpec>& Options()
         {"screenshot", "FILE", "save the last frame as a PNG image to FILE", Text(&LaunchOptions::screenshot)},
         {"record", "FILE", "record the input of this run to a replay FILE", Text(&LaunchOptions::record)},
         {"replay", "FILE", "play the input back from a replay FILE", Text(&LaunchOptions::replay)},
+        {"autopilot", "FILE", "drive the player along a route FILE (developer tool; with --record it makes a replay)", Text(&LaunchOptions::autopilot)},
         {"resolution", "WxH", "window or render size in pixels, each 1 to 16384 (default 1280x720)", ApplyResolution},
         {"fullscreen", nullptr, "start in full screen", Flag(&LaunchOptions::fullscreen)},
         {"vsync", "on|off", "wait for the display's refresh (default on)", ApplyVsync},

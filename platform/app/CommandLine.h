@@ -34,6 +34,7 @@ struct LaunchOptions {
     std::string screenshot;   // PNG of the last frame; empty = none
     std::string record;       // input recorded to this replay file; empty = none
     std::string replay;       // input read from this replay file; empty = live input
+    std::string autopilot;    // route file the developer's route driver plays; empty = none
     int width = 1280;         // window or render size in pixels, 1..16384
     int height = 720;
     bool fullscreen = false;

@@ -57,4 +57,37 @@ TEST(Executable, BadCommandLinesAndMissingDisplayAreRefused)
         EXPECT_EQ(RunGame(c.args).exitCode, c.code) << c.args;
 }
 
+// The route driver plays by input only, so its recording replays to the very same place; a bad
+// route is refused before anything runs, and a step that cannot be done ends the run with an error.
+TEST(Executable, RouteDriverRecordsAReplayThatEndsWhereItDid)
+{
+    char tmpl[] = "/tmp/hh-route-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    const std::string walk = write("walk.json", R"({"steps": [{"wait": 0.5}, {"ui": "SkipIntroButton"},
+        {"walk": [8.6, 0, 4.0], "near": 0.3}, {"quit": true}]})");
+    const std::string replay = (dir / "walk.replay.json").string();
+    const std::string scene = "--headless --scene InGame --no-ghosts --fixed-dt 0.02 ";
+    RunResult driven = RunGame(scene + "--autopilot " + walk + " --record " + replay);
+    ASSERT_EQ(driven.exitCode, 0);
+    ASSERT_EQ(driven.report["errors"], 0);
+    const auto at = driven.report["game"]["position"];
+    EXPECT_NEAR(at[0].get<double>(), 8.6, 0.3);
+    EXPECT_NEAR(at[2].get<double>(), 4.0, 0.3);
+    RunResult replayed = RunGame(scene + "--replay " + replay);
+    ASSERT_EQ(replayed.exitCode, 0);
+    EXPECT_EQ(replayed.report["game"]["position"], at);
+
+    EXPECT_NE(RunGame(scene + "--autopilot " + write("bad.json", R"({"steps": [{"fly": 1}]})")).exitCode, 0);
+    RunResult lost = RunGame(scene + "--autopilot " +
+                             write("lost.json", R"({"steps": [{"wait": 0.2}, {"use": "House/NoSuchThing"}, {"wait": 600}]})"));
+    EXPECT_EQ(lost.exitCode, 0);
+    EXPECT_GE(lost.report["errors"].get<int>(), 1);
+    EXPECT_LT(lost.report["game_time"].get<double>(), 5.0) << "the failed step ends the run";
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

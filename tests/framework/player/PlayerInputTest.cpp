@@ -1,4 +1,6 @@
+#include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
+#include "framework/ui/core/UIManager.h"
 #include "framework/player/PlayerInput_PC.h"
 #include "platform/input/InputFixture.h"
 
@@ -213,6 +215,26 @@ TEST_F(PlayerInput, DesktopButtonsReachTheSameTriesAsTheHud)
     EXPECT_EQ(player->ScrollValue.Get(), -1.f);
     Step(1);
     EXPECT_EQ(player->ScrollValue.Get(), 0.f) << "one notch, one step";
+}
+
+TEST_F(PlayerInput, InteractKeyActsOnTheRememberedObjectOncePerPress)
+{
+    GameObject* flow = GameObject::Create("Flow");
+    GameManager* gm = flow->AddComponent<GameManager>();
+    flow->AddComponent<UIManager>();
+    Step(1);
+    gm->interactionItemName = "AccessCard";
+
+    Send(Key(SDLK_e, true));
+    Step(3); // held for three frames
+    EXPECT_TRUE(player->WantsToInteract.Get());
+    EXPECT_EQ(gm->sliderDoorAccessCardCount, 1) << "a press, not every frame it is held";
+    Send(Key(SDLK_e, false));
+    Step(1);
+    EXPECT_FALSE(player->WantsToInteract.Get());
+    Send(Key(SDLK_e, true));
+    Step(1);
+    EXPECT_EQ(gm->sliderDoorAccessCardCount, 2);
 }
 
 } // namespace
