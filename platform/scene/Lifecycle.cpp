@@ -43,7 +43,9 @@ struct State {
     uint64_t nextRoutineId = 1;
     uint64_t nextInvokeSeq = 1;
     std::vector<Component*> updaters, fixedUpdaters, lateUpdaters; // creation order; null = gone
-    std::vector<Component*> pendingStart;
+    // Enabled components that have not started, with their attachment order (kept sorted by it,
+    // so Start runs in attachment order); a started or dead entry is null until compacted.
+    std::vector<std::pair<uint64_t, Component*>> pendingStart;
     size_t liveComponents = 0;
     int batchDepth = 0;
     std::vector<Ref<GameObject>> batchObjects;
@@ -128,6 +130,23 @@ void RemoveDeadRoutines()
 
 } // namespace
 
+// Only enabled components wait for Start: the pools keep hundreds of sleeping copies that would
+// otherwise be walked twice a frame.
+void Lifecycle::QueueStart(Component* c)
+{
+    if (c->m_Started || c->m_StartPending)
+        return;
+    c->m_StartPending = true;
+    auto& pending = S().pendingStart;
+    const std::pair<uint64_t, Component*> entry{c->m_Order, c};
+    if (pending.empty() || pending.back().first < c->m_Order)
+        pending.push_back(entry);
+    else
+        pending.insert(std::upper_bound(pending.begin(), pending.end(), entry,
+                                        [](const auto& a, const auto& b) { return a.first < b.first; }),
+                       entry);
+}
+
 void Lifecycle::AwakeAndEnable(Component* c)
 {
     if (Dead(c) || c->IsDestroyRequested())
@@ -142,6 +161,7 @@ void Lifecycle::AwakeAndEnable(Component* c)
     }
     if (c->enabled() && !c->m_EnabledState) {
         c->m_EnabledState = true;
+        QueueStart(c);
         c->OnEnable();
     }
 }
@@ -161,6 +181,11 @@ void Compact(std::vector<Component*>& list)
 {
     list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return !c || Dead(c); }), list.end());
 }
+void DropEmptyStarts(std::vector<std::pair<uint64_t, Component*>>& list)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& e) { return !e.second || Dead(e.second); }),
+               list.end());
+}
 } // namespace
 
 // Registration --------------------------------------------------------------------------------
@@ -174,8 +199,6 @@ void Lifecycle::OnAttached(Component* c, uint32_t callbacks)
     if (callbacks & CallsLateUpdate) s.lateUpdaters.push_back(c);
     if (dynamic_cast<Transform*>(c))
         return; // transforms have no lifecycle of their own
-    s.pendingStart.push_back(c);
-    c->m_StartPending = true;
     if (s.batchDepth > 0) {
         if (s.batchObjects.empty() || s.batchObjects.back().get() != c->gameObject())
             s.batchObjects.push_back(c->gameObject());
@@ -223,6 +246,7 @@ void Lifecycle::SetEnabled(Behaviour* b, bool enabled)
         return;
     if (enabled && !b->m_EnabledState) {
         b->m_EnabledState = true;
+        QueueStart(b);
         b->OnEnable();
     } else if (!enabled && b->m_EnabledState) {
         b->m_EnabledState = false;
@@ -343,22 +367,24 @@ void Lifecycle::RunStarts()
     State& s = S();
     bool any = false;
     for (size_t i = 0; i < s.pendingStart.size(); ++i) {
-        Component* c = s.pendingStart[i];
-        if (!c || Dead(c)) {
-            s.pendingStart[i] = nullptr;
+        Component* c = s.pendingStart[i].second;
+        if (!c)
+            continue;
+        if (Dead(c)) {
+            s.pendingStart[i].second = nullptr;
             any = true;
             continue;
         }
         if (c->m_EnabledState && !c->m_Started) {
             c->m_Started = true;
             c->m_StartPending = false;
-            s.pendingStart[i] = nullptr;
+            s.pendingStart[i].second = nullptr;
             any = true;
             c->Start();
         }
     }
     if (any)
-        s.pendingStart.erase(std::remove(s.pendingStart.begin(), s.pendingStart.end(), nullptr), s.pendingStart.end());
+        DropEmptyStarts(s.pendingStart);
 }
 
 void Lifecycle::RunFixedUpdate() { RunList(S().fixedUpdaters, [](Component* c) { c->FixedUpdate(); }); }
@@ -438,7 +464,7 @@ void Lifecycle::RunDestruction()
         Compact(s.updaters);
         Compact(s.fixedUpdaters);
         Compact(s.lateUpdaters);
-        Compact(s.pendingStart);
+        DropEmptyStarts(s.pendingStart);
         for (Scene* scene : SceneManager::LoadedScenes())
             scene->Compact();
         s.listsDirty = false;

@@ -59,6 +59,7 @@ public:
 
 private:
     static void AwakeAndEnable(Component* c);
+    static void QueueStart(Component* c);
     template <class Fn> static void RunList(std::vector<Component*>& list, Fn&& call);
 };
 
