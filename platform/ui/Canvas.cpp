@@ -2,7 +2,27 @@
 
 #include "platform/ui/UI.h"
 
+#include <algorithm>
+
 namespace Platform {
+
+namespace {
+std::vector<Canvas*>& Registry()
+{
+    static std::vector<Canvas*> all;
+    return all;
+}
+} // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas()
+{
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const std::vector<Canvas*>& Canvas::Existing() { return Registry(); }
 
 HH_REGISTER_COMPONENT(Platform::Canvas, Platform::Behaviour)
 void Canvas::RegisterType(TypeBuilder<Canvas>& t)

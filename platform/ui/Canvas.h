@@ -7,6 +7,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/PointerEvents.h"
 
+#include <vector>
+
 namespace Platform {
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -20,6 +22,12 @@ namespace Platform {
 class Canvas final : public Behaviour {
     HH_COMPONENT(Canvas)
 public:
+    Canvas();
+    ~Canvas() override;
+    // Every canvas in memory (templates and inactive ones included), in creation order: the
+    // layout walks these instead of searching every object of the scene each frame.
+    static const std::vector<Canvas*>& Existing();
+
     int sortingOrder() const { return m_SortingOrder; }
     void setSortingOrder(int order) { m_SortingOrder = order; }
     RenderMode renderMode() const { return m_RenderMode; }

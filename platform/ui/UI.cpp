@@ -58,9 +58,11 @@ State& S()
 std::vector<Canvas*> RootCanvases()
 {
     std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas())
+    for (Canvas* c : Canvas::Existing()) {
+        GameObject* go = c->gameObject();
+        if (c->isActiveAndEnabled() && !go->IsDestroyRequested() && !SceneLoader::IsTemplate(go) && c->isRootCanvas())
             roots.push_back(c);
+    }
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
         return a->sortingOrder() != b->sortingOrder() ? a->sortingOrder() < b->sortingOrder() : a->order() < b->order();
     });
