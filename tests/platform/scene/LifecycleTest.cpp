@@ -87,6 +87,20 @@ TEST_F(Lifecycle, CreationOrderDecidesCallOrder)
     Engine::Frame(0.001f);
     EXPECT_EQ(Take(), (Strings{"c:Start", "a:Start", "b:Start", "c:Update", "a:Update", "b:Update", "c:LateUpdate",
                                "a:LateUpdate", "b:LateUpdate"}));
+
+    // Created asleep, woken after the later ones: still started in creation order.
+    GameObject* early = GameObject::Create("early");
+    early->SetActive(false);
+    early->AddComponent<Probe>();
+    auto* held = GameObject::Create("held")->AddComponent<Probe>();
+    held->setEnabled(false);
+    GameObject::Create("late")->AddComponent<Probe>();
+    held->setEnabled(true);
+    early->SetActive(true);
+    Take();
+    Engine::Frame(0.001f);
+    const Strings calls = Take();
+    EXPECT_EQ(Strings(calls.begin(), calls.begin() + 3), (Strings{"early:Start", "held:Start", "late:Start"}));
 }
 
 TEST_F(Lifecycle, ClockReadsFixedTimeInsideAFixedStep)
