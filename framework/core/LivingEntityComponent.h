@@ -34,8 +34,10 @@ protected:
 class FPEquipmentComponent : public PlayerComponent {
     HH_COMPONENT(FPEquipmentComponent)
 public:
-    // A template so this base compiles before the handler's type is complete.
-    template <class Handler> void Initialize(Handler* equipmentHandler) { m_EHandler = equipmentHandler; }
+    // Stores the handler that created this object (called once, right after the copy is made);
+    // subclasses that extend it call this first. Defined beside the handler, whose type this
+    // base does not see.
+    virtual void Initialize(EquipmentHandler* equipmentHandler);
     EquipmentHandler* Handler() const { return m_EHandler.get(); }
 
 protected:

@@ -22,6 +22,9 @@
 
 namespace Ordvane {
 
+// The base of the first-person object's components (framework/core) cannot see the handler's type.
+void FPEquipmentComponent::Initialize(EquipmentHandler* equipmentHandler) { m_EHandler = equipmentHandler; }
+
 HH_REGISTER_RECORD(Ordvane::EquipmentHandler::BaseSettings, RegisterHandlerBaseSettingsFields)
 {
     using S = EquipmentHandler::BaseSettings;
