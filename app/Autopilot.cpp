@@ -554,6 +554,7 @@ void Fail(const std::string& why)
     Platform::Log::Errorf("autopilot: step {} of {} failed: {}", s.index + 1, s.route.name, why);
     SendStick({0.f, 0.f});
     s.finished = true;
+    s.target = nullptr;
     Platform::Engine::Quit(); // a route that cannot go on ends the run
 }
 
@@ -631,6 +632,7 @@ void RunStep(Ordvane::Player* p)
         SendStick({0.f, 0.f});
         Platform::Engine::Quit();
         s.finished = true;
+        s.target = nullptr;
         return;
     case Kind::Walk:
     case Kind::Use: {
@@ -788,6 +790,7 @@ void Step()
     if (s.index >= s.route.steps.size()) {
         SendStick({0.f, 0.f});
         s.finished = true;
+        s.target = nullptr;
         Platform::Log::Messagef("autopilot: route done at {:.2f} s", Now());
         return;
     }
