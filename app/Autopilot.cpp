@@ -185,17 +185,25 @@ GameObject* FindPath(const std::string& path, const std::optional<Vector3>& near
     return best;
 }
 
+// The object's own first enabled collider that is not a trigger, or null.
+Platform::Collider* SolidCollider(GameObject& go)
+{
+    for (Platform::Collider* c : go.GetComponents<Platform::Collider>())
+        if (c->enabled() && !c->isTrigger())
+            return c;
+    return nullptr;
+}
+
 // The middle of the object's first enabled solid collider (what the interaction ray must
 // hit), else its position.
 Vector3 AimPointOf(GameObject& go)
 {
-    for (Platform::Collider* c : go.GetComponents<Platform::Collider>())
-        if (c->enabled() && !c->isTrigger()) {
-            Vector3 lo, hi;
-            c->GetBounds(lo, hi);
-            if (lo != hi)
-                return (lo + hi) * 0.5f;
-        }
+    if (Platform::Collider* c = SolidCollider(go)) {
+        Vector3 lo, hi;
+        c->GetBounds(lo, hi);
+        if (lo != hi)
+            return (lo + hi) * 0.5f;
+    }
     return go.transform()->position();
 }
 
@@ -207,6 +215,13 @@ bool IsBelow(Transform* t, Transform* root)
         if (t == root)
             return true;
     return false;
+}
+
+// What the eye meets first along a ray, triggers (the win and scare volumes) ignored.
+bool Cast(const Vector3& from, const Vector3& direction, float length, Platform::RayHit& hit)
+{
+    return Platform::Physics::Raycast(from, direction, hit, length, Platform::AllLayers,
+                                      Platform::QueryTriggerInteraction::Ignore);
 }
 
 // Turns the view part of the way towards `point` (the view answers a frame later, so half the
@@ -240,8 +255,7 @@ bool ClearSight(Ordvane::Player& p, GameObject& target, const Vector3& point)
     if (len < 1e-3f)
         return true;
     Platform::RayHit hit;
-    if (!Platform::Physics::Raycast(from, d / len, hit, len + 0.5f, Platform::AllLayers,
-                                    Platform::QueryTriggerInteraction::Ignore))
+    if (!Cast(from, d / len, len + 0.5f, hit))
         return true;
     // The target's own collider, or something lying at the aim point (a pickup on a marker).
     return (hit.collider && IsBelow(hit.collider->transform(), target.transform())) ||
@@ -266,8 +280,7 @@ Vector3 StandPoint(GameObject* target, const Vector3& aim)
             const float len = glm::length(d);
             Platform::RayHit ray;
             const bool seen = len < 1e-3f ||
-                !Platform::Physics::Raycast(eye, d / len, ray, len, Platform::AllLayers,
-                                            Platform::QueryTriggerInteraction::Ignore) ||
+                !Cast(eye, d / len, len, ray) ||
                 (target && ray.collider && IsBelow(ray.collider->transform(), target->transform())) ||
                 glm::length(ray.point - aim) < 0.2f;
             const float flat = Horizontal(hit.position, aim);
@@ -288,14 +301,12 @@ bool RayMeets(Ordvane::Player& p, GameObject& target, const Vector3& point)
 {
     Transform* view = ViewOf(p);
     Platform::RayHit hit;
-    if (!Platform::Physics::Raycast(view->position(), view->forward(), hit, 2.5f, Platform::AllLayers,
-                                    Platform::QueryTriggerInteraction::Ignore))
+    if (!Cast(view->position(), view->forward(), 2.5f, hit))
         return false;
     // The game names what it meets by the object owning the hit collider: a target with a
     // collider of its own must be hit on it.
-    for (Platform::Collider* c : target.GetComponents<Platform::Collider>())
-        if (c->enabled() && !c->isTrigger())
-            return hit.collider == c;
+    if (Platform::Collider* own = SolidCollider(target))
+        return hit.collider == own;
     return glm::length(hit.point - point) < 0.12f;
 }
 
@@ -326,8 +337,7 @@ std::optional<Sighting> VisibleGhost(Ordvane::Player& p)
             if (part[7] == 'H' && len > 6.f)
                 continue;
             Platform::RayHit hit;
-            if (Platform::Physics::Raycast(from, d / len, hit, len + 0.2f, Platform::AllLayers,
-                                           Platform::QueryTriggerInteraction::Ignore) &&
+            if (Cast(from, d / len, len + 0.2f, hit) &&
                 !(hit.collider && IsBelow(hit.collider->transform(), g->transform())))
                 continue;
             if (!best || len < best->distance - 0.5f)
@@ -690,13 +700,11 @@ void RunStep(Ordvane::Player* p)
             if (tryIndex > 0 && target) {
                 static const Vector3 kTries[] = {{0, 0.33f, 0}, {0.33f, 0, 0}, {-0.33f, 0, 0}, {0, 0, 0.33f},
                                                  {0, 0, -0.33f}, {0, -0.33f, 0}};
-                for (Platform::Collider* c : target->GetComponents<Platform::Collider>())
-                    if (c->enabled() && !c->isTrigger()) {
-                        Vector3 lo, hi;
-                        c->GetBounds(lo, hi);
-                        aim += kTries[(tryIndex - 1) % 6] * (hi - lo);
-                        break;
-                    }
+                if (Platform::Collider* own = SolidCollider(*target)) {
+                    Vector3 lo, hi;
+                    own->GetBounds(lo, hi);
+                    aim += kTries[(tryIndex - 1) % 6] * (hi - lo);
+                }
             }
             const float error = AimAt(*p, aim);
             if (target && (error < 6.f && RayMeets(*p, *target, aim))) {
@@ -704,8 +712,7 @@ void RunStep(Ordvane::Player* p)
                 {
                     Transform* view = ViewOf(*p);
                     Platform::RayHit hit;
-                    if (Platform::Physics::Raycast(view->position(), view->forward(), hit, 2.5f, Platform::AllLayers,
-                                                   Platform::QueryTriggerInteraction::Ignore) && hit.collider)
+                    if (Cast(view->position(), view->forward(), 2.5f, hit) && hit.collider)
                         Platform::Log::Messagef("autopilot: pressing on '{}' at {:.2f} m", hit.collider->gameObject()->name(), hit.distance);
                     else
                         Platform::Log::Message("autopilot: pressing on nothing");
