@@ -10,6 +10,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <filesystem>
+#include <unistd.h>
 
 using namespace Platform;
 using namespace Ordvane;
@@ -38,10 +39,11 @@ protected:
     {
         return SceneLoader::Load(*SceneManager::GetActiveScene(), Json{{"objects", objects}}, "test.json");
     }
-    // A content root holding Audio/<name>.wav for each name (10 ms of a constant).
+    // A content root holding Audio/<name>.wav for each name (10 ms of a constant); one per
+    // process, since ctest runs the tests of this file side by side.
     static std::filesystem::path ContentWith(const std::vector<std::string>& names)
     {
-        const auto root = std::filesystem::temp_directory_path() / "hh_sound_player_test";
+        const auto root = std::filesystem::temp_directory_path() / ("hh_sound_player_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Audio");
         for (const auto& n : names) {
             PcmData pcm;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 using namespace Platform;
 
@@ -100,7 +101,7 @@ TEST(AudioClip, DecodesWavAndRefusesGarbage)
 
 TEST(AudioClip, LoadsByContentPathOnceAndLogsFailures)
 {
-    const auto root = std::filesystem::temp_directory_path() / "hh_audio_clip_test";
+    const auto root = std::filesystem::temp_directory_path() / ("hh_audio_clip_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Audio");
     std::string error;
     ASSERT_TRUE(WavCodec::WriteFile((root / "Audio" / "a.wav").string(), Ramp(1, 100), error)) << error;

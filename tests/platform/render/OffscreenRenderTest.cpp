@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 using namespace Platform;
 using RenderTests::OffscreenRender;
@@ -68,7 +69,7 @@ TEST_F(OffscreenRender, ScreenshotHasTheWindowSizeWithTheTopRowFirst)
     MakeShape("Quad", {0, 5, 5}, {40, 10, 1}, {1, 0, 0, 1}, true);
     Render::SetKeepLastFrame(true);
     Step(1);
-    const std::string path = (std::filesystem::temp_directory_path() / "hh_render_screenshot.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("hh_render_screenshot_" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(Render::SaveScreenshot(path));
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
