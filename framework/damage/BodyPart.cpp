@@ -52,6 +52,22 @@ void BodyPart::Push(const HealthEventData& damageData)
                                  Platform::ForceMode::Impulse);
 }
 
+BodyPart::EntityHit BodyPart::HurtEntity(HealthEventData damageData)
+{
+    LivingEntity* entity = m_ParentEntity.get();
+    if (!entity)
+        return {};
+    EntityHit hit{entity->Health.Get() > 0.f, false};
+    if (hit.wasAlive) {
+        damageData.Delta *= m_DamageMultiplier;
+        entity->ChangeHealth.Try(damageData);
+    }
+    // Read again: the change may have destroyed the entity's object.
+    if (LivingEntity* after = m_ParentEntity.get())
+        hit.deadNow = after->Health.Get() == 0.f;
+    return hit;
+}
+
 void BodyPart::OnCollisionEnter(const Platform::Collision& collision)
 {
     Platform::Rigidbody* body = m_Rigidbody.get();

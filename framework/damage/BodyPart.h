@@ -47,6 +47,13 @@ protected:
     void RaiseDamageEvents(const HealthEventData& damageData);
     // The part's rigid body (if any) takes the hit's impulse at the hit point.
     void Push(const HealthEventData& damageData);
+    // Passes the hit, times m_DamageMultiplier, to the entity at or above the part while it is
+    // alive. Looked up each time: a hit event may have destroyed it.
+    struct EntityHit {
+        bool wasAlive = false; // before this hit (false without an entity)
+        bool deadNow = false;  // health 0 after it
+    };
+    EntityHit HurtEntity(HealthEventData damageData);
 
     float m_DamageMultiplier = 1.f;
     SoundPlayer m_GroundImpactSound;

@@ -1,6 +1,5 @@
 #include "framework/damage/HitBoxEnemy.h"
 
-#include "framework/core/LivingEntity.h"
 #include "platform/core/Log.h"
 
 namespace Ordvane {
@@ -31,15 +30,9 @@ void HitBoxEnemy::TakeDamage(HealthEventData damageData)
         ghost->Death();
         Push(damageData);
     }
-    LivingEntity* entity = m_ParentEntity.get();
-    if (!entity)
-        return;
-    if (entity->Health.Get() > 0.f) {
-        damageData.Delta *= m_DamageMultiplier;
-        entity->ChangeHealth.Try(damageData);
-        if (entity->Health.Get() == 0.f)
-            Push(damageData);
-    }
+    // A living entity at or above (none on the house's ghosts) pushes the part when this hit kills it.
+    if (const EntityHit hit = HurtEntity(damageData); hit.wasAlive && hit.deadNow)
+        Push(damageData);
 }
 
 } // namespace Ordvane
