@@ -21,13 +21,6 @@ std::vector<Application::Service>& Services()
     static std::vector<Application::Service> s;
     return s;
 }
-
-bool HasDisplay()
-{
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
 } // namespace
 
 void Application::AddService(Service service) { Services().push_back(std::move(service)); }
@@ -36,10 +29,6 @@ int Application::Run(const LaunchOptions& options)
 {
     s_Options = options;
     Log::SetConsoleLevel(options.logLevel);
-    if (options.mode == RunMode::Windowed && !HasDisplay()) {
-        Log::Error("No display to open a window on (DISPLAY is not set): use --offscreen or --headless");
-        return ExitCodes::Failure;
-    }
     if (!options.dataDir.empty() && !Resources::SetRoot(options.dataDir))
         return ExitCodes::Failure;
     if (!options.configDir.empty())

@@ -1,5 +1,7 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/core/NumberParse.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -57,9 +59,7 @@ std::string ApplyFrames(LaunchOptions& o, std::string_view v)
 std::string ApplyFixedDt(LaunchOptions& o, std::string_view v)
 {
     float dt = 0.0f;
-    const char* end = v.data() + v.size();
-    const auto [ptr, ec] = std::from_chars(v.data(), end, dt);
-    if (v.empty() || ec != std::errc() || ptr != end)
+    if (!ParseFloat(v, dt))
         return Quoted(v) + " is not a number of seconds";
     if (!std::isfinite(dt) || dt <= 0.0f || dt > 1.0f)
         return "must be more than 0 and at most 1 second (got " + std::string(v) + ")";

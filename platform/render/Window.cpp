@@ -2,8 +2,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GpuContext.h"
+#include "platform/resources/Resources.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Platform {
 
@@ -58,6 +60,16 @@ bool Window::Open(const WindowOptions& options, std::string& error)
         error = "SDL video is already running with another driver; offscreen needs the \"offscreen\" driver";
         return false;
     }
+    // Without a display SDL falls back to its offscreen driver: a window nobody can see. Asking
+    // for that driver by name (SDL_VIDEODRIVER) is the one way to get it in windowed mode.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (m_Mode == RunMode::Windowed && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+        !(asked && std::string_view(asked) == driver)) {
+        error = std::string("SDL found no display to open a window on (only its \"") + driver +
+                "\" video driver started): use --offscreen or --headless";
+        return false;
+    }
+    StartGamepads();
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -106,10 +118,34 @@ Window::~Window()
         SDL_GL_DeleteContext(m_Context);
     if (m_Window)
         SDL_DestroyWindow(m_Window);
+    if (m_OwnsSdlControllers)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (m_OwnsSdlVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (g_Current == this)
         g_Current = nullptr;
+}
+
+void Window::StartGamepads()
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+        return;
+    // SDL reads SDL_GAMECONTROLLERCONFIG (and SDL_GAMECONTROLLERCONFIG_FILE) itself while the
+    // subsystem starts; the mapping file in content/ adds pads SDL does not know. Pads already
+    // plugged in arrive as device-added events on the first poll, like hot-plugged ones.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warningf("[Window] - gamepads are not available: {}", SDL_GetError());
+        return;
+    }
+    m_OwnsSdlControllers = true;
+    const TextResult mappings = Resources::ReadText(kGamepadMappingFile);
+    if (!mappings.ok) {
+        Log::Warningf("[Window] - no gamepad mapping file: {}", mappings.error);
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(mappings.text.data(), static_cast<int>(mappings.text.size()));
+    if (rw && SDL_GameControllerAddMappingsFromRW(rw, 1) < 0)
+        Log::Warningf("[Window] - gamepad mappings in '{}' not read: {}", kGamepadMappingFile, SDL_GetError());
 }
 
 void Window::RefreshSize()

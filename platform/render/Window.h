@@ -63,16 +63,21 @@ public:
     void RequestClose() { m_ShouldClose = true; }
 
     SDL_Window* sdlWindow() const { return m_Window; }
+    // Extra SDL controller mappings, one a line in SDL's mapping format (content path).
+    static constexpr const char* kGamepadMappingFile = "gamecontrollerdb.txt";
 
 private:
     Window() = default;
     bool Open(const WindowOptions& options, std::string& error);
     void RefreshSize();
+    // Starts SDL's game-controller subsystem with the window (windowed and offscreen).
+    void StartGamepads();
 
     RunMode m_Mode = RunMode::Headless;
     SDL_Window* m_Window = nullptr;
     SDL_GLContext m_Context = nullptr;
     bool m_OwnsSdlVideo = false;
+    bool m_OwnsSdlControllers = false;
     int m_Width = 0;
     int m_Height = 0;
     bool m_ShouldClose = false;

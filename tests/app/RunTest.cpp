@@ -51,7 +51,7 @@ TEST(Executable, BadCommandLinesAndMissingDisplayAreRefused)
         {"--frames many", 2},
         {"--no-such-option", 2},
         {"--headless --scene NoSuchScene --frames 1", 2},
-        {"--frames 1", 1}, // windowed without a display
+        {"--frames 1", 1}, // windowed without a display: SDL's video start-up finds none
     };
     for (const auto& c : cases)
         EXPECT_EQ(RunGame(c.args).exitCode, c.code) << c.args;
