@@ -92,6 +92,7 @@ int Application::Run(const LaunchOptions& options)
         code = ExitCodes::Failure;
     // Objects go first, while the services their components talk to still exist.
     SceneManager::UnloadAll();
+    SettingsStore::Save(); // exit: the last moment settings kept in memory are written
     for (auto it = started.rbegin(); it != started.rend(); ++it)
         if ((*it)->stop) (*it)->stop();
     Engine::Shutdown();

@@ -226,7 +226,7 @@ bool Store(const std::string& key, json value)
         values[key] = std::move(value);
         State().dirty = true;
     }
-    return SettingsStore::Save();
+    return true;
 }
 
 } // namespace
@@ -234,6 +234,11 @@ bool Store(const std::string& key, json value)
 bool SettingsStore::Open(const fs::path& dir)
 {
     StoreState& s = State();
+    // Pending changes belong to the folder open now; they are written there first unless that
+    // folder is gone (nothing left to keep them in).
+    std::error_code dirEc;
+    if (s.open && s.dirty && fs::is_directory(s.dir, dirEc))
+        Save();
     s.open = true;
     s.dir = dir;
     s.values = json::object();
@@ -329,7 +334,7 @@ bool SettingsStore::DeleteKey(const std::string& key)
     EnsureOpen();
     if (State().values.erase(key) > 0)
         State().dirty = true;
-    return Save();
+    return true;
 }
 
 bool SettingsStore::DeleteAll()
@@ -338,14 +343,15 @@ bool SettingsStore::DeleteAll()
     if (!State().values.empty())
         State().dirty = true;
     State().values = json::object();
-    return Save();
+    return true;
 }
+
+bool SettingsStore::HasPendingChanges() { return State().dirty; }
 
 bool SettingsStore::Save()
 {
-    EnsureOpen();
     StoreState& s = State();
-    if (!s.dirty)
+    if (!s.open || !s.dirty) // nothing set since the last write (or nothing opened at all)
         return true;
     std::string error;
     if (!WriteAtomically(s.dir, s.values.dump(2) + "\n", error)) {
