@@ -1,6 +1,7 @@
 #include "platform/settings/SettingsStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <fcntl.h>
@@ -135,17 +134,14 @@ void Load(const fs::path& file)
         MoveAside(file, "not a regular file");
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
+    const BytesResult bytes = Resources::ReadFile(file);
+    if (!bytes.ok) {
         MoveAside(file, "cannot be read");
         return;
     }
     json parsed;
     try {
-        parsed = json::parse(text.str());
+        parsed = json::parse(bytes.bytes.begin(), bytes.bytes.end());
     } catch (const json::parse_error& e) {
         MoveAside(file, e.what());
         return;
