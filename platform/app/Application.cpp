@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/AppLifecycle.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -16,6 +17,9 @@
 namespace Platform {
 
 namespace {
+constexpr Uint32 kHiddenPollMs = 50;     // event poll interval while hidden
+constexpr Uint32 kInactiveFrameMs = 100; // extra wait per frame while shown without the focus
+
 std::vector<Application::Service>& Services()
 {
     static std::vector<Application::Service> s;
@@ -74,6 +78,16 @@ int Application::Run(const LaunchOptions& options)
                 keepGoing = false;
         if (!keepGoing)
             break;
+        // Fixed-step runs (replays, tests) keep stepping: only a real clock waits for the player.
+        if (realTime && AppLifecycle::IsHidden()) {
+            // Out of sight: no simulation, no drawing; the event pump keeps running to hear the
+            // return, and the clock restarts then (no leap of game time).
+            SDL_Delay(kHiddenPollMs);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        if (realTime && !AppLifecycle::IsActive())
+            SDL_Delay(kInactiveFrameMs); // shown behind another window: a few frames a second
         float dt = fixedDt;
         if (realTime) {
             uint64_t now = SDL_GetPerformanceCounter();

@@ -32,6 +32,15 @@ void Audio::Uninstall()
     AudioDevice::Close();
     system.OnDeviceChanged();
     AudioListener::ResetGlobals();
+    s_Suspended = false;
+}
+
+void Audio::SetSuspended(bool suspended)
+{
+    if (suspended == s_Suspended)
+        return;
+    s_Suspended = suspended;
+    AudioDevice::SetOutputPaused(suspended);
 }
 
 bool Audio::HasDevice() { return AudioDevice::IsOpen(); }

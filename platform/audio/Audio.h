@@ -16,6 +16,11 @@ public:
     static void Uninstall();
     static bool HasDevice();
 
+    // The app left the foreground (true) or came back: every source holds where it is, menu
+    // sounds that ignore the listener pause included, and the device stops mixing at once.
+    static void SetSuspended(bool suspended);
+    static bool IsSuspended() { return s_Suspended; }
+
     // Real voices shared among the sources (default 32, 1..256; a device may give fewer).
     static void SetVoiceLimit(int voices);
     static int VoiceLimit();
@@ -23,6 +28,9 @@ public:
 
     // Mixes the next `frames` stereo frames into `interleaved` (2 × frames floats).
     static bool RenderLoopback(float* interleaved, int frames);
+
+private:
+    static inline bool s_Suspended = false;
 };
 
 } // namespace Platform

@@ -45,6 +45,23 @@ bool MakeContext(const ALCint* attributes)
     return true;
 }
 
+} // namespace
+
+void AudioDevice::SetOutputPaused(bool paused)
+{
+    State& s = S();
+    if (!s.device || s.loopback || !alcIsExtensionPresent(s.device, "ALC_SOFT_pause_device"))
+        return;
+    auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(s.device, "alcDevicePauseSOFT"));
+    auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(s.device, "alcDeviceResumeSOFT"));
+    if (paused && pause)
+        pause(s.device);
+    else if (!paused && resume)
+        resume(s.device);
+}
+
+namespace {
+
 ALuint BufferFor(const AudioClip& clip)
 {
     State& s = S();

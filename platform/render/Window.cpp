@@ -1,5 +1,6 @@
 #include "platform/render/Window.h"
 
+#include "platform/app/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/render/GpuContext.h"
 #include "platform/resources/Resources.h"
@@ -11,7 +12,38 @@ namespace Platform {
 
 namespace {
 Window* g_Current = nullptr;
+
+// The OS is about to stop the app: SDL delivers this on the OS's thread and may hold the main
+// loop until the watch returns, so the urgent part cannot wait for the next poll.
+int WatchAppStop(void*, SDL_Event* e)
+{
+    if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_TERMINATING)
+        AppLifecycle::OnAboutToStopFromAnyThread();
+    return 0;
 }
+
+// Window and application events that move the app out of or back into the foreground.
+void ReportLifecycle(const SDL_Event& e)
+{
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: AppLifecycle::Report(AppEvent::FocusLost); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: AppLifecycle::Report(AppEvent::FocusGained); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: AppLifecycle::Report(AppEvent::Minimized); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: AppLifecycle::Report(AppEvent::Restored); break;
+        default: break;
+        }
+        return;
+    }
+    if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND)
+        AppLifecycle::Report(AppEvent::EnteredBackground);
+    else if (e.type == SDL_APP_DIDENTERFOREGROUND)
+        AppLifecycle::Report(AppEvent::EnteredForeground);
+}
+} // namespace
 
 Window* Window::Current() { return g_Current; }
 
@@ -108,11 +140,15 @@ bool Window::Open(const WindowOptions& options, std::string& error)
         SDL_GL_SetSwapInterval(0);
     }
     RefreshSize();
+    SDL_AddEventWatch(WatchAppStop, nullptr);
+    m_Watching = true;
     return true;
 }
 
 Window::~Window()
 {
+    if (m_Watching)
+        SDL_DelEventWatch(WatchAppStop, nullptr);
     GpuContext::End(); // GL objects die with the context; assets must not delete them later
     if (m_Context)
         SDL_GL_DeleteContext(m_Context);
@@ -124,6 +160,31 @@ Window::~Window()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (g_Current == this)
         g_Current = nullptr;
+}
+
+bool Window::ContextLost()
+{
+    if (!m_Window)
+        return false;
+    return !m_Context || SDL_GL_MakeCurrent(m_Window, m_Context) != 0;
+}
+
+bool Window::RecreateContext(std::string& error)
+{
+    if (!m_Window) {
+        error = "no window";
+        return false;
+    }
+    GpuContext::End(); // the old context's objects went with it
+    if (m_Context)
+        SDL_GL_DeleteContext(m_Context);
+    m_Context = SDL_GL_CreateContext(m_Window);
+    if (!m_Context) {
+        error = std::string("OpenGL ES 3.0 context could not be created again: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_Window, m_Context);
+    return true;
 }
 
 void Window::StartGamepads()
@@ -171,6 +232,7 @@ void Window::PollEvents(const EventFn& fn)
             m_ShouldClose = true;
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             RefreshSize();
+        ReportLifecycle(e);
         // A watcher may remove itself: iterate over a copy.
         auto watchers = m_Watchers;
         for (auto& [owner, watch] : watchers)

@@ -46,7 +46,7 @@ public:
     int height() const { return m_Height; }
 
     // Pumps SDL's queue once; every event goes to the internal watchers (window close and
-    // resize, the renderer's F3 overlay key), then to `fn` (the input layer). Call once per
+    // resize, the app's lifecycle, the renderer's F3 overlay key), then to `fn` (the input layer). Call once per
     // frame from the main loop. Headless: does nothing.
     void PollEvents(const EventFn& fn);
     // Watchers see every polled event before the caller's function; `owner` removes them.
@@ -55,6 +55,14 @@ public:
     // True when PollEvents ran since the last call to this (the renderer pumps the queue
     // itself in frames where nobody else did, so the window never stops responding).
     bool TakePolledFlag();
+
+    // True when the GL context can no longer be made current (a phone may drop it while the
+    // app is in the background). Headless: never.
+    bool ContextLost();
+    // Replaces the context with a new one. Everything on the GPU is gone: the caller reinstalls
+    // the renderer, which uploads meshes and textures again from their CPU copies. False (with
+    // `error`) when no new context could be made.
+    bool RecreateContext(std::string& error);
 
     // Presents the back buffer. The app calls it after Engine::Frame (captures read before).
     void Swap();
@@ -78,6 +86,7 @@ private:
     SDL_GLContext m_Context = nullptr;
     bool m_OwnsSdlVideo = false;
     bool m_OwnsSdlControllers = false;
+    bool m_Watching = false; // the app-stop event watch is installed
     int m_Width = 0;
     int m_Height = 0;
     bool m_ShouldClose = false;
