@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace Platform {
 
@@ -37,6 +38,14 @@ int Application::Run(const LaunchOptions& options)
         return ExitCodes::Failure;
     if (!options.configDir.empty())
         SettingsStore::Open(options.configDir);
+    // The log file sits with the state, or in the session's own folder when one was given.
+    {
+        const std::filesystem::path stateDir =
+            options.configDir.empty() ? SettingsStore::DefaultStateDirectory() : std::filesystem::path(options.configDir);
+        std::error_code ec;
+        std::filesystem::create_directories(stateDir, ec);
+        Log::SetFile((stateDir / "hollowhouse.log").string());
+    }
     Random::Seed(options.seed);
     RunReport::SetValue("mode", RunModeName(options.mode));
     RunReport::SetValue("seed", options.seed);

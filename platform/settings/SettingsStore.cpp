@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -251,21 +252,43 @@ bool SettingsStore::Open(const fs::path& dir)
     return true;
 }
 
-fs::path SettingsStore::DefaultDirectory()
+namespace {
+// The user's home, or empty when neither HOME nor the password database names an absolute one.
+fs::path Home()
 {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "hollowhouse";
-    fs::path home;
     if (const char* h = std::getenv("HOME"); h && fs::path(h).is_absolute())
-        home = h;
-    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && fs::path(pw->pw_dir).is_absolute())
-        home = pw->pw_dir;
-    if (home.empty()) {
-        std::error_code ec;
-        return fs::current_path(ec) / ".hollowhouse";
-    }
-    return home / ".config" / "hollowhouse";
+        return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && fs::path(pw->pw_dir).is_absolute())
+        return pw->pw_dir;
+    return {};
 }
+
+// $<variable>/hollowhouse when it is absolute, else $HOME/<fallback>/hollowhouse.
+fs::path XdgDirectory(const char* variable, const fs::path& fallback)
+{
+#ifdef __ANDROID__
+    (void)variable;
+    (void)fallback;
+    // The app's private, writable folder; SDL creates it.
+    if (char* pref = SDL_GetPrefPath("", "hollowhouse")) {
+        fs::path p(pref);
+        SDL_free(pref);
+        return p;
+    }
+#else
+    if (const char* xdg = std::getenv(variable); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "hollowhouse";
+    if (const fs::path home = Home(); !home.empty())
+        return home / fallback / "hollowhouse";
+#endif
+    std::error_code ec;
+    return fs::current_path(ec) / ".hollowhouse";
+}
+} // namespace
+
+fs::path SettingsStore::DefaultDirectory() { return XdgDirectory("XDG_CONFIG_HOME", ".config"); }
+
+fs::path SettingsStore::DefaultStateDirectory() { return XdgDirectory("XDG_STATE_HOME", fs::path(".local") / "state"); }
 
 fs::path SettingsStore::Directory()
 {

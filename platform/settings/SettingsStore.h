@@ -21,8 +21,12 @@ public:
     // leftover temporary file from an interrupted write is removed. Returns false when the
     // directory cannot be created (the store then works in memory only and logs an error).
     static bool Open(const std::filesystem::path& dir);
-    // $XDG_CONFIG_HOME/hollowhouse when that variable is absolute, else $HOME/.config/hollowhouse.
+    // $XDG_CONFIG_HOME/hollowhouse when that variable is absolute, else $HOME/.config/hollowhouse;
+    // on Android the app's private folder from SDL_GetPrefPath.
     static std::filesystem::path DefaultDirectory();
+    // Where the game keeps its state (the log file): $XDG_STATE_HOME/hollowhouse when absolute,
+    // else $HOME/.local/state/hollowhouse; on Android the same private folder as the settings.
+    static std::filesystem::path DefaultStateDirectory();
     // The directory in use (opens the default one if nothing is open yet).
     static std::filesystem::path Directory();
 

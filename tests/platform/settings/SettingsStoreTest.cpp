@@ -348,6 +348,14 @@ TEST(SettingsStoreDirectory, FollowsXdgConfigHomeOnlyWhenAbsolute)
             ::unsetenv("XDG_CONFIG_HOME");
         EXPECT_EQ(SettingsStore::DefaultDirectory(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
     }
+    // The state folder (the log) follows the same rule with its own variable.
+    const char* oldState = std::getenv("XDG_STATE_HOME");
+    const std::optional<std::string> savedState = oldState ? std::optional<std::string>(oldState) : std::nullopt;
+    ::setenv("XDG_STATE_HOME", "/xdg/state", 1);
+    EXPECT_EQ(SettingsStore::DefaultStateDirectory(), fs::path("/xdg/state/hollowhouse"));
+    ::setenv("XDG_STATE_HOME", "state", 1);
+    EXPECT_EQ(SettingsStore::DefaultStateDirectory(), fs::path("/home/player/.local/state/hollowhouse"));
+    if (savedState) ::setenv("XDG_STATE_HOME", savedState->c_str(), 1); else ::unsetenv("XDG_STATE_HOME");
 
     if (savedXdg) ::setenv("XDG_CONFIG_HOME", savedXdg->c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
     if (savedHome) ::setenv("HOME", savedHome->c_str(), 1); else ::unsetenv("HOME");
