@@ -49,6 +49,7 @@ int Application::Run(const LaunchOptions& options)
     Random::Seed(options.seed);
     RunReport::SetValue("mode", RunModeName(options.mode));
     RunReport::SetValue("seed", options.seed);
+    RunReport::SetValue("content_root", Resources::Root().string());
 
     if (!SceneManager::LoadBuildList())
         return ExitCodes::Failure;
