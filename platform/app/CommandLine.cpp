@@ -87,6 +87,7 @@ std::string ApplyResolution(LaunchOptions& o, std::string_view v)
         return bad;
     o.width = w;
     o.height = h;
+    o.windowGiven = true;
     return {};
 }
 
@@ -114,6 +115,7 @@ std::string ApplyVsync(LaunchOptions& o, std::string_view v)
     if (v != "on" && v != "off")
         return Quoted(v) + " is not on or off";
     o.vsync = v == "on";
+    o.windowGiven = true;
     return {};
 }
 
@@ -145,7 +147,11 @@ const std::vector<OptionSpec>& Options()
         {"replay", "FILE", "play the input back from a replay FILE", Text(&LaunchOptions::replay)},
         {"autopilot", "FILE", "drive the player along a route FILE (developer tool; with --record it makes a replay)", Text(&LaunchOptions::autopilot)},
         {"resolution", "WxH", "window or render size in pixels, each 1 to 16384 (default 1280x720)", ApplyResolution},
-        {"fullscreen", nullptr, "start in full screen", Flag(&LaunchOptions::fullscreen)},
+        {"fullscreen", nullptr, "start in full screen",
+            [](LaunchOptions& o, std::string_view) {
+                o.fullscreen = o.windowGiven = true;
+                return std::string();
+            }},
         {"vsync", "on|off", "wait for the display's refresh (default on)", ApplyVsync},
         {"debug", nullptr, "show debug overlays and run extra checks", Flag(&LaunchOptions::debug)},
         {"skip-intro", nullptr, "skip the opening scenes and start at the main menu or --scene", Flag(&LaunchOptions::skipIntro)},

@@ -134,8 +134,8 @@ bool Window::Open(const WindowOptions& options, std::string& error)
     }
     SDL_GL_MakeCurrent(m_Window, m_Context);
     if (m_Mode == RunMode::Windowed) {
-        if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-            Log::Warningf("[Window] - vsync is not available: {}", SDL_GetError());
+        m_Fullscreen = options.fullscreen;
+        SetVsync(options.vsync);
     } else {
         SDL_GL_SetSwapInterval(0);
     }
@@ -160,6 +160,40 @@ Window::~Window()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (g_Current == this)
         g_Current = nullptr;
+}
+
+void Window::SetFullscreen(bool fullscreen)
+{
+    if (m_Mode != RunMode::Windowed || !m_Window || fullscreen == m_Fullscreen)
+        return;
+    if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warningf("[Window] - full screen could not be {}: {}", fullscreen ? "entered" : "left", SDL_GetError());
+        return;
+    }
+    m_Fullscreen = fullscreen;
+    RefreshSize();
+}
+
+void Window::SetVsync(bool vsync)
+{
+    if (m_Mode != RunMode::Windowed || !m_Context)
+        return;
+    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) {
+        Log::Warningf("[Window] - vsync is not available: {}", SDL_GetError());
+        m_Vsync = false;
+        return;
+    }
+    m_Vsync = vsync;
+}
+
+void Window::SetClientSize(int width, int height)
+{
+    if (m_Mode != RunMode::Windowed || !m_Window || width < 1 || height < 1 || width > 16384 || height > 16384)
+        return;
+    SetFullscreen(false);
+    SDL_SetWindowSize(m_Window, width, height);
+    SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    RefreshSize();
 }
 
 bool Window::ContextLost()

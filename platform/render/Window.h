@@ -56,6 +56,13 @@ public:
     // itself in frames where nobody else did, so the window never stops responding).
     bool TakePolledFlag();
 
+    // Display settings while the game runs; windowed mode only (the others keep their size).
+    void SetFullscreen(bool fullscreen); // desktop-resolution full screen, or back to the window
+    void SetVsync(bool vsync);
+    void SetClientSize(int width, int height); // 1..16384 each; leaves full screen first
+    bool fullscreen() const { return m_Fullscreen; }
+    bool vsync() const { return m_Vsync; }
+
     // True when the GL context can no longer be made current (a phone may drop it while the
     // app is in the background). Headless: never.
     bool ContextLost();
@@ -90,6 +97,8 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     bool m_ShouldClose = false;
+    bool m_Fullscreen = false;
+    bool m_Vsync = false;
     bool m_Polled = false;
     std::vector<std::pair<const void*, EventFn>> m_Watchers;
 };
