@@ -121,6 +121,7 @@ void BM_MainMenuFrame(benchmark::State& state)
         SceneManager::GetActiveScene()->settings()["renderScale"] = 1.0;
     for (int i = 0; i < 60 * 4; ++i) { // past the splash screen and the panels' entry
         Engine::Frame(1.f / 60.f);
+        glFinish(); // no queue of unfinished frames left for the first timed one
         window->Swap();
     }
     for (auto _ : state) {
