@@ -1,12 +1,14 @@
 #include "shell/ads/AdsManager.h"
 
 #include "framework/core/AdController.h"
+#include "platform/app/RunReport.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/settings/SettingsStore.h"
 #include "shell/ads/CallBacksController.h"
+#include "shell/rate/RateScript.h"
 #include "shell/remote/RemoteServicesManager.h"
 #include "shell/services/MainThread.h"
 #include "shell/services/PanelKit.h"
@@ -127,6 +129,17 @@ void AdsManager::Start()
     if (AdController* ac = AdController::instance())
         ShellConfig::ApplyAdSettings(*ac);
     BuildPanels();
+    // What the services did, for --report (replays check it).
+    RunReport::SetGameField("services", [self = Ref<AdsManager>(this)] {
+        nlohmann::json j = {{"consent", SettingsStore::GetString("consent", "")}, {"noads", NoAds()}};
+        if (AdsManager* m = self.get()) {
+            j["interstitials_shown"] = m->interstitialsShown;
+            j["rewarded_shown"] = m->rewardedShown;
+        }
+        if (RateScript* r = RateScript::instance())
+            j["rate_prompts"] = r->promptsShown;
+        return j;
+    });
     if (!s_Sdk || !s_Consent) {
         Log::Warning("No advertising SDK is installed; advertisements are off");
         return;
@@ -421,6 +434,7 @@ void AdsManager::ShowInterstitialAd()
     if (it != m_Ads.end() && it->second && it->second->CanShow()) {
         m_LastInterstitial = now;
         isInterstitialIsShowing = true;
+        ++interstitialsShown;
         it->second->Show();
         return;
     }
@@ -451,6 +465,7 @@ void AdsManager::ShowRewardedAd()
         return;
     }
     isRewardAdIsShowing = true;
+    ++rewardedShown;
     it->second->Show([self = Ref<AdsManager>(this)](const AdReward& reward) {
         MainThread::Post([self, reward] {
             if (!self)

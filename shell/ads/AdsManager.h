@@ -56,6 +56,8 @@ public:
     // The no-ads purchase just landed: banners go at once.
     void OnNoAdsBought();
 
+    int interstitialsShown = 0; // this run (the run report's "services" entry)
+    int rewardedShown = 0;
     bool isInterstitialIsShowing = false;
     bool isRewardAdIsShowing = false;
     bool IsLoaded(AdFormat f) const;

@@ -77,7 +77,8 @@ private:
 class BannerAd : public LoadedAd {
 public:
     BannerAd(AdFormat f, const AdRequest& r) : m_Format(f), m_Request(r) {}
-    ~BannerAd() override { Release(); }
+    // The view stays until Destroy or the next banner of its format: a banner the caller does
+    // not keep (collapsible) stays on screen, as the SDK's does.
     AdFormat format() const override { return m_Format; }
     bool CanShow() const override { return !m_Destroyed; }
     void Show(std::function<void(const AdReward&)>) override
@@ -113,7 +114,12 @@ private:
         // Sizes in dp drawn at 2 reference pixels each on the 1920x1080 canvas.
         const float w = m_Request.size.width == 0 ? 1920.f : m_Request.size.width * 2.f;
         const float h = m_Request.size.height * 2.f;
-        GameObject* root = PanelKit::Canvas((std::string("TestBanner_") + AdFormatName(m_Format)).c_str(), 8000);
+        const std::string name = std::string("TestBanner_") + AdFormatName(m_Format);
+        // One view per format on screen: a banner loaded again (the collapsible one is not
+        // kept by the caller) takes the place of the last.
+        if (GameObject* old = GameObject::Find(name))
+            Platform::Destroy(old);
+        GameObject* root = PanelKit::Canvas(name.c_str(), 8000);
         GameObject* box = PanelKit::Box("Banner", root->transform(), {0.5f, 1.f}, {0.5f, 1.f}, {0.12f, 0.16f, 0.3f, 0.92f}, false);
         auto* rect = box->GetComponent<RectTransform>();
         Vector2 anchor{0.5f, 1.f};

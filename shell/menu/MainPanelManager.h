@@ -58,8 +58,6 @@ public:
     // True when no reward is pending; grants nothing.
     bool CallBackWatchVideo() const { return rewardType.empty(); }
     void UpdateCoins() {}
-    // Shows the cross-promotion panel now (the cross-promotion stand-in uses it too).
-    void ShowStartAdsWIthDelay();
 
     int currentPanelIndex = 0;
     std::string rewardType;
@@ -68,6 +66,7 @@ public:
 
 private:
     void ShowBannerAd();
+    void ShowStartAdsWIthDelay();
     void OpenPromoted(const std::string& name, const std::string& url);
     static Platform::Animator* AnimatorOf(Platform::GameObject* go);
     static MenuBrushSplash* BrushOf(Platform::GameObject* go);

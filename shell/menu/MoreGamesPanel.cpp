@@ -3,6 +3,7 @@
 #include "framework/core/AdController.h"
 #include "platform/app/UrlOpener.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Lifecycle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
@@ -77,6 +78,29 @@ void MoreGamesPanel::OnMoreGamesClick()
     if (!moreGamesUrl.empty())
         UrlOpener::OpenUrl(moreGamesUrl);
     AdController::LogAnalyticsEvent("MoreGameClicked_" + std::to_string(imageCount));
+}
+
+void ShowCrossPromotionCard()
+{
+    const auto& games = ShellConfig::Get().moreGames;
+    if (games.empty() || GameObject::Find("CrossPromotionCard"))
+        return;
+    const PromotedGameTile game = games.front();
+    AdController::crossPromotionShown = true;
+    GameObject* root = PanelKit::Canvas("CrossPromotionCard", 30);
+    GameObject* card = PanelKit::Box("Card", root->transform(), {0.2f, 0.03f}, {0.58f, 0.15f}, {game.color[0], game.color[1], game.color[2], 0.95f});
+    PanelKit::Label("Title", card->transform(), {0.03f, 0.f}, {0.55f, 1.f}, "TRY " + game.title, 30);
+    Ref<GameObject> rootRef = root;
+    PanelKit::Button("CrossPromotionOpenButton", card->transform(), {0.57f, 0.2f}, {0.77f, 0.8f}, "OPEN", [rootRef, url = game.url] {
+        UrlOpener::OpenUrl(url);
+        if (GameObject* r = rootRef.get())
+            Destroy(r);
+    });
+    PanelKit::Button("CrossPromotionCloseButton", card->transform(), {0.79f, 0.2f}, {0.98f, 0.8f}, "CLOSE", [rootRef] {
+        if (GameObject* r = rootRef.get())
+            Destroy(r);
+    });
+    Log::Messagef("Cross promotion shown: {}", game.title);
 }
 
 void CrossPromotionCall::ShowCrossPromotionAd()

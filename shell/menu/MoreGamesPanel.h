@@ -31,6 +31,10 @@ private:
     Platform::Ref<Platform::Text> m_Title;
 };
 
+// The cross-promotion stand-in's promotion: a card at the bottom of the screen naming one of
+// our other games, with OPEN (its store page) and CLOSE; it never blocks the menu behind it.
+void ShowCrossPromotionCard();
+
 // Shows the cross-promotion once per run, 1 s after it is created (on the main menu).
 class CrossPromotionCall : public Platform::Behaviour {
     HH_COMPONENT(CrossPromotionCall)

@@ -103,6 +103,7 @@ void RateScript::ShowRate()
     if (!popup)
         return;
     popup->SetActive(true);
+    ++promptsShown;
     // Slides in from 1500 units below its place; real time, as the game is over and paused.
     Transform* t = popup->transform();
     const Vector3 home{0.f, 0.f, 0.f};

@@ -26,6 +26,7 @@ public:
     void OnSubmitRating();
 
     bool shown() const;
+    int promptsShown = 0; // this run
     int rating = 5;
     std::string urlToOpen;
 

@@ -5,7 +5,7 @@
 #include "platform/core/Log.h"
 #include "shell/ads/AdsManager.h"
 #include "shell/ads/LocalAdSdk.h"
-#include "shell/menu/MainPanelManager.h"
+#include "shell/menu/MoreGamesPanel.h"
 #include "shell/notifications/Notifynow.h"
 #include "shell/rate/RateScript.h"
 #include "shell/remote/RemoteServicesManager.h"
@@ -17,18 +17,6 @@ namespace Shell {
 using Ordvane::AdController;
 
 namespace {
-
-// The cross-promotion stand-in shows the menu's own promotion panel of our two other games.
-void ShowCrossPromotion()
-{
-    HollowHouse::MainPanelManager* menu = HollowHouse::MainPanelManager::instance();
-    if (!menu) {
-        Platform::Log::Message("Cross promotion: no promotion panel in this scene");
-        return;
-    }
-    AdController::crossPromotionShown = true;
-    menu->ShowStartAdsWIthDelay();
-}
 
 void Share(const std::string& kind, const std::string& text, const std::string& url)
 {
@@ -66,7 +54,7 @@ void InstallLocalServices()
         if (RateScript* r = RateScript::instance())
             r->CheckRateToShow();
     };
-    services.crossPromotion = &ShowCrossPromotion;
+    services.crossPromotion = &ShowCrossPromotionCard;
     services.moreGames = [] {
         if (AdController* ac = AdController::instance(); ac && !ac->moreGamesUrl.empty())
             Platform::UrlOpener::OpenUrl(ac->moreGamesUrl);
