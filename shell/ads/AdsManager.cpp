@@ -217,6 +217,14 @@ void AdsManager::OnInitialized(const AdapterStatus& status)
     RequestAppOpen();
 }
 
+bool AdsManager::ConsentGathered()
+{
+    if (!s_Consent)
+        return true;
+    const ConsentStatus st = s_Consent->Status();
+    return st == ConsentStatus::Obtained || st == ConsentStatus::NotRequired;
+}
+
 bool AdsManager::CanRequestAds() const { return s_Sdk && s_Consent && s_Consent->CanRequestAds(); }
 
 // Frame ---------------------------------------------------------------------------------------

@@ -31,6 +31,9 @@ public:
     enum class Init { Unknown, False, True };
     static Init isInitialized() { return s_IsInitialized; }
     static void ResetProcessState(); // tests: back to a fresh start
+    // The user answered the consent form (or none is needed, or no consent module is
+    // installed): the other services wait for this before they do anything.
+    static bool ConsentGathered();
 
     // AdController's forwarding: format and action names as AdController uses them.
     static void Handle(const std::string& format, const std::string& action);

@@ -3,6 +3,7 @@
 #include "framework/core/AdController.h"
 #include "platform/core/Log.h"
 #include "platform/settings/SettingsStore.h"
+#include "shell/ads/AdsManager.h"
 #include "shell/services/ShellConfig.h"
 
 #include <random>
@@ -30,6 +31,13 @@ void Notifynow::Awake()
     content = s.notificationContent;
     Allnotificaiontexts = s.notificationTexts;
     AllTimervalueinhrs = s.notificationHours;
+}
+
+void Notifynow::Update()
+{
+    if (m_Scheduled || s_Instance.get() != this || !AdsManager::ConsentGathered())
+        return;
+    m_Scheduled = true;
     ScheduleAll();
 }
 

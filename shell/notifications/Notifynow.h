@@ -18,6 +18,7 @@ public:
     static void SetService(std::shared_ptr<NotificationService> s) { s_Service = std::move(s); }
 
     void Awake() override;
+    void Update() override; // schedules once the consent form was answered
     void OnDestroy() override;
     void ScheduleAll();
     void CheckNotificationsnow();
@@ -32,6 +33,7 @@ public:
     int Notificationindexvalue = 0;
 
 private:
+    bool m_Scheduled = false;
     static inline Platform::Ref<Notifynow> s_Instance;
     static inline std::shared_ptr<NotificationService> s_Service;
 };

@@ -87,6 +87,13 @@ void RemoteServicesManager::Start()
         Log::Warning("No app-services SDK is installed; remote configuration and analytics are off");
         return;
     }
+    if (AdsManager::ConsentGathered())
+        CheckDependencies(); // else Update starts once the consent form was answered
+}
+
+void RemoteServicesManager::CheckDependencies()
+{
+    m_Started = true;
     Ref<RemoteServicesManager> self = this;
     s_Services->CheckAndFixDependencies([self](DependencyStatus status) {
         MainThread::Post([self, status] {
@@ -135,6 +142,8 @@ void RemoteServicesManager::Update()
 {
     if (s_Instance.get() != this || !s_Services)
         return;
+    if (!m_Started && AdsManager::ConsentGathered())
+        CheckDependencies();
     s_Services->Update(Time::unscaledDeltaTime());
     MainThread::Pump();
 }

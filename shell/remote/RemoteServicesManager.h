@@ -53,7 +53,9 @@ public:
 
 private:
     void InitializeServices();
+    void CheckDependencies();
     bool Kept() const;
+    bool m_Started = false; // dependencies checked (after the consent answer)
     bool m_DefaultsReady = false;
     std::string m_LogText;
     static inline Platform::Ref<RemoteServicesManager> s_Instance;

@@ -44,6 +44,8 @@ TEST_F(Advertising, NothingIsRequestedBeforeConsentAndEitherAnswerKeepsAdsGoing)
         EXPECT_TRUE(Ads()->notAvailableShown()) << "the reward asked too early says so";
         EXPECT_FALSE(Ads()->loadingPanelShown());
         EXPECT_TRUE(ReadState("analytics.jsonl").empty());
+        EXPECT_TRUE(ReadState("notifications.json").empty()) << "nothing of the services before the answer";
+        EXPECT_FALSE(RemoteServicesManager::instance()->defaultsReady());
 
         c.accept ? ConsentDialog::Current()->Accept() : ConsentDialog::Current()->Decline();
         Run(0.3f);

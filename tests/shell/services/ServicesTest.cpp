@@ -172,7 +172,9 @@ TEST_F(Services, SharingWritesWhatWasSharedAndRefusesTheRest)
 TEST_F(Services, NotificationsAreScheduledAtTheirOwnDelaysAndCancelledOnOptOut)
 {
     MakeServices();
-    Step(1);
+    Run(0.2f);
+    EXPECT_TRUE(LocalNotifications::Pending().empty()) << "nothing before the consent answer";
+    Answer(false);
     const auto pending = LocalNotifications::Pending();
     ASSERT_EQ(pending.size(), 4u); // shell.json has four texts
     EXPECT_EQ(pending[0].first, " The house is waiting for you.");
@@ -185,9 +187,10 @@ TEST_F(Services, NotificationsAreScheduledAtTheirOwnDelaysAndCancelledOnOptOut)
     TearDown();
     SetUp();
     SettingsStore::SetInt("Stopnotification", 1);
+    SettingsStore::SetString("consent", "declined");
     LocalNotifications().Schedule({});
     MakeServices();
-    Step(1);
+    Step(2);
     EXPECT_TRUE(LocalNotifications::Pending().empty());
 }
 
