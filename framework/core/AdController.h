@@ -81,6 +81,7 @@ public:
     std::string UnitId(const std::string& format) const;
 
     int rewardType = 0;                     // kind of reward of the last rewarded request
+    int extraDayRewardKind = 1;             // the kind the extra day asks for (shell.json "ads.rewardType")
     static inline bool crossPromotionShown = false;
     std::string gameTitle = "Hollow House";
     bool isPortraitGame = false;

@@ -8,7 +8,7 @@ namespace Shell {
 void CallBacksController::CallBackVideoWatched()
 {
     Ordvane::AdController* ads = Ordvane::AdController::instance();
-    if (!ads || ads->rewardType != 1)
+    if (!ads || ads->rewardType != ads->extraDayRewardKind)
         return;
     if (Ordvane::UIManager* ui = Ordvane::UIManager::instance())
         ui->CallBackVideo();

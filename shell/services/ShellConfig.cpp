@@ -190,6 +190,7 @@ ShellSettings Load()
     if (SettingsStore::HasKey("useTestAds"))
         s.useTestAds = SettingsStore::GetInt("useTestAds", s.useTestAds ? 1 : 0) != 0;
     Override("storePageUrl", s.storePageUrl);
+    Override("consentDebugGeography", s.consentDebugGeography);
     Override("developerPageUrl", s.developerPageUrl);
     return s;
 }
@@ -214,6 +215,7 @@ void ShellConfig::ApplyAdSettings(Ordvane::AdController& c)
     const ShellSettings& s = Get();
     c.adUnits = s.adUnits;
     c.useTestAds = s.useTestAds;
+    c.extraDayRewardKind = s.rewardType;
     c.gameTitle = s.gameTitle;
     c.moreGamesUrl = s.developerPageUrl;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
+#include "shell/services/ShellConfig.h"
 
 using namespace Platform;
 using namespace Shell;
@@ -76,6 +77,28 @@ TEST_F(Advertising, AStoredAnswerSkipsTheFormAndThePrivacyOptionsKeepIt)
     ConsentDialog::Current()->Decline();
     Run(0.1f);
     EXPECT_EQ(SettingsStore::GetString("consent"), "declined");
+}
+
+TEST_F(Advertising, TheDebugGeographyHoldsOnlyWithTestAdvertisements)
+{
+    struct Case {
+        int testAds;
+        bool formAsked;
+    };
+    for (Case c : {Case{1, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.testAds);
+        TearDown();
+        SetUp();
+        SettingsStore::SetString("consentDebugGeography", "NotEEA");
+        SettingsStore::SetInt("useTestAds", c.testAds);
+        ShellConfig::Reload();
+        MakeServices();
+        Run(0.3f);
+        EXPECT_EQ(ConsentDialog::Current() != nullptr, c.formAsked);
+        EXPECT_EQ(AdsManager::isInitialized() == AdsManager::Init::True, !c.formAsked);
+    }
+    SettingsStore::DeleteAll();
+    ShellConfig::Reload();
 }
 
 TEST_F(Advertising, EachFullScreenFormatLoadsShowsClosesAndReloads)
