@@ -215,6 +215,9 @@ void AdsManager::OnInitialized(const AdapterStatus& status)
     s_Sdk->SetTestDeviceIds(ShellConfig::Get().testDeviceIds);
     LoadInterstitialAd();
     RequestAppOpen();
+    for (auto& [format, pending] : m_PendingBannerShow)
+        if (pending && !m_Loading[format])
+            LoadBanner(format);
 }
 
 bool AdsManager::ConsentGathered()
@@ -521,8 +524,14 @@ void AdsManager::LoadBanner(AdFormat f)
 
 void AdsManager::ShowBanner(AdFormat f)
 {
-    if ((BannerHonoursNoAds(f, true) && NoAds()) || !CanRequestAds())
+    if (BannerHonoursNoAds(f, true) && NoAds())
         return;
+    if (!CanRequestAds()) {
+        // Asked for before the consent answer: shown once the SDK has started, unless hidden
+        // by then (the menu hides its banner when it closes).
+        m_PendingBannerShow[f] = true;
+        return;
+    }
     if (f == AdFormat::AdaptiveBanner || f == AdFormat::CollapsibleBanner) {
         LoadBanner(f); // requesting replaces the old one; shown when loaded
         return;

@@ -87,7 +87,8 @@ void ShowCrossPromotionCard()
         return;
     const PromotedGameTile game = games.front();
     AdController::crossPromotionShown = true;
-    GameObject* root = PanelKit::Canvas("CrossPromotionCard", 30);
+    // Above the services column (2), under the menu's own promotion panel (5).
+    GameObject* root = PanelKit::Canvas("CrossPromotionCard", 3);
     GameObject* card = PanelKit::Box("Card", root->transform(), {0.2f, 0.03f}, {0.58f, 0.15f}, {game.color[0], game.color[1], game.color[2], 0.95f});
     PanelKit::Label("Title", card->transform(), {0.03f, 0.f}, {0.55f, 1.f}, "TRY " + game.title, 30);
     Ref<GameObject> rootRef = root;

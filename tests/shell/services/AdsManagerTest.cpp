@@ -267,6 +267,17 @@ TEST_F(Advertising, NoAdsStopsEverythingButRewardedVideos)
     EXPECT_NE(TestAdPanel::Current(TestAdPanel::Kind::Rewarded), nullptr);
 }
 
+TEST_F(Advertising, ABannerAskedForBeforeTheConsentAnswerShowsAfterIt)
+{
+    AdController* ac = MakeServices();
+    Run(0.1f);
+    ac->ShowBannerAd();
+    Run(0.3f);
+    EXPECT_EQ(GameObject::Find("TestBanner_banner"), nullptr);
+    Answer(false);
+    EXPECT_NE(GameObject::Find("TestBanner_banner"), nullptr);
+}
+
 TEST_F(Advertising, BannersSitInTheirPlacesAndHideOrGo)
 {
     AdController* ac = Started();
