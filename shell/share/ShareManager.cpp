@@ -104,9 +104,16 @@ void ShareManager::ShareScreenshot() { StartCoroutine("TakeScreenshotAndShare", 
 
 Routine ShareManager::TakeScreenshotAndShare()
 {
+    // The whole screen, canvas included: the renderer keeps the finished frame (drawn after
+    // end-of-frame routines), so the frame after this one holds the picture.
+    const bool kept = Render::KeepsLastFrame();
+    Render::SetKeepLastFrame(true);
     co_await WaitForEndOfFrame();
+    co_await NextFrame();
+    const Image shot = Render::LastFrame();
+    if (!kept)
+        Render::SetKeepLastFrame(false);
     const std::filesystem::path dir = ServiceFolders::StateSub("cache");
-    const Image shot = Render::Capture();
     if (dir.empty() || shot.empty()) {
         Log::Warning("No screenshot could be taken; nothing was shared");
         co_return;
