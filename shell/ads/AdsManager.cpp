@@ -8,7 +8,9 @@
 #include "platform/scene/Lifecycle.h"
 #include "platform/settings/SettingsStore.h"
 #include "shell/ads/CallBacksController.h"
+#include "shell/notifications/LocalNotifications.h"
 #include "shell/rate/RateScript.h"
+#include "shell/share/ShareManager.h"
 #include "shell/remote/RemoteServicesManager.h"
 #include "shell/services/MainThread.h"
 #include "shell/services/PanelKit.h"
@@ -138,6 +140,10 @@ void AdsManager::Start()
         }
         if (RateScript* r = RateScript::instance())
             j["rate_prompts"] = r->promptsShown;
+        j["rate_submitted"] = SettingsStore::GetString("RateSubmitted", "") == "true";
+        if (ShareManager* sh = ShareManager::instance())
+            j["shares"] = sh->sharesDone;
+        j["notifications_scheduled"] = LocalNotifications::Pending().size();
         return j;
     });
     if (!s_Sdk || !s_Consent) {
