@@ -5,6 +5,8 @@
 #include "platform/ui/Button.h"
 #include "shell/notifications/LocalNotifications.h"
 
+#include <thread>
+
 using namespace Platform;
 using namespace Shell;
 using Ordvane::AdController;
@@ -192,6 +194,28 @@ TEST_F(Services, NotificationsAreScheduledAtTheirOwnDelaysAndCancelledOnOptOut)
     MakeServices();
     Step(2);
     EXPECT_TRUE(LocalNotifications::Pending().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainThreadQueue, ReactionsPostedFromWorkersRunOnTheMainThreadInOrder)
+{
+    const std::thread::id mainId = std::this_thread::get_id();
+    std::vector<int> order;
+    bool allOnMain = true;
+    MainThread::RunOnWorker([&] {
+        for (int i = 0; i < 3; ++i)
+            MainThread::Post([&, i] {
+                order.push_back(i);
+                allOnMain = allOnMain && std::this_thread::get_id() == mainId;
+            });
+    });
+    EXPECT_TRUE(order.empty()) << "nothing runs on the worker";
+    EXPECT_EQ(MainThread::Pump(), 3);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(allOnMain);
 }
 
 } // namespace
