@@ -38,10 +38,11 @@ int Application::Run(const LaunchOptions& options)
         return ExitCodes::Failure;
     if (!options.configDir.empty())
         SettingsStore::Open(options.configDir);
-    // The log file sits with the state, or in the session's own folder when one was given.
+    // The log file sits in the state folder: the session's own (<config-dir>/state) when a
+    // folder was given, as the service stand-ins' files do.
     {
         const std::filesystem::path stateDir =
-            options.configDir.empty() ? SettingsStore::DefaultStateDirectory() : std::filesystem::path(options.configDir);
+            options.configDir.empty() ? SettingsStore::DefaultStateDirectory() : std::filesystem::path(options.configDir) / "state";
         std::error_code ec;
         std::filesystem::create_directories(stateDir, ec);
         Log::SetFile((stateDir / "hollowhouse.log").string());

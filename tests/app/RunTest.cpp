@@ -42,7 +42,7 @@ TEST(Executable, HeadlessRunWritesItsReport)
     EXPECT_NEAR(r.report["game_time"].get<double>(), 2.0, 1e-3) << "60 frames per game second when headless";
 }
 
-// The log goes to a file in the session's folder as well as the console (which is off here).
+// The log goes to a file in the session's state folder as well as the console (off here).
 TEST(Executable, TheLogIsKeptInAFile)
 {
     char tmpl[] = "/tmp/hh-log-XXXXXX";
@@ -51,11 +51,11 @@ TEST(Executable, TheLogIsKeptInAFile)
                             dir.string() + " >/dev/null 2>&1";
     for (int run = 0; run < 2; ++run)
         EXPECT_NE(std::system(cmd.c_str()), 0);
-    std::ifstream in(dir / "hollowhouse.log");
+    std::ifstream in(dir / "state" / "hollowhouse.log");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("[error]"), std::string::npos) << text;
     EXPECT_NE(text.find("NoSuchScene"), std::string::npos) << text;
-    EXPECT_TRUE(std::filesystem::exists(dir / "hollowhouse.1.log")) << "the previous run is kept";
+    EXPECT_TRUE(std::filesystem::exists(dir / "state" / "hollowhouse.1.log")) << "the previous run is kept";
     std::filesystem::remove_all(dir);
 }
 
