@@ -1,5 +1,6 @@
 #include "game/ghosts/GhostController.h"
 
+#include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
 #include "game/ghosts/RandomObjectInstantiate.h"
 #include "platform/animation/Animator.h"
@@ -7,6 +8,7 @@
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Transform.h"
@@ -24,6 +26,7 @@ void GhostController::RegisterType(TypeBuilder<GhostController>& t)
     t.Field("Player", &GhostController::Player);
     t.Field("distanceToChase", &GhostController::distanceToChase);
     t.Field("distanceToAttack", &GhostController::distanceToAttack);
+    t.Field("respawnGrace", &GhostController::respawnGrace);
     t.Field("animator", &GhostController::animator);
     t.Field("audioSource", &GhostController::audioSource);
     t.Field("chaseSound", &GhostController::chaseSound);
@@ -70,6 +73,47 @@ void GhostController::Start()
             target = p->transform();
     if (!target)
         Log::Warningf("GhostController: '{}' found no object tagged \"Player\"; it stays idle", name());
+    if (Ordvane::Player* p = Player.get()) {
+        p->Respawn.AddListener<&GhostController::On_Respawn>(this);
+        m_ListeningToPlayer = true;
+    }
+}
+
+void GhostController::OnDestroy()
+{
+    if (m_ListeningToPlayer)
+        if (Ordvane::Player* p = Player.get())
+            p->Respawn.RemoveListener<&GhostController::On_Respawn>(this);
+    m_ListeningToPlayer = false;
+}
+
+void GhostController::On_Respawn() { m_GraceUntil = Platform::Time::time() + respawnGrace; }
+
+bool GhostController::MayHunt()
+{
+    const Ordvane::Player* p = Player.get();
+    const Ordvane::GameManager* flow = Ordvane::GameManager::Instance();
+    const bool huntable = (!p || p->Health.Get() > 0.f) &&
+                          (!flow || flow->State() == Ordvane::GameManager::FlowState::Playing);
+    // Play just began (day 1 after the story, a day bought with a video): the grace starts now.
+    if (huntable && !m_WasHuntable)
+        m_GraceUntil = std::max(m_GraceUntil, Platform::Time::time() + respawnGrace);
+    m_WasHuntable = huntable;
+    return huntable;
+}
+
+void GhostController::GoHome()
+{
+    NavMeshAgent* a = agent.get();
+    if (m_Mode != Mode::Idle && a && initialPosition) {
+        a->SetDestination(initialPosition->transform()->position());
+        a->setIsStopped(false);
+    }
+    Enter(Mode::Idle);
+    if (Animator* anim = animator.get(); anim && !InOrEntering("idle") && !InOrEntering("run")) {
+        anim->ResetTrigger("attack");
+        anim->SetTrigger("idle");
+    }
 }
 
 void GhostController::Update()
@@ -77,8 +121,17 @@ void GhostController::Update()
     if (deathState || !target)
         return;
     dist = Math::Magnitude(target->position() - transform()->position());
+    if (!MayHunt()) {
+        GoHome();
+        return;
+    }
+    // In the grace after a respawn no chase starts; one already running goes on.
+    const bool graced = Platform::Time::time() < m_GraceUntil && m_Mode == Mode::Idle;
     NavMeshAgent* a = agent.get();
-    if (dist <= distanceToAttack) {
+    if (graced) {
+        if (a)
+            a->setIsStopped(false);
+    } else if (dist <= distanceToAttack) {
         if (a)
             a->setIsStopped(true);
         Enter(Mode::Attack);
@@ -90,7 +143,8 @@ void GhostController::Update()
         }
         Enter(Mode::Chase);
         Want("run", "attack");
-    } else {
+    }
+    if (graced || dist > distanceToChase) {
         if (a)
             a->setIsStopped(false);
         Enter(Mode::Idle);
@@ -140,8 +194,14 @@ void GhostController::KillPlayer()
     if (agent && initialPosition)
         agent->SetDestination(initialPosition->transform()->position());
     Invoke("ChangeDestination", kReturnDelay);
-    if (Ordvane::Player* p = Player.get())
-        p->ChangeHealth.Try(Ordvane::HealthEventData(kKillDelta));
+    if (Ordvane::Player* p = Player.get()) {
+        Ordvane::GameManager* flow = Ordvane::GameManager::Instance();
+        if (flow)
+            flow->SetDeathCause("The ghost caught you");
+        // Refused (already dead, or the story still plays): the cause explains nothing.
+        if (!p->ChangeHealth.Try(Ordvane::HealthEventData(kKillDelta)) && flow)
+            flow->SetDeathCause({});
+    }
     else
         Log::Warningf("GhostController: '{}' struck but there is no Player", name());
 
