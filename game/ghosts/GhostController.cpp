@@ -93,13 +93,12 @@ bool GhostController::MayHunt()
 {
     const Ordvane::Player* p = Player.get();
     const Ordvane::GameManager* flow = Ordvane::GameManager::Instance();
-    const bool huntable = (!p || p->Health.Get() > 0.f) &&
-                          (!flow || flow->State() == Ordvane::GameManager::FlowState::Playing);
+    const bool playing = !flow || flow->State() == Ordvane::GameManager::FlowState::Playing;
     // Play just began (day 1 after the story, a day bought with a video): the grace starts now.
-    if (huntable && !m_WasHuntable)
+    if (flow && playing && !m_WasPlaying)
         m_GraceUntil = std::max(m_GraceUntil, Platform::Time::time() + respawnGrace);
-    m_WasHuntable = huntable;
-    return huntable;
+    m_WasPlaying = playing;
+    return playing && (!p || p->Health.Get() > 0.f);
 }
 
 void GhostController::GoHome()

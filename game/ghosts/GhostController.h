@@ -96,7 +96,7 @@ private:
 
     Mode m_Mode = Mode::Idle;
     float m_GraceUntil = 0.f;      // game-clock seconds
-    bool m_WasHuntable = false;    // last frame's MayHunt, to start the grace when play resumes
+    bool m_WasPlaying = false;     // the flow was in play last frame (the grace starts when it begins)
     bool m_ListeningToPlayer = false;
 };
 

@@ -573,6 +573,15 @@ Json Lamp(Level& lv, const Json& l, const Room& room)
     if (style == "floor") y += 1.5;
     Json o = Object(lv.Next("Lamp_" + room.name + "_"), {at[0], y, at[2]});
     AddComponent(o, light);
+    // "flicker": "always" (a failing circuit) or "figure" (only while the staged figure is near).
+    const std::string flicker = Str(l, "flicker", "");
+    const double intensity = Num(l, "intensity", 1.2);
+    if (flicker == "always")
+        AddComponent(o, {{"type", "QT_LightBlink"}, {"MinTime", 0.03}, {"MaxTime", 0.3}, {"MinIntensity", R(intensity * 0.15)}, {"MaxIntensity", R(intensity * 1.1)}});
+    else if (flicker == "figure")
+        AddComponent(o, {{"type", "QT_LightBlinkTrigger"}, {"MinTime", 0.02}, {"MaxTime", 0.12}, {"MinIntensity", 0.0}, {"MaxIntensity", R(intensity * 1.8)}});
+    else if (!flicker.empty())
+        Fail("lamp flicker must be \"always\" or \"figure\": " + l.dump());
     auto part = [&](const std::string& n, const char* prim, V3 c, V3 s, const std::string& m) {
         AddChild(o, Shape(lv, n, prim, c, s, m, false));
     };
@@ -773,6 +782,76 @@ void Window(Level& lv, const Json& wj, Json& group)
     group["children"].push_back(Box(lv, name + "_Sill", sc, ls, "woodMid", false));
 }
 
+// ---- Staged scares ----------------------------------------------------------------------------
+
+// The staged figure ("GameObjectHatman"), facing +z, feet at its origin: a dark robe, a head with
+// two cold eyes and a hat, and the arms the ghost's clips animate (Figure, Figure/Head, ArmL, ArmR).
+Json Hatman(const Level& lv)
+{
+    Json man = Object("GameObjectHatman");
+    man["id"] = "hatman";
+    AddComponent(man, {{"type", "Animator"}, {"m_Controller", "animation/Ghost.controller.json"}});
+    Json fig = Object("Figure");
+    AddChild(fig, Shape(lv, "Robe", "Cylinder", {0, 0.8, 0}, {0.5, 1.6, 0.4}, "shadow", false));
+    Json head = Shape(lv, "Head", "Sphere", {0, 1.72, 0}, {0.26, 0.28, 0.26}, "shadow", false);
+    AddChild(fig, std::move(head));
+    AddChild(fig, Shape(lv, "EyeL", "Sphere", {-0.055, 1.75, 0.12}, {0.035, 0.025, 0.02}, "bulbCold", false));
+    AddChild(fig, Shape(lv, "EyeR", "Sphere", {0.055, 1.75, 0.12}, {0.035, 0.025, 0.02}, "bulbCold", false));
+    AddChild(fig, Shape(lv, "HatBrim", "Cylinder", {0, 1.86, 0}, {0.48, 0.03, 0.48}, "shadow", false));
+    AddChild(fig, Shape(lv, "HatCrown", "Cylinder", {0, 1.98, 0}, {0.27, 0.22, 0.27}, "shadow", false));
+    AddChild(fig, Shape(lv, "ArmL", "Box", {-0.3, 1.15, 0.05}, {0.08, 0.75, 0.08}, "shadow", false));
+    AddChild(fig, Shape(lv, "ArmR", "Box", {0.3, 1.15, 0.05}, {0.08, 0.75, 0.08}, "shadow", false));
+    AddChild(man, std::move(fig));
+    return man;
+}
+
+// A scare: an object at "at" (where its sound plays) with a trigger box of "size" centred on
+// "trigger" (both room-relative like placements). Kinds: "sound" (TriggerSound), "slam" (a
+// cupboard whose door swings shut, TriggerAnimSound) and "figure" (the figure shows itself, the
+// lamps marked "figure" flicker round it, it lunges: TriggerAnimSound, SceneAnimation,
+// DisableAtStart); "delayed" places ObjectInstantiateWithTime ("template", "after" seconds).
+Json Scare(Level& lv, const Json& sj)
+{
+    const std::string kind = Str(sj, "kind");
+    Room& room = lv.RoomNamed(Str(sj, "room"));
+    const auto at = Nums(sj, "at", 3);
+    if (!room.r.Contains(at[0], at[2]))
+        Fail("scare outside its room: " + sj.dump());
+    const double level = lv.LevelOf(room.floor);
+    Json o = Object(Str(sj, "name", "Scare"), {at[0], level + at[1], at[2]}, Num(sj, "yaw", 0));
+    if (kind == "delayed") {
+        AddComponent(o, {{"type", "ObjectInstantiateWithTime"}, {"objectToInstantiate", {{"asset", Str(sj, "template")}}},
+                         {"timeToInstantiate", R(Num(sj, "after", 60))}});
+        return o;
+    }
+    const auto tr = Nums(sj, "trigger", 3);
+    const auto sz = Nums(sj, "size", 3);
+    AddComponent(o, BoxCollider({sz[0], sz[1], sz[2]}, {tr[0] - at[0], tr[1] - at[1], tr[2] - at[2]}, true));
+    Json script = {{"type", kind == "sound" ? "TriggerSound" : "TriggerAnimSound"}, {"m_Sound", Str(sj, "sound")},
+                   {"m_Volume", R(Num(sj, "volume", 1.0))}, {"m_Caption", Str(sj, "caption")}};
+    if (kind == "sound") {
+        AddComponent(o, script);
+        return o;
+    }
+    AddComponent(o, {{"type", "Animation"}, {"m_Clip", Str(sj, "clip")}, {"m_PlayAutomatically", false}});
+    AddComponent(o, script);
+    if (kind == "slam") {
+        // A tall cupboard against the wall behind the object (its -z is the room side); the door
+        // hangs on its left front edge and starts swung wide open.
+        AddChild(o, Box(lv, "Cupboard", {0, 1.0, 0.2}, {0.9, 2.0, 0.5}, "woodDark", true));
+        Json hinge = Object("SlamHinge", {-0.45, 0, -0.06}, 100);
+        AddChild(hinge, Box(lv, "SlamDoor", {0.45, 1.0, 0}, {0.88, 1.9, 0.03}, "doorWood", false));
+        AddChild(o, std::move(hinge));
+    } else if (kind == "figure") {
+        AddChild(o, Hatman(lv));
+        AddComponent(o, {{"type", "SceneAnimation"}, {"butcher", {{"ref", "hatman"}}}});
+        AddComponent(o, {{"type", "DisableAtStart"}, {"m_Objects", Json::array({{{"ref", "hatman"}}})}});
+    } else {
+        Fail("unknown scare kind '" + kind + "'");
+    }
+    return o;
+}
+
 // ---- Whole house ------------------------------------------------------------------------------
 
 Json Build(Level& lv)
@@ -893,6 +972,13 @@ Json Build(Level& lv)
     AddChild(house, std::move(g.weapons));
     AddChild(house, std::move(g.spawns));
     AddChild(house, std::move(g.win));
+    // Last, so the lamps that look for the figure find it before the scare hides it.
+    if (d.contains("scares")) {
+        Json scares = Object("Scares");
+        for (const Json& sj : d["scares"])
+            AddChild(scares, Scare(lv, sj));
+        AddChild(house, std::move(scares));
+    }
     return Json{{"object", std::move(house)}};
 }
 
