@@ -982,6 +982,91 @@ Json Build(Level& lv)
     return Json{{"object", std::move(house)}};
 }
 
+// ---- The house guide --------------------------------------------------------------------------
+
+// What the pause menu's map, floors panel and help page say about this house: each floor's rooms
+// (plan rectangles, what opens them, where the way out is) and the two texts, all derived from
+// the description so they stay true when the house changes.
+Json Guide(const Level& lv)
+{
+    std::map<std::string, std::string> opener; // room -> "key" / "card"
+    std::string exitRoom, exitSide;
+    int keyDoors = 0, cardDoors = 0;
+    for (const Doorway& w : lv.doorways) {
+        if (w.kind == "DoorNormal") {
+            ++keyDoors;
+            opener[w.opensInto] = "key";
+        } else if (w.kind == "Door_Slider") {
+            ++cardDoors;
+            if (!w.opensInto.empty())
+                opener[w.opensInto] = "card";
+        } else if (w.kind == "MainDoor") {
+            for (const Room& r : lv.rooms)
+                if (r.floor == w.floor && !r.outdoor && r.name != w.opensInto) {
+                    const bool onZ = w.alongX && (std::abs(w.line - r.r.z0) < 1e-6 || std::abs(w.line - r.r.z1) < 1e-6) &&
+                                     w.lo >= r.r.x0 - 1e-6 && w.hi <= r.r.x1 + 1e-6;
+                    const bool onX = !w.alongX && (std::abs(w.line - r.r.x0) < 1e-6 || std::abs(w.line - r.r.x1) < 1e-6) &&
+                                     w.lo >= r.r.z0 - 1e-6 && w.hi <= r.r.z1 + 1e-6;
+                    if (onZ)
+                        exitSide = std::abs(w.line - r.r.z0) < 1e-6 ? "south" : "north";
+                    if (onX)
+                        exitSide = std::abs(w.line - r.r.x0) < 1e-6 ? "west" : "east";
+                    if (onZ || onX)
+                        exitRoom = r.name;
+                }
+        }
+    }
+    if (exitRoom.empty())
+        Fail("the house guide needs a MainDoor in a room's wall");
+    bool stairs = !lv.desc.value("stairs", Json::array()).empty();
+    std::string stairRoom;
+    if (stairs) {
+        const Json& st = lv.desc["stairs"][0];
+        const auto xs = Nums(st, "x", 2);
+        const double z = Num(st, "z", 0);
+        for (const Room& r : lv.rooms)
+            if (r.floor == static_cast<int>(Num(st, "floor", 0)) && r.r.Contains((xs[0] + xs[1]) / 2, z + 0.5))
+                stairRoom = r.name;
+    }
+
+    Json floors = Json::array();
+    std::string floorsText;
+    double x0 = 1e9, z0 = 1e9, x1 = -1e9, z1 = -1e9;
+    for (size_t f = 0; f < lv.floorNames.size(); ++f) {
+        Json rooms = Json::array();
+        std::string names;
+        for (const Room& r : lv.rooms) {
+            if (r.floor != static_cast<int>(f) || r.outdoor)
+                continue;
+            x0 = std::min(x0, r.r.x0); z0 = std::min(z0, r.r.z0); x1 = std::max(x1, r.r.x1); z1 = std::max(z1, r.r.z1);
+            Json room = {{"name", r.name}, {"rect", Json::array({R(r.r.x0), R(r.r.z0), R(r.r.x1), R(r.r.z1)})}};
+            if (opener.count(r.name))
+                room["opens"] = opener.at(r.name);
+            if (r.name == exitRoom)
+                room["exit"] = exitSide;
+            if (r.name == stairRoom)
+                room["stairs"] = true;
+            rooms.push_back(std::move(room));
+            names += (names.empty() ? "" : ", ") + r.name;
+        }
+        floors.push_back({{"name", lv.floorNames[f]}, {"rooms", std::move(rooms)}});
+        floorsText += (floorsText.empty() ? "" : "\n") + lv.floorNames[f] + " floor: " + names;
+    }
+    if (lv.floorNames.size() > 1 && !stairRoom.empty())
+        floorsText += "\nThe stairs rise in the " + stairRoom + ".";
+    std::string help = "Move with the stick (WASD), look by dragging (mouse).\n"
+                       "USE opens doors and chests and takes keys (E).\n";
+    if (keyDoors > 0)
+        help += "Door keys open the " + std::to_string(keyDoors) + " wooden doors";
+    if (cardDoors > 0)
+        help += std::string(keyDoors > 0 ? ", the access card" : "The access card") + " the sliding door";
+    help += ".\nDiamond box keys open the chests; each holds a digit.\n"
+            "Three digits open the main door: the " + exitSide + " wall of the " + exitRoom + ".\n"
+            "Each death ends a day. Day 3 is the last.";
+    return {{"bounds", Json::array({R(x0), R(z0), R(x1), R(z1)})}, {"floors", std::move(floors)},
+            {"floorsText", floorsText}, {"helpText", help}};
+}
+
 // A scene object without children on one line; one with children as its keys, then one line
 // (or block) per child: the template diffs readably at a fraction of a fully indented dump.
 void Write(std::ostream& o, const Json& j, int depth)
@@ -1011,6 +1096,7 @@ int main(int argc, char** argv)
     const std::string root = HH_SOURCE_DIR;
     const std::string in = argc > 1 ? argv[1] : root + "/content/levels/house.json";
     const std::string out = argc > 2 ? argv[2] : root + "/content/templates/House.json";
+    const std::string guideOut = argc > 3 ? argv[3] : root + "/content/levels/HouseGuide.json";
     try {
         std::ifstream f(in);
         if (!f)
@@ -1027,10 +1113,14 @@ int main(int argc, char** argv)
         o << '\n';
         if (!o)
             Fail("write failed: " + out);
+        std::ofstream g(guideOut, std::ios::binary);
+        g << Guide(lv).dump(1) << '\n';
+        if (!g)
+            Fail("write failed: " + guideOut);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hh_levelgen: %s: %s\n", in.c_str(), e.what());
         return 1;
     }
-    std::printf("hh_levelgen: wrote %s\n", out.c_str());
+    std::printf("hh_levelgen: wrote %s and %s\n", out.c_str(), guideOut.c_str());
     return 0;
 }
