@@ -782,6 +782,29 @@ void Window(Level& lv, const Json& wj, Json& group)
     group["children"].push_back(Box(lv, name + "_Sill", sc, ls, "woodMid", false));
 }
 
+// ---- Room sound -------------------------------------------------------------------------------
+
+// The room's reverb zone, filling the room: hard floors ring longer and brighter than boards,
+// carpet deadens; big rooms decay slower.
+Json RoomReverb(const Level& lv, const Room& r)
+{
+    const Json& pal = lv.desc["materials"];
+    const std::string surface = pal.contains(r.floorMat) ? pal[r.floorMat].value("name", "") : "";
+    double decay = 1.0, hf = 0.8, gain = 0.3;
+    if (surface == "Concrete") { decay = 1.5; hf = 1.0; gain = 0.35; }
+    else if (surface == "Carpet") { decay = 0.6; hf = 0.5; gain = 0.22; }
+    const double area = (r.r.x1 - r.r.x0) * (r.r.z1 - r.r.z0);
+    decay *= std::clamp(std::sqrt(area / 30.0), 0.8, 1.4);
+    const V3 c{(r.r.x0 + r.r.x1) / 2, lv.LevelOf(r.floor) + lv.ceiling / 2, (r.r.z0 + r.r.z1) / 2};
+    Json o = Object("Reverb", c);
+    AddComponent(o, {{"type", "AudioReverbZone"},
+                     {"m_Size", Vec({r.r.x1 - r.r.x0, lv.storey, r.r.z1 - r.r.z0})},
+                     {"m_DecayTime", R(decay)},
+                     {"m_Gain", R(gain)},
+                     {"m_HfRatio", R(hf)}});
+    return o;
+}
+
 // ---- Staged scares ----------------------------------------------------------------------------
 
 // The staged figure ("GameObjectHatman"), facing +z, feet at its origin: a dark robe, a head with
@@ -960,6 +983,8 @@ Json Build(Level& lv)
     Json rooms = Object("Rooms");
     for (Room& r : lv.rooms) {
         Json ro = Object(r.name);
+        if (!r.outdoor)
+            r.children.push_back(RoomReverb(lv, r));
         if (!r.children.empty())
             ro["children"] = std::move(r.children);
         AddChild(rooms, std::move(ro));
