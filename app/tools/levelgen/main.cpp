@@ -480,6 +480,13 @@ Json BuildDoors(Level& lv)
 
 // ---- Furniture --------------------------------------------------------------------------------
 
+// A looping 3D bed that plays from the start (the hall clock, wind at a window).
+Json AmbientLoop(const std::string& clip, double volume, double minDistance, double maxDistance)
+{
+    return {{"type", "AudioSource"}, {"m_Clip", clip}, {"m_Loop", true}, {"m_PlayOnAwake", true}, {"m_Volume", R(volume)},
+            {"m_SpatialBlend", 1.0}, {"m_MinDistance", R(minDistance)}, {"m_MaxDistance", R(maxDistance)}, {"m_RolloffMode", "Linear"}};
+}
+
 // Furniture faces its local -z (the side one uses); parts are placed from the floor up.
 Json Furniture(Level& lv, const Json& f, const Room& room)
 {
@@ -543,6 +550,7 @@ Json Furniture(Level& lv, const Json& f, const Room& room)
     } else if (kind == "clock") {
         part("Body", {0, h / 2, 0}, {w, h, d}, mat);
         part("Face", {0, h - 0.35, -d / 2 - 0.006}, {w - 0.12, w - 0.12, 0.012}, acc, false);
+        AddComponent(o, AmbientLoop("Audio/clock_tick.wav", 0.5, 1.0, 9.0));
     } else if (kind == "bathtub") {
         part("Body", {0, h / 2, 0}, {w, h, d}, mat);
         part("Inside", {0, h + 0.002, 0}, {w - 0.12, 0.004, d - 0.12}, acc, false);
@@ -770,7 +778,9 @@ void Window(Level& lv, const Json& wj, Json& group)
         Fail("window wall must be N, E, S or W: " + wj.dump());
     }
     const std::string name = lv.Next("Window_" + room.name + "_");
-    group["children"].push_back(Box(lv, name, c, s, "window", false));
+    Json pane = Box(lv, name, c, s, "window", false);
+    AddComponent(pane, AmbientLoop("Audio/wind_window.wav", 0.3, 0.8, 5.0));
+    group["children"].push_back(std::move(pane));
     // Glazing bars: a cross just proud of the pane.
     const bool alongX = side == "S" || side == "N";
     const double proud = (side == "S" || side == "W") ? 0.008 : -0.008;
