@@ -2,6 +2,7 @@
 
 #include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
+#include "framework/ui/hud/Captions.h"
 #include "game/ghosts/RandomObjectInstantiate.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Application.h"
@@ -160,8 +161,12 @@ void GhostController::Enter(Mode mode)
 {
     if (mode == m_Mode)
         return;
-    if (mode == Mode::Chase && m_Mode == Mode::Idle)
+    if (mode == Mode::Chase && m_Mode == Mode::Idle) {
         chaseSound.Play(audioSource.get());
+        // The cue a player who cannot hear would miss, and where it comes from.
+        const bool behind = target && Math::Dot(target->forward(), transform()->position() - target->position()) < 0.f;
+        Ordvane::Captions::Say(behind ? "A ghost breathes behind you" : "A ghost is coming for you", 2.5f);
+    }
     else if (mode == Mode::Attack)
         attackSound.Play(audioSource.get());
     m_Mode = mode;

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Transform.h"
 #include "platform/tweening/Tween.h"
+#include "platform/ui/UI.h"
 #include "platform/ui/UIImage.h"
 
 namespace HollowHouse {
@@ -48,6 +49,9 @@ void Trackstweener::OnEnable()
 {
     if (useLocal)
         val = 1500;
+    // The elements' places come from the canvas layout, which has not run yet for an object
+    // enabled this frame.
+    Platform::UI::UpdateLayout();
     SetRaycasts(false);
     CancelInvoke("EnableRayCasts");
     Invoke("EnableRayCasts", kBlockSeconds);
