@@ -33,7 +33,8 @@ void DemoInstructions::Refresh()
     if (m_InstructionsObject)
         m_InstructionsObject->SetActive(m_InstructionsEnabled);
     if (m_MessageToggleText)
-        m_MessageToggleText->setText(std::string("Press F12 to ") + (m_InstructionsEnabled ? "hide" : "show") + " the instructions.");
+        m_MessageToggleText->setText(std::string("Press F12 to ") + (m_InstructionsEnabled ? "hide" : "show") +
+                                     " the instructions.");
 }
 
 } // namespace Ordvane::Demo

@@ -3,7 +3,10 @@
 namespace HollowHouse {
 
 HH_REGISTER_COMPONENT(HollowHouse::DisableAtStart, Platform::Behaviour)
-void DisableAtStart::RegisterType(Platform::TypeBuilder<DisableAtStart>& t) { t.Field("m_Objects", &DisableAtStart::m_Objects); }
+void DisableAtStart::RegisterType(Platform::TypeBuilder<DisableAtStart>& t)
+{
+    t.Field("m_Objects", &DisableAtStart::m_Objects);
+}
 
 void DisableAtStart::Start()
 {

@@ -15,12 +15,12 @@ public:
     void Awake() override;
     void Update() override;
 
-    float MinTime = 0.f;      // seconds
-    float MaxTime = 0.005f;   // seconds: about every frame
+    float MinTime = 0.f;    // seconds
+    float MaxTime = 0.005f; // seconds: about every frame
     float MinIntensity = 0.f;
     float MaxIntensity = 4.f;
     bool BlinkOn = true;
-    float pauseTime = 0.f;    // seconds left of the current intensity
+    float pauseTime = 0.f; // seconds left of the current intensity
 
 private:
     Platform::Ref<Platform::Light> m_Light;

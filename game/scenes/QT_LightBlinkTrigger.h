@@ -13,8 +13,8 @@ namespace HollowHouse {
 class QT_LightBlinkTrigger : public Platform::Behaviour {
     HH_COMPONENT(QT_LightBlinkTrigger)
 public:
-    static constexpr float kNearSqr = 400.f;   // squared metres (20 m)
-    static constexpr float kMaxDrop = 3.f;     // metres the figure may stand below the lamp
+    static constexpr float kNearSqr = 400.f; // squared metres (20 m)
+    static constexpr float kMaxDrop = 3.f;   // metres the figure may stand below the lamp
 
     void Awake() override;
     void Start() override;
@@ -30,9 +30,9 @@ public:
 private:
     Platform::Ref<Platform::Light> m_Light;
     Platform::Ref<Platform::GameObject> m_HatMan;
-    float m_Intensity = 0.f;     // the light's own, read on creation
+    float m_Intensity = 0.f; // the light's own, read on creation
     float m_CurIntensity = 0.f;
-    float m_PauseTime = 0.f;     // seconds
+    float m_PauseTime = 0.f; // seconds
 };
 
 } // namespace HollowHouse

@@ -24,7 +24,7 @@ public:
     using Group = std::vector<Platform::Ref<Platform::GameObject>>;
     Group movefromTop_obj, fromLeft_obj, scalefrom_obj, fromRight_obj, fromDown_obj;
     std::vector<Platform::Ref<Platform::UIImage>> Test;
-    int val = 700;       // canvas units of the offset; 1500 with useLocal
+    int val = 700; // canvas units of the offset; 1500 with useLocal
     bool useLocal = false;
 
 private:

@@ -95,12 +95,14 @@ void HouseGuide::BuildMap(GameObject* map, const Json& guide)
     for (size_t f = 0; f < floors.size(); ++f) {
         const float cx = -430.f + column * (static_cast<float>(f) + 0.5f);
         const float planTop = -20.f + (bz1 - bz0) * 0.5f * scale;
-        Label(map, Upper(floors[f].value("name", std::string()) + " floor"), {cx, planTop + 40.f}, {column, 50.f}, 30, white);
+        Label(map, Upper(floors[f].value("name", std::string()) + " floor"), {cx, planTop + 40.f}, {column, 50.f}, 30,
+              white);
         for (const Json& r : floors[f].at("rooms")) {
             const Json& rc = r.at("rect");
             const float x0 = rc[0], z0 = rc[1], x1 = rc[2], z1 = rc[3];
             const Vector2 size{(x1 - x0) * scale - 6.f, (z1 - z0) * scale - 6.f};
-            const Vector2 centre{cx + ((x0 + x1) * 0.5f - (bx0 + bx1) * 0.5f) * scale, -20.f + ((z0 + z1) * 0.5f - (bz0 + bz1) * 0.5f) * scale};
+            const Vector2 centre{cx + ((x0 + x1) * 0.5f - (bx0 + bx1) * 0.5f) * scale,
+                                 -20.f + ((z0 + z1) * 0.5f - (bz0 + bz1) * 0.5f) * scale};
             const std::string name = r.value("name", std::string());
             GameObject* box = Box(map, name, centre, size);
             auto* img = box->AddComponent<UIImage>();
@@ -115,9 +117,12 @@ void HouseGuide::BuildMap(GameObject* map, const Json& guide)
             if (r.contains("exit")) {
                 const std::string side = r["exit"];
                 Vector2 at{0.f, -size.y * 0.5f - 14.f};
-                if (side == "north") at = {0.f, size.y * 0.5f + 14.f};
-                if (side == "west") at = {-size.x * 0.5f - 30.f, 0.f};
-                if (side == "east") at = {size.x * 0.5f + 30.f, 0.f};
+                if (side == "north")
+                    at = {0.f, size.y * 0.5f + 14.f};
+                if (side == "west")
+                    at = {-size.x * 0.5f - 30.f, 0.f};
+                if (side == "east")
+                    at = {size.x * 0.5f + 30.f, 0.f};
                 Label(box, "EXIT", at, {120.f, 28.f}, 22, exitColour);
             }
         }

@@ -34,7 +34,7 @@ public:
     void Update() override;
 
 private:
-    Platform::Ref<Platform::Text> m_Text;       // the line; null: the first Text below
+    Platform::Ref<Platform::Text> m_Text;        // the line; null: the first Text below
     Platform::Ref<Platform::GameObject> m_Panel; // shown while a line is up; null: the Text's object
     std::string m_Current;
     float m_HideAt = 0.f; // game-clock seconds

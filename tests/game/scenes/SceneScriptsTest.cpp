@@ -70,7 +70,12 @@ TEST_F(SceneScripts, AScarePlaysOnceAndOnlyForThePlayer)
 
 TEST_F(SceneScripts, AFlickerLampFlickersOnlyWithTheFigureJustBelowAndNear)
 {
-    struct Row { const char* name; Vector3 figure; bool active; bool flickers; };
+    struct Row {
+        const char* name;
+        Vector3 figure;
+        bool active;
+        bool flickers;
+    };
     const Row rows[] = {
         {"2 m below, 10 m away", {10, 3, 0}, true, true},
         {"4 m below", {10, 1, 0}, true, false},

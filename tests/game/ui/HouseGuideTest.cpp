@@ -41,8 +41,8 @@ TEST_F(HouseGuideTest, PanelsTakeTheTextsAndTheMapOfTheShippedHouse)
     EXPECT_NE(helpText.find("the south wall of the Hall"), std::string::npos) << helpText;
     EXPECT_EQ(map->transform()->Find("Corridor"), nullptr) << "the old boxes are gone";
     int rooms = 0;
-    for (const char* room : {"Hall", "Living", "Dining", "Study", "Pantry", "Kitchen", "Landing", "Nursery", "Bath", "Master",
-                             "Library", "Guest"})
+    for (const char* room : {"Hall", "Living", "Dining", "Study", "Pantry", "Kitchen", "Landing", "Nursery", "Bath",
+                             "Master", "Library", "Guest"})
         rooms += map->transform()->Find(room) ? 1 : 0;
     EXPECT_EQ(rooms, 12);
     EXPECT_NE(map->transform()->Find("Title"), nullptr);
