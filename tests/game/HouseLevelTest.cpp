@@ -34,7 +34,7 @@ Json HouseScene()
 {
     return Json::parse(R"({
         "settings": {
-            "ambient": [0.025, 0.025, 0.035], "fog": {"color": [0, 0, 0], "start": 3, "end": 16}, "sky": [0, 0, 0],
+            "ambient": [0.06, 0.06, 0.075], "fog": {"color": [0, 0, 0], "start": 3, "end": 22}, "sky": [0, 0, 0],
             "navmesh": {"agentRadius": 0.3, "agentHeight": 1.8, "agentClimb": 0.35, "agentSlope": 45,
                         "cellSize": 0.1, "cellHeight": 0.05, "tileSize": 64}},
         "objects": [{"name": "House", "template": "templates/House.json"}]})");
