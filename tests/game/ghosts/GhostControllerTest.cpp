@@ -6,6 +6,7 @@
 
 #include "framework/damage/HitBoxEnemy.h"
 #include "platform/app/Application.h"
+#include "platform/physics/Collider.h"
 
 namespace GhostTests {
 namespace {
@@ -123,6 +124,20 @@ TEST_F(Ghosts, TheAttackClipKillsTheWeaponsReturnAndTheGhostIsHomeThreeSecondsLa
     ASSERT_TRUE(StepUntil([&] { return !ghostController->IsInvoking("ChangeDestination"); }, 2.5f));
     EXPECT_NEAR(Time::time() - killedAt, 3.f, 0.03f);
     EXPECT_LT(Flat(ghostController->transform()->position(), post), 0.05f);
+}
+
+// The shipped ghost's hitboxes are a moving agent's body: the player's capsule never stands or
+// steps on them (the controller's rule is tested with the physics).
+TEST_F(Ghosts, TheGhostsHitboxesAreAMovingAgentsBody)
+{
+    Load({{"health", 100}});
+    ASSERT_NE(ghostController, nullptr);
+    Step();
+    const auto colliders = ghostController->GetComponentsInChildren<Collider>(true);
+    ASSERT_GE(colliders.size(), 4u);
+    for (const Collider* c : colliders)
+        EXPECT_TRUE(c->isMovingAgent()) << c->name();
+    EXPECT_FALSE(GameObject::Find("Floor")->GetComponent<Collider>()->isMovingAgent());
 }
 
 // A respawned player gets respawnGrace seconds before any chase starts; then the rule holds.
