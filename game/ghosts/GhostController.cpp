@@ -166,9 +166,9 @@ void GhostController::Enter(Mode mode)
         // The cue a player who cannot hear would miss, and where it comes from.
         const bool behind = target && Math::Dot(target->forward(), transform()->position() - target->position()) < 0.f;
         Ordvane::Captions::Say(behind ? "A ghost breathes behind you" : "A ghost is coming for you", 2.5f);
-    }
-    else if (mode == Mode::Attack)
+    } else if (mode == Mode::Attack) {
         attackSound.Play(audioSource.get());
+    }
     m_Mode = mode;
 }
 
@@ -205,9 +205,9 @@ void GhostController::KillPlayer()
         // Refused (already dead, or the story still plays): the cause explains nothing.
         if (!p->ChangeHealth.Try(Ordvane::HealthEventData(kKillDelta)) && flow)
             flow->SetDeathCause({});
-    }
-    else
+    } else {
         Log::Warningf("GhostController: '{}' struck but there is no Player", name());
+    }
 
     GameObject* weapons = GameObject::Find("Weapons");
     RandomObjectInstantiate* placer = weapons ? weapons->GetComponent<RandomObjectInstantiate>() : nullptr;
