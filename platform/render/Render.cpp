@@ -7,6 +7,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace Platform {
@@ -83,5 +85,15 @@ void Render::SetRenderScale(float scale)
 float Render::RenderScale() { return g_RenderScale; }
 
 bool Render::OverlayVisible() { return g_System && g_System->overlayVisible; }
+
+namespace {
+float g_Brightness = 1.f;
+} // namespace
+
+void Render::SetBrightness(float brightness)
+{
+    g_Brightness = std::isfinite(brightness) ? std::clamp(brightness, 0.5f, 2.f) : 1.f;
+}
+float Render::Brightness() { return g_Brightness; }
 
 } // namespace Platform

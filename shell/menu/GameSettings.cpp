@@ -59,6 +59,7 @@ void GameSettings::ApplyGlobal()
     Platform::Audio::SetMusicVolume(Get(MusicVolume));
     Platform::Audio::SetEffectsVolume(Get(EffectsVolume));
     Platform::Render::SetOverlayVisible(GetFlag(ShowFrameTimeKey));
+    Platform::Render::SetBrightness(Get(Brightness));
     Platform::Render::SetRenderScale(Get(RenderScale));
 }
 

@@ -29,6 +29,8 @@ public:
     static constexpr FloatSetting FieldOfView{"fieldOfView", 75.f, 50.f, 90.f}; // degrees, vertical; the player camera's normal view
     static constexpr FloatSetting TouchControlsScale{"touchControlsScale", 1.f, 0.5f, 1.5f};
     static constexpr FloatSetting TouchControlsOpacity{"touchControlsOpacity", 0.8f, 0.2f, 1.f};
+    // 1 / gamma of the lit world (Render::SetBrightness); set on the first-start calibration.
+    static constexpr FloatSetting Brightness{"brightness", 1.f, 0.5f, 2.f};
     // Ints holding 0 or 1.
     static constexpr const char* InvertLookKey = "invertLook";
     static constexpr const char* ShowFrameTimeKey = "showFrameTime";
@@ -53,7 +55,7 @@ public:
     static bool SetResolution(int width, int height);
 
     // Applies the settings that act on the whole application at once: the volumes, the
-    // frame-time overlay and the render scale. Safe without audio or renderer.
+    // frame-time overlay, the render scale and the brightness. Safe without audio or renderer.
     static void ApplyGlobal();
     // Full screen, vsync and the window size, on a desktop window (nothing otherwise).
     static void ApplyDisplay();
