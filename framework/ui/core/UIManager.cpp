@@ -82,6 +82,28 @@ void UIManager::Start()
     press = Platform::Input::GetButton("UseEquipment");
 }
 
+// The map and help keys: on the desktop the pointer is locked while playing, so their buttons
+// cannot be clicked; the same key closes what it opened. Opening needs the HUD up (not during the
+// story, an end screen or the pause menu).
+void UIManager::Update()
+{
+    if (!m_Player)
+        return;
+    const bool hudUp = m_Canvas && m_Canvas->isActiveAndEnabled() && !m_Player->Pause.Active();
+    if (Platform::Input::GetButtonDown("Map")) {
+        GameManager* gm = GM();
+        const bool mapShown = gm && gm->mapObject && gm->mapObject->activeSelf();
+        if (mapShown || hudUp)
+            ShowMap();
+    }
+    if (Platform::Input::GetButtonDown("Help")) {
+        if (helpPage && helpPage->activeSelf())
+            HideHelp();
+        else if (hudUp)
+            ShowHelp();
+    }
+}
+
 void UIManager::OnDestroy()
 {
     TimeFreeze::Release(this);
