@@ -10,7 +10,9 @@
 #include "framework/ui/core/UIManager.h"
 #include "platform/input/InputFixture.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UIBridge.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,14 +30,12 @@ protected:
         Ordvane::FPItemDatabase::ResetDefault();
         Ordvane::FirstPersonArms::ResetDefault();
         Platform::Physics::Install();
-        Platform::UI::Install();
-        Platform::UI::SetScreenSize({1920.f, 1080.f});
-        Platform::Input::SetScreenSize(1920, 1080);
+        Platform::UIBridge::Install(1920, 1080); // touches reach the canvas as on the phone
     }
     void TearDown() override
     {
         InputFixture::TearDown();
-        Platform::UI::Uninstall();
+        Platform::UIBridge::Uninstall();
         Platform::Physics::Uninstall();
     }
     // `uiSet`: overrides on the HUD template's components ("set" entries).
@@ -73,6 +73,19 @@ protected:
                 player->EquipItem.Try(slot->Item(), true);
         Step(60);
         ASSERT_TRUE(player->EquippedItem.Get() && player->EquippedItem.Get()->Name() == item);
+    }
+    // Where the centre of `path`'s rectangle is, as fractions of the screen from the top-left
+    // (how SDL reports fingers).
+    static Platform::Vector2 ScreenFraction(const std::string& path)
+    {
+        Platform::UI::UpdateLayout();
+        auto* rt = Under<Platform::RectTransform>(path);
+        EXPECT_NE(rt, nullptr) << path;
+        if (!rt)
+            return {0.f, 0.f};
+        Platform::Vector3 c[4];
+        rt->GetWorldCorners(c);
+        return {(c[0].x + c[2].x) * 0.5f / 1920.f, 1.f - (c[0].y + c[2].y) * 0.5f / 1080.f};
     }
     template <class T> static T* Under(const std::string& path)
     {
