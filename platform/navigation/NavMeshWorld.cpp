@@ -58,7 +58,7 @@ NavMeshWorld::~NavMeshWorld()
     dtFreeNavMeshQuery(m_Query);
 }
 
-bool NavMeshWorld::Build(const NavMeshSettings& settings)
+void NavMeshWorld::Clear()
 {
     for (NavMeshAgent* a : m_Agents)
         LeaveCrowd(a);
@@ -69,6 +69,11 @@ bool NavMeshWorld::Build(const NavMeshSettings& settings)
     m_Crowd = nullptr;
     m_Query = nullptr;
     m_Data.reset();
+}
+
+bool NavMeshWorld::Build(const NavMeshSettings& settings)
+{
+    Clear();
     m_Settings = settings;
     m_Data = NavMeshBuilder::Build(NavMeshBuilder::GatherSceneGeometry(), settings);
     if (!m_Data)
