@@ -58,6 +58,7 @@ void UIManager::RegisterType(Platform::TypeBuilder<UIManager>& t)
     t.Method("ChangeWeaponNext", [](UIManager& m) { m.ChangeWeapon(1.f); });
     t.Method("ChangeWeaponPrevious", [](UIManager& m) { m.ChangeWeapon(-1.f); });
     t.Method("ShowInventoryWheel", &UIManager::ShowInventoryWheel);
+    t.Method("ToggleItemWheel", &UIManager::ToggleItemWheel);
     t.Method("SendCurrentWeaponToChoose", &UIManager::SendCurrentWeaponToChoose);
     t.Method("ShowMap", &UIManager::ShowMap);
     t.Method("ShowHelp", &UIManager::ShowHelp);
@@ -96,6 +97,8 @@ void UIManager::Update()
         if (mapShown || hudUp)
             ShowMap();
     }
+    if (Platform::Input::GetButtonDown("ItemWheel") && (hudUp || ItemWheel.Active()))
+        ToggleItemWheel();
     if (Platform::Input::GetButtonDown("Help")) {
         if (helpPage && helpPage->activeSelf())
             HideHelp();
@@ -313,6 +316,14 @@ void UIManager::SetCanvasEnabled(Platform::GameObject* canvasObject, bool enable
         return;
     if (auto* canvas = canvasObject->GetComponent<Platform::Canvas>())
         canvas->setEnabled(enabled);
+}
+
+void UIManager::ToggleItemWheel()
+{
+    if (ItemWheel.Active())
+        ItemWheel.TryStop();
+    else
+        ItemWheel.TryStart();
 }
 
 void UIManager::ShowMap()
