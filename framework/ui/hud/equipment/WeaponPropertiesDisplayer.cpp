@@ -215,8 +215,8 @@ void WeaponPropertiesDisplayer::UpdateAmmoUI(const EquipmentItem::AmmoInfo& ammo
     }
 
     const bool low = static_cast<float>(M) <= a.LowAmmoPercent / 100.f * static_cast<float>(S);
-    if (a.ReloadMessage)
-        a.ReloadMessage->setEnabled(low);
+    if (a.ReloadMessage) // the hint with its label
+        a.ReloadMessage->gameObject()->SetActive(low);
     for (auto& img : a.BulletImages) {
         if (!img)
             continue;
