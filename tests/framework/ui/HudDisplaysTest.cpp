@@ -3,6 +3,8 @@
 
 #include "framework/damage/HealthEventData.h"
 #include "framework/equipment/types/EquipmentItem.h"
+#include "framework/interaction/RaycastData.h"
+#include "platform/physics/Collider.h"
 #include "framework/ui/hud/CrosshairManager.h"
 #include "framework/ui/hud/DamageGUI.h"
 #include "framework/ui/hud/DynamicCrosshair.h"
@@ -52,6 +54,23 @@ TEST_F(HudDisplays, TheHeldPistolShowsItsCrosshairAmmunitionAndTheBars)
 
     player->Health.Set(50.f);
     EXPECT_FLOAT_EQ(Under<UIImage>("UI/HUDCanvas/HudMain/Vitals/HealthBar/Fill")->fillAmount(), 0.5f);
+}
+
+TEST_F(HudDisplays, TheCrosshairTakesItsEntityColourOverAHitbox)
+{
+    Load();
+    auto* crosshair = FindObjectOfType<CrosshairManager>();
+    auto* dot = Under<UIImage>("UI/HUDCanvas/HudMain/Crosshair/StaticCrosshair");
+    ASSERT_TRUE(crosshair && dot && crosshair->Current());
+    Step(2);
+    EXPECT_EQ(dot->color(), crosshair->Current()->NormalColor);
+    // The view ray on a hitbox (the player's own head stands in for a ghost's).
+    auto* head = Under<Collider>("Player/LookRoot/Head");
+    ASSERT_NE(head, nullptr);
+    player->RaycastData.Set(std::make_shared<Ordvane::RaycastData>(head, nullptr));
+    crosshair->Update();
+    EXPECT_TRUE(crosshair->OnEntity());
+    EXPECT_EQ(dot->color(), crosshair->Current()->OnEntityColor);
 }
 
 // A magazine larger than the row of bullet images: the consumed index is clamped to the row.
