@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -60,6 +61,17 @@ void ItemWheel::Awake()
     for (UI_WheelSlot* cell : GetComponentsInChildren<UI_WheelSlot>(true))
         m_WheelSlots.emplace_back(cell);
     PositionSlots();
+    // The wheel's canvas is laid out and drawn only while the wheel shows: a hidden wheel costs
+    // the frame nothing.
+    m_Canvas = GetComponentInParent<Platform::Canvas>(true);
+    if (m_Panel) {
+        m_PanelListener = m_Panel->VisibilityChanged.AddListener([this](const bool& shown) {
+            if (m_Canvas)
+                m_Canvas->setEnabled(shown);
+        });
+        if (m_Canvas)
+            m_Canvas->setEnabled(m_Panel->IsVisible());
+    }
 }
 
 void ItemWheel::PositionSlots()
@@ -76,6 +88,13 @@ void ItemWheel::PositionSlots()
         if (Platform::Transform* icon = cell->transform()->Find("Icon"))
             icon->setRotation(Platform::Math::Euler(0.f, 0.f, 0.f));
     }
+}
+
+void ItemWheel::OnDestroy()
+{
+    Detach();
+    if (m_Panel)
+        m_Panel->VisibilityChanged.RemoveListener(m_PanelListener);
 }
 
 void ItemWheel::Detach()

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace Platform {
+class Canvas;
 class RectTransform;
 class Text;
 } // namespace Platform
@@ -40,7 +41,7 @@ public:
     void Awake() override;
     void OnAttachment() override;
     void Update() override;
-    void OnDestroy() override { Detach(); }
+    void OnDestroy() override;
 
 private:
     void Detach();
@@ -72,6 +73,8 @@ private:
     ListenerId m_HolsterListener{};
     std::vector<std::pair<Platform::Ref<UI_WheelSlot>, ListenerId>> m_TapListeners;
     Platform::Ref<UIManager> m_InstalledOn;
+    Platform::Ref<Platform::Canvas> m_Canvas;
+    ListenerId m_PanelListener{};
 };
 
 } // namespace Ordvane
