@@ -58,7 +58,7 @@ NavMeshWorld::~NavMeshWorld()
     dtFreeNavMeshQuery(m_Query);
 }
 
-void NavMeshWorld::Clear()
+bool NavMeshWorld::Build(const NavMeshSettings& settings)
 {
     for (NavMeshAgent* a : m_Agents)
         LeaveCrowd(a);
@@ -69,11 +69,6 @@ void NavMeshWorld::Clear()
     m_Crowd = nullptr;
     m_Query = nullptr;
     m_Data.reset();
-}
-
-bool NavMeshWorld::Build(const NavMeshSettings& settings)
-{
-    Clear();
     m_Settings = settings;
     m_Data = NavMeshBuilder::Build(NavMeshBuilder::GatherSceneGeometry(), settings);
     if (!m_Data)

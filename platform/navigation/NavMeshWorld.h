@@ -25,8 +25,6 @@ public:
     static void SetInstance(NavMeshWorld* w) { s_Instance = w; }
 
     bool Build(const NavMeshSettings& settings);
-    // Drops the mesh (agents leave the crowd, obstacles forget their carving).
-    void Clear();
     bool HasMesh() const { return m_Data != nullptr; }
     const NavMeshSettings& settings() const { return m_Settings; }
 

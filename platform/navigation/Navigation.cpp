@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshWorld.h"
 #include "platform/scene/GameObject.h"
@@ -77,17 +76,8 @@ void Navigation::Install()
     if (!g_HookAdded) {
         g_HookAdded = true;
         SceneManager::AddEngineSceneHook([](Scene& scene) {
-            NavMeshWorld* w = NavMeshWorld::Get();
-            if (!w)
-                return;
-            // A scene that asks for no mesh (menus, loading screens) and has nothing to walk on
-            // simply has none; one that asks for it is told when there is no geometry.
-            const bool asked = scene.settings().is_object() && scene.settings().contains("navmesh");
-            if (!asked && NavMeshBuilder::GatherSceneGeometry().empty()) {
-                w->Clear();
-                return;
-            }
-            w->Build(NavMeshSettings::FromJson(scene.settings()));
+            if (NavMeshWorld* w = NavMeshWorld::Get())
+                w->Build(NavMeshSettings::FromJson(scene.settings()));
         });
     }
     for (Scene* s : SceneManager::LoadedScenes())
