@@ -300,6 +300,7 @@ void PhysicsWorld::Rebuild(Rigidbody* b)
         b->m_Body->setCollisionFlags(b->m_Body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     m_World->addRigidBody(b->m_Body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b->ApplyProperties();
+    ApplyContinuousCollision(b);
     if (!b->m_IsKinematic) {
         b->m_Body->setLinearVelocity(ToBt(b->m_PendingVelocity));
         b->m_Body->setAngularVelocity(ToBt(b->m_PendingAngular));
@@ -475,9 +476,50 @@ void PhysicsWorld::WriteBack()
     }
 }
 
+void PhysicsWorld::ApplyContinuousCollision(Rigidbody* b)
+{
+    btRigidBody* body = b->m_Body.get();
+    if (!body || b->m_IsKinematic || b->m_Children.empty()) {
+        if (body)
+            body->setCcdMotionThreshold(0.f);
+        return;
+    }
+    btVector3 lo, hi;
+    b->m_Compound->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    const float thinnest = std::min({extent.x(), extent.y(), extent.z()});
+    if (thinnest >= Rigidbody::ContinuousCollisionSize) {
+        body->setCcdMotionThreshold(0.f);
+        return;
+    }
+    // Sweep once the body moves more than half its thinnest extent in a step; the swept sphere
+    // stays inside the shape so resting contacts are not disturbed.
+    const float radius = std::max(0.4f * thinnest, 0.002f);
+    body->setCcdMotionThreshold(radius);
+    body->setCcdSweptSphereRadius(radius);
+}
+
+void PhysicsWorld::CapVelocities()
+{
+    for (Rigidbody* b : m_Bodies) {
+        btRigidBody* body = b->m_Body.get();
+        if (!body || b->m_IsKinematic)
+            continue;
+        const btVector3 v = body->getLinearVelocity();
+        const float maxV = b->m_MaxLinearVelocity;
+        if (maxV > 0.f && v.length2() > maxV * maxV)
+            body->setLinearVelocity(v * (maxV / v.length()));
+        const btVector3 w = body->getAngularVelocity();
+        const float maxW = b->m_MaxAngularVelocity;
+        if (maxW > 0.f && w.length2() > maxW * maxW)
+            body->setAngularVelocity(w * (maxW / w.length()));
+    }
+}
+
 void PhysicsWorld::OnFixedStep(float dt)
 {
     SyncTransforms();
+    CapVelocities();
     for (Rigidbody* b : m_Bodies)
         b->m_PreStepVelocity = b->m_Body ? FromBt(b->m_Body->getLinearVelocity()) : Vector3(0.f);
     m_World->stepSimulation(dt, 0, dt);

@@ -36,6 +36,12 @@ void Flashlight::Start()
     m_UseThreshold = m_FlashlightSettings.SwitchDuration;
 }
 
+bool Flashlight::IsLit() const
+{
+    const LightEffect* light = m_FlashlightSettings.Light.get();
+    return light && light->IsPlaying();
+}
+
 bool Flashlight::TryUseOnce(Platform::Camera*)
 {
     const float now = Platform::Time::time();

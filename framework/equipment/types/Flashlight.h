@@ -29,6 +29,8 @@ public:
 
     // The beam is on, or about to be switched on.
     bool LastSwitchState() const { return m_LastSwitchState; }
+    // True while the beam shines (switched on and not yet switched off).
+    bool IsLit() const;
 
 private:
     Platform::Routine Switch(bool on);
