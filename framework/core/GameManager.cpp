@@ -3,6 +3,7 @@
 #include "framework/core/AdController.h"
 #include "framework/core/Player.h"
 #include "framework/core/PlayerSpawnPoints.h"
+#include "framework/equipment/core/HealsManager.h"
 #include "framework/equipment/types/Flashlight.h"
 #include "framework/interactables/ItemPickup.h"
 #include "framework/inventory/Inventory.h"
@@ -530,6 +531,11 @@ void GameManager::RegisterReportFields()
         const auto& item = p.EquippedItem.Get();
         const ItemProperty::Value* ammo = item ? item->GetProperty("Ammo") : nullptr;
         return ammo ? json(static_cast<int>(ammo->Val().Current())) : json();
+    }));
+    // Units of healing the player carries (medkits and bandages); left out without a heals manager.
+    RunReport::SetGameField("heals_left", player([](Ordvane::Player& p) {
+        auto* heals = p.GetComponentInChildren<Ordvane::HealsManager>(true);
+        return heals ? json(heals->HealsLeft()) : json();
     }));
     // Whether the held flashlight's beam shines; left out when no flashlight is held.
     RunReport::SetGameField("flashlight_on", player([](Ordvane::Player& p) {
