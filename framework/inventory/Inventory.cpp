@@ -238,7 +238,10 @@ Platform::Vector3 Inventory::DropFacing()
 
 bool Inventory::TryDropItem(const std::shared_ptr<SaveableItem>& item, bool tryRemoveFromContainers)
 {
-    return DropItem(item, tryRemoveFromContainers, true, 0);
+    // A copy: the caller's reference may be the player's EquippedItem, which the removal from
+    // the holster clears before the dropped object is handed the instance.
+    const std::shared_ptr<SaveableItem> held = item;
+    return DropItem(held, tryRemoveFromContainers, true, 0);
 }
 
 bool Inventory::DropItem(const std::shared_ptr<SaveableItem>& item, bool tryRemoveFromContainers, bool thrown, int index)
