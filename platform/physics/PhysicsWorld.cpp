@@ -478,25 +478,69 @@ void PhysicsWorld::WriteBack()
 
 void PhysicsWorld::ApplyContinuousCollision(Rigidbody* b)
 {
-    btRigidBody* body = b->m_Body.get();
-    if (!body || b->m_IsKinematic || b->m_Children.empty()) {
-        if (body)
-            body->setCcdMotionThreshold(0.f);
+    b->m_SweepRadius = 0.f;
+    if (!b->m_Body || b->m_IsKinematic || b->m_Children.empty())
         return;
-    }
     btVector3 lo, hi;
     b->m_Compound->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 extent = hi - lo;
     const float thinnest = std::min({extent.x(), extent.y(), extent.z()});
-    if (thinnest >= Rigidbody::ContinuousCollisionSize) {
-        body->setCcdMotionThreshold(0.f);
-        return;
+    if (thinnest < Rigidbody::ContinuousCollisionSize)
+        b->m_SweepRadius = std::max(0.4f * thinnest, 0.002f); // inside the shape: resting contacts stay as they are
+}
+
+namespace {
+// The first static or kinematic solid on a swept path; dynamic bodies, triggers and the body
+// itself are passed through.
+struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* self;
+    SolidSweep(const btVector3& from, const btVector3& to, const btCollisionObject* me)
+        : ClosestConvexResultCallback(from, to), self(me) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == self || !other->hasContactResponse() || !other->isStaticOrKinematicObject())
+            return false;
+        return ClosestConvexResultCallback::needsCollision(proxy);
     }
-    // Sweep once the body moves more than half its thinnest extent in a step; the swept sphere
-    // stays inside the shape so resting contacts are not disturbed.
-    const float radius = std::max(0.4f * thinnest, 0.002f);
-    body->setCcdMotionThreshold(radius);
-    body->setCcdSweptSphereRadius(radius);
+};
+} // namespace
+
+void PhysicsWorld::SweepFastBodies(float dt)
+{
+    // The engine's own swept collision skips compound shapes, and every body here is one: a
+    // small body that would cross a solid within this step is moved up to it instead, so the
+    // step's contacts stop it.
+    for (Rigidbody* b : m_Bodies) {
+        btRigidBody* body = b->m_Body.get();
+        if (!body || b->m_IsKinematic || b->m_SweepRadius <= 0.f || !body->isActive())
+            continue;
+        const btVector3 motion = body->getLinearVelocity() * dt;
+
+        if (motion.length() <= b->m_SweepRadius)
+            continue;
+        const btTransform from = body->getWorldTransform();
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + motion);
+        btSphereShape sphere(b->m_SweepRadius);
+        SolidSweep sweep(from.getOrigin(), to.getOrigin(), body);
+        m_World->convexSweepTest(&sphere, from, to, sweep);
+        if (!sweep.hasHit())
+            continue;
+        // Up to the solid (1 mm short), with the speed into it taken away: the step then slides
+        // or rests it there instead of carrying it through.
+        const float length = motion.length();
+        const float travel = std::max(0.f, sweep.m_closestHitFraction * length - 0.001f);
+        btTransform at = from;
+        at.setOrigin(from.getOrigin() + motion * (travel / length));
+        body->setWorldTransform(at);
+        body->setInterpolationWorldTransform(at);
+        const btVector3 n = sweep.m_hitNormalWorld.normalized();
+        const btVector3 v = body->getLinearVelocity();
+        const btScalar into = v.dot(n);
+        if (into < 0.f)
+            body->setLinearVelocity(v - n * into);
+    }
 }
 
 void PhysicsWorld::CapVelocities()
@@ -520,6 +564,7 @@ void PhysicsWorld::OnFixedStep(float dt)
 {
     SyncTransforms();
     CapVelocities();
+    SweepFastBodies(dt);
     for (Rigidbody* b : m_Bodies)
         b->m_PreStepVelocity = b->m_Body ? FromBt(b->m_Body->getLinearVelocity()) : Vector3(0.f);
     m_World->stepSimulation(dt, 0, dt);

@@ -72,9 +72,11 @@ private:
     // Clamps every dynamic body to its Rigidbody's linear and angular speed limits (before each
     // step, so impulses given between steps are capped too).
     void CapVelocities();
-    // Small bodies (thinnest extent below ContinuousCollisionSize) sweep a sphere between steps,
-    // so a fast one cannot pass through a floor or wall within one step.
+    // Small bodies (thinnest extent below ContinuousCollisionSize) get a sweep radius: before each
+    // step SweepFastBodies moves a fast one up to the solid it would cross, so it cannot pass
+    // through a floor or wall within one step.
     static void ApplyContinuousCollision(Rigidbody* b);
+    void SweepFastBodies(float dt);
     void CollectContacts();
     void DeliverPairExitsFor(Collider* c);
     void Deliver(int kind, Collider* self, Collider* other, const Collision* col);

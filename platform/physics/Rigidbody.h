@@ -96,6 +96,7 @@ private:
     bool m_IsKinematic = false;
     float m_MaxLinearVelocity = 60.f;  // m/s: well above any throw, below tunnelling speeds
     float m_MaxAngularVelocity = 50.f; // rad/s (about 8 turns a second)
+    float m_SweepRadius = 0.f;         // metres; > 0: swept against solids each step (small bodies)
 
     std::unique_ptr<btRigidBody> m_Body;
     std::unique_ptr<btCompoundShape> m_Compound;
