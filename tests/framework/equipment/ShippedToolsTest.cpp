@@ -32,6 +32,10 @@ protected:
         FPItemDatabase::ResetDefault();
         Load();
         ASSERT_TRUE(Settle());
+        // Past the opening story, which keeps the player unhurt.
+        if (auto* flow = FindObjectOfType<GameManager>())
+            flow->SkipIntro();
+        Step();
         inventory = player->Inventory();
         handler = player->GetComponentInChildren<EquipmentHandler>();
         ASSERT_TRUE(inventory && handler);
