@@ -38,7 +38,7 @@ using Platform::Vector2;
 using Platform::Vector3;
 using nlohmann::json;
 
-enum class Kind { Wait, Ui, Select, Press, Walk, Use, Quit };
+enum class Kind { Wait, Ui, Select, Press, Walk, Use, Face, Quit };
 
 struct RouteStep {
     Kind kind = Kind::Wait;
@@ -46,7 +46,7 @@ struct RouteStep {
     std::optional<Vector3> point;      // walk: a world point instead of an object
     Vector3 offset{0.f};               // use: added to the aim point (world metres)
     std::optional<Vector3> at;         // walk/use: of several objects of the path, the nearest to this
-    float seconds = 0.f;               // wait: how long; press/use: how long the button is held
+    float seconds = 0.f;               // wait: how long; press/use: how long the button is held; face: how long it looks
     float after = 0.5f;                // use: seconds to wait after letting go
     float near = 1.5f;                 // walk/use: horizontal metres from the target that count as there
     int slot = 0;                      // select: the number key
@@ -557,11 +557,30 @@ bool ParseStep(const json& j, RouteStep& out, std::string& error)
         return number("near", out.near, 0.f, 20.f) && number("hold", out.seconds, 0.f, 10.f) &&
                number("after", out.after, 0.f, 60.f);
     }
+    if (j.contains("face")) {
+        // Stands and keeps the view on a point or an object (a moving ghost stays in view).
+        out.kind = Kind::Face;
+        out.seconds = 1.f;
+        Vector3 v;
+        if (j["face"].is_string())
+            out.target = j["face"];
+        else if (ReadVector(j["face"], v))
+            out.point = v;
+        else {
+            error = "'face' must be an object path or [x, y, z]";
+            return false;
+        }
+        if (j.contains("offset") && !ReadVector(j["offset"], out.offset)) {
+            error = "'offset' must be [x, y, z]";
+            return false;
+        }
+        return number("for", out.seconds, 0.f, 60.f);
+    }
     if (j.contains("quit")) {
         out.kind = Kind::Quit;
         return true;
     }
-    error = "expected one of wait, ui, select, press, walk, use, quit";
+    error = "expected one of wait, ui, select, press, walk, use, face, quit";
     return false;
 }
 
@@ -657,6 +676,25 @@ void RunStep(Ordvane::Player* p)
         s.finished = true;
         s.target = nullptr;
         return;
+    case Kind::Face: {
+        if (!p)
+            return;
+        SendStick({0.f, 0.f});
+        Vector3 aim{0.f};
+        if (step.point) {
+            aim = *step.point;
+        } else {
+            if (!s.target)
+                s.target = FindPath(step.target, std::nullopt);
+            if (!s.target || !s.target->activeInHierarchy())
+                return Fail(fmt::format("no active object '{}'", step.target));
+            aim = AimPointOf(*s.target) + step.offset;
+        }
+        AimAt(*p, aim, false, 16.f);
+        if (inStep >= step.seconds)
+            NextStep();
+        return;
+    }
     case Kind::Walk:
     case Kind::Use: {
         if (!p)
