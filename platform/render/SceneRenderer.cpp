@@ -15,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -43,9 +44,14 @@ void main() {
 }
 )";
 
-// World-space lighting (handedness does not matter to dot products). Lights: w of u_LightPos is
-// the type (0 spot, 1 directional, 2 point); u_LightDir.xyz is where the light shines, .w its
-// range; u_LightSpot.xy the cosines of the outer and inner half-angles.
+// World-space lighting in linear light (handedness does not matter to dot products). Colours
+// of textures, materials and lights are authored as display colours: they are decoded here (or
+// on upload) and the lit result goes through exposure, a filmic curve and display encoding.
+// Lights: w of u_LightPos is the type (0 spot, 1 directional, 2 point); u_LightDir.xyz is where
+// the light shines, .w its range; u_LightSpot.xy the cosines of the outer and inner half-angles.
+// After the curve, in display space: the fog (its colour shows exactly as set at full fog), the
+// vignette, the grain (proportional to the pixel, so black stays black) and the player's
+// brightness. Unlit materials keep their authored colour through the curve.
 const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_WorldPos;
@@ -54,25 +60,31 @@ in vec2 v_Uv;
 in vec4 v_Color;
 uniform sampler2D u_MainTex;
 uniform vec4 u_Color;
-uniform vec3 u_Emission;
+uniform vec3 u_Emission;   // linear
 uniform vec2 u_Specular; // strength, shininess
 uniform int u_Unlit;
 uniform int u_Additive;
-uniform vec3 u_Ambient;
+uniform vec3 u_Ambient;    // linear
 uniform vec3 u_CameraPos;
-uniform vec3 u_FogColor;
+uniform vec3 u_FogColor;   // display
 uniform vec3 u_Fog; // start, end, on
 uniform int u_LightCount;
 uniform vec4 u_LightPos[8];
 uniform vec4 u_LightDir[8];
-uniform vec4 u_LightColor[8];
+uniform vec4 u_LightColor[8]; // linear, intensity included
 uniform vec4 u_LightSpot[8];
-uniform float u_Brightness; // the player's setting: 1 / gamma of the lit colour
+uniform float u_Brightness; // the player's setting: 1 / gamma of the finished colour
+uniform vec4 u_Grade;       // exposure, vignette, grain, frame number (grain pattern)
+uniform vec4 u_Screen;      // viewport x, y, 1 / width, 1 / height (pixels)
 out vec4 o_Color;
+vec3 Filmic(vec3 x) {
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
 void main() {
     vec4 base = texture(u_MainTex, v_Uv) * u_Color * v_Color;
     vec3 rgb = base.rgb;
     if (u_Unlit == 0) {
+        vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
         vec3 n = normalize(v_Normal);
         if (!gl_FrontFacing) n = -n;
         vec3 toEye = normalize(u_CameraPos - v_WorldPos);
@@ -100,18 +112,28 @@ void main() {
                 highlight += u_LightColor[i].rgb * (pow(max(dot(n, h), 0.0), u_Specular.y) * u_Specular.x * att);
             }
         }
-        rgb = base.rgb * diffuse + highlight;
+        vec3 lit = albedo * diffuse + highlight + u_Emission;
+        rgb = pow(Filmic(lit * u_Grade.x), vec3(1.0 / 2.2));
+    } else {
+        rgb += pow(Filmic(u_Emission * u_Grade.x), vec3(1.0 / 2.2));
     }
-    rgb += u_Emission;
     if (u_Fog.z > 0.5) {
         float d = length(u_CameraPos - v_WorldPos);
         float f = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-4), 0.0, 1.0);
         rgb = u_Additive == 1 ? rgb * f : mix(u_FogColor, rgb, f);
     }
+    vec2 p = (gl_FragCoord.xy - u_Screen.xy) * u_Screen.zw - 0.5;
+    p.x *= u_Screen.w / u_Screen.z * 0.75; // round on a wide screen, not oval
+    rgb *= 1.0 - u_Grade.y * smoothstep(0.25, 0.85, length(p) * 1.2);
+    vec2 cell = floor(gl_FragCoord.xy) + vec2(u_Grade.w * 17.0, u_Grade.w * 31.0);
+    float noise = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    rgb *= 1.0 + noise * 2.0 * u_Grade.z;
     rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
     o_Color = vec4(rgb, base.a);
 }
 )";
+
+Vector3 Linear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
 
 struct Vertex {
     float pos[3];
@@ -188,6 +210,7 @@ bool SceneRenderer::EnsureTarget(int width, int height)
 
 void SceneRenderer::RenderFrame(int width, int height, const RenderSettings& settings, RenderStats& stats, float scale)
 {
+    ++m_FrameNumber;
     scale = std::clamp(scale, 0.25f, 1.f);
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
@@ -335,8 +358,14 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     m_Shader.Use();
     glUniformMatrix4fv(m_Shader.Location("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(m_Shader.Location("u_CameraPos"), camPos.x, camPos.y, camPos.z);
-    glUniform3f(m_Shader.Location("u_Ambient"), settings.ambient.r, settings.ambient.g, settings.ambient.b);
-    glUniform3f(m_Shader.Location("u_FogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    const Vector3 ambient = Linear(settings.ambient);
+    glUniform3f(m_Shader.Location("u_Ambient"), ambient.x, ambient.y, ambient.z);
+    const Color fog = settings.FogColorAt(camPos);
+    glUniform3f(m_Shader.Location("u_FogColor"), fog.r, fog.g, fog.b);
+    glUniform4f(m_Shader.Location("u_Grade"), std::clamp(settings.exposure, 0.1f, 8.f), Math::Clamp01(settings.vignette),
+                std::clamp(settings.grain, 0.f, 0.5f), static_cast<float>(m_FrameNumber % 64));
+    glUniform4f(m_Shader.Location("u_Screen"), static_cast<float>(vx), static_cast<float>(vy), 1.f / static_cast<float>(vw),
+                1.f / static_cast<float>(vh));
     glUniform3f(m_Shader.Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
     glUniform1f(m_Shader.Location("u_Brightness"), Render::Brightness());
     glUniform1i(m_Shader.Location("u_MainTex"), 0);
@@ -361,7 +390,7 @@ void SceneRenderer::UploadLights(int lightSet)
         pos[i] = Vector4(t->position(), type);
         dir[i] = Vector4(Math::Normalize(t->forward()), std::max(l->range(), 0.f));
         const float k = std::max(l->intensity(), 0.f);
-        col[i] = Vector4(l->color().r * k, l->color().g * k, l->color().b * k, 1.f);
+        col[i] = Vector4(Linear(l->color()) * k, 1.f);
         const float half = 0.5f * std::clamp(l->spotAngle(), 1.f, 179.f) * Math::Deg2Rad;
         // A blend read from data is not clamped on the way in.
         const float blend = std::clamp(l->spotBlend(), 0.01f, 1.f);
@@ -386,7 +415,8 @@ void SceneRenderer::Draw(const DrawItem& item, RenderStats& stats)
     glUniformMatrix4fv(m_Shader.Location("u_Model"), 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(m_Shader.Location("u_NormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(m_Shader.Location("u_Color"), m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(m_Shader.Location("u_Emission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    const Vector3 emission = Linear(m.emissionColor);
+    glUniform3f(m_Shader.Location("u_Emission"), emission.x, emission.y, emission.z);
     glUniform2f(m_Shader.Location("u_Specular"), Math::Clamp01(m.specular), std::clamp(m.shininess, 1.f, 256.f));
     glUniform4f(m_Shader.Location("u_UvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);

@@ -68,6 +68,7 @@ private:
     std::vector<int> m_LightCounts;
     std::vector<Light*> m_ActiveLights;
     int m_BoundLightSet = -2;
+    uint64_t m_FrameNumber = 0; // moves the grain pattern each frame
 };
 
 } // namespace Platform

@@ -231,4 +231,41 @@ TEST_F(HeadlessRender, BadFogSettingsWarnAndFallBack)
     EXPECT_FLOAT_EQ(ok.ambient.r, 0.2f);
 }
 
+// The fog colour follows the eye between area boxes; a bad area or grade warns and keeps the
+// defaults, never a half-read list.
+TEST_F(HeadlessRender, FogAreasTintByWhereTheEyeIsAndBadOnesFallBack)
+{
+    const nlohmann::json fog = {{"color", {0, 0, 0}}, {"start", 2}, {"end", 10}, {"blend", 1.0},
+                                {"areas", {{{"min", {0, 0, 0}}, {"max", {4, 3, 4}}, {"color", {0.4, 0, 0}}},
+                                           {{"min", {4, 0, 0}}, {"max", {8, 3, 4}}, {"color", {0, 0, 0.4}}}}}};
+    const auto s = RenderSettings::FromJson({{"fog", fog}}, "Areas");
+    ASSERT_EQ(s.fogAreas.size(), 2u);
+    const struct {
+        Vector3 eye;
+        float r, b;
+    } cases[] = {
+        {{2, 1, 2}, 0.4f, 0.f},     // inside the first
+        {{6, 1, 2}, 0.f, 0.4f},     // inside the second
+        {{4, 1, 2}, 0.4f, 0.f},     // on the shared edge: the first wins the tie
+        {{2, 1, 4.5f}, 0.2f, 0.f},  // half a metre outside: half the tint
+        {{2, 1, 9}, 0.f, 0.f},      // far outside: the base colour
+    };
+    for (const auto& c : cases) {
+        const Color got = s.FogColorAt(c.eye);
+        EXPECT_NEAR(got.r, c.r, 1e-4f) << c.eye.x << " " << c.eye.z;
+        EXPECT_NEAR(got.b, c.b, 1e-4f) << c.eye.x << " " << c.eye.z;
+    }
+
+    Log::BeginCapture();
+    nlohmann::json bad = fog;
+    bad["areas"][1]["max"] = {1, 1, 1}; // max below min
+    const auto b = RenderSettings::FromJson({{"fog", bad}, {"grade", {{"exposure", 0}, {"vignette", 0.5}}}}, "BadAreas");
+    const auto log = Log::EndCapture();
+    EXPECT_FALSE(b.fog);
+    EXPECT_TRUE(b.fogAreas.empty());
+    EXPECT_FLOAT_EQ(b.exposure, RenderSettings().exposure);
+    EXPECT_FLOAT_EQ(b.vignette, RenderSettings().vignette) << "the whole grade falls back, not half of it";
+    EXPECT_EQ(log.size(), 2u);
+}
+
 } // namespace

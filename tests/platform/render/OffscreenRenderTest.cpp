@@ -254,4 +254,31 @@ TEST_F(OffscreenRender, RenderTestSceneLoadsAndShowsItsLights)
     EXPECT_GT(Render::Stats().drawCalls, 5);
 }
 
+// The graded picture: the vignette darkens the corners and not the middle, grain never lifts
+// black, and a fog area's colour is what a far wall fades to from inside it.
+TEST_F(OffscreenRender, GradeDarkensCornersKeepsBlackAndFogFollowsTheArea)
+{
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeShape("Quad", {0, 0, 5}, {40, 40, 1}, {0.5f, 0.5f, 0.5f, 1}, true); // fills the view
+    MakeShape("Quad", {0, 0, 4.9f}, {1, 1, 1}, Color::Black(), true);       // a black patch in the middle
+    const Image flat = Frame();
+    auto& settings = SceneManager::GetActiveScene()->settings();
+    settings["grade"] = {{"vignette", 0.8}, {"grain", 0.2}};
+    const Image graded = Frame();
+    const int mid = Brightness(flat.pixel(kWidth / 2 + kWidth / 8, kHeight / 2));
+    EXPECT_NEAR(Brightness(graded.pixel(kWidth / 2 + kWidth / 8, kHeight / 2)), mid, mid * 0.25);
+    EXPECT_LT(Brightness(graded.pixel(1, 1)), Brightness(flat.pixel(1, 1)) / 2) << "corner";
+    EXPECT_EQ(Brightness(PixelAt(graded, *cam, {0, 0, 4.9f})), 0) << "grain on black";
+
+    settings.erase("grade");
+    settings["fog"] = {{"color", {0, 0, 0}}, {"start", 0.5}, {"end", 4},
+                       {"areas", {{{"min", {-1, -1, -1}}, {"max", {1, 1, 1}}, {"color", {0, 0.8, 0}}}}}};
+    const Image inside = Frame();
+    EXPECT_GT(inside.pixel(2, 2).g, 190) << "the area's green";
+    EXPECT_LT(inside.pixel(2, 2).r, 10);
+    cam->transform()->setPosition({0, 0, -3}); // out of the box: the base colour, black
+    const Image outside = Frame();
+    EXPECT_LT(outside.pixel(2, 2).g, 10);
+}
+
 } // namespace
