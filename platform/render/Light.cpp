@@ -15,7 +15,8 @@ void Light::RegisterType(TypeBuilder<Light>& t)
         .Field("m_Intensity", &Light::m_Intensity)
         .Field("m_Range", &Light::m_Range)
         .Field("m_SpotAngle", &Light::m_SpotAngle)
-        .Field("m_SpotBlend", &Light::m_SpotBlend);
+        .Field("m_SpotBlend", &Light::m_SpotBlend)
+        .Field("m_Shadows", &Light::m_Shadows);
 }
 
 Light::~Light() { RenderRegistry::Remove(RenderRegistry::Lights(), this); }

@@ -35,6 +35,10 @@ public:
     // light fades to 0 (0.01 a hard rim, 1 a fade from the axis). 0.01..1.
     float spotBlend() const { return m_SpotBlend; }
     void setSpotBlend(float fraction);
+    // Casts shadows (spot lights only, while the player's shadow setting is on): the first
+    // shining spot light with this set gets the one shadow map of a frame.
+    bool shadows() const { return m_Shadows; }
+    void setShadows(bool on) { m_Shadows = on; }
 
     // How strongly this light reaches a sphere (centre, radius in metres), for choosing the 8
     // lights of a renderer: 0 when out of range or switched off.
@@ -51,6 +55,7 @@ private:
     float m_Range = 10.f;
     float m_SpotAngle = 30.f;
     float m_SpotBlend = 0.2f;
+    bool m_Shadows = false;
 };
 
 HH_ENUM_NAMES(LightType, "Spot", "Directional", "Point");

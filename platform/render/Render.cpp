@@ -7,9 +7,12 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace Platform {
 
@@ -95,5 +98,28 @@ void Render::SetBrightness(float brightness)
     g_Brightness = std::isfinite(brightness) ? std::clamp(brightness, 0.5f, 2.f) : 1.f;
 }
 float Render::Brightness() { return g_Brightness; }
+
+namespace {
+bool g_Shadows = true;
+} // namespace
+
+void Render::SetShadows(bool on) { g_Shadows = on; }
+bool Render::Shadows() { return g_Shadows; }
+
+bool Render::WeakDevice()
+{
+    if (!IsDrawing())
+        return false;
+    static const bool weak = [] {
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        GLint maxSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+        const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                              renderer.find("SwiftShader") != std::string::npos;
+        return software || maxSize < 4096;
+    }();
+    return weak;
+}
 
 } // namespace Platform

@@ -63,6 +63,14 @@ public:
     // stays black and the dim lifts (1 = as lit; kept in 0.5..2). Kept without a renderer too.
     static void SetBrightness(float brightness);
     static float Brightness();
+
+    // Shadow maps for lights marked m_Shadows (the player's quality setting; off on weak
+    // devices). Kept without a renderer too.
+    static void SetShadows(bool on);
+    static bool Shadows();
+    // A device that should not draw shadows by default: a software rasteriser, or a GPU whose
+    // largest texture is under 4096 texels. False without a renderer (nothing is drawn anyway).
+    static bool WeakDevice();
 };
 
 } // namespace Platform

@@ -76,7 +76,25 @@ uniform vec4 u_LightSpot[8];
 uniform float u_Brightness; // the player's setting: 1 / gamma of the finished colour
 uniform vec4 u_Grade;       // exposure, vignette, grain, frame number (grain pattern)
 uniform vec4 u_Screen;      // viewport x, y, 1 / width, 1 / height (pixels)
+uniform int u_ShadowLight;  // index of the shadowed light in this set, -1 none
+uniform highp sampler2DShadow u_ShadowMap;
+uniform mat4 u_ShadowMatrix; // world -> shadow map texture space (xy 0..1, z depth 0..1)
 out vec4 o_Color;
+float ShadowAt(vec3 world, vec3 n, vec3 l) {
+    // Pushed off the surface along its normal, more where the light grazes it: no acne.
+    vec3 p = world + n * (0.02 + 0.04 * (1.0 - max(dot(n, l), 0.0)));
+    vec4 s = u_ShadowMatrix * vec4(p, 1.0);
+    if (s.w <= 0.0) return 1.0;
+    vec3 c = s.xyz / s.w;
+    if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
+    // Four taps of hardware comparison (each already filtered 2 x 2): a soft edge.
+    vec2 texel = vec2(1.0 / float(textureSize(u_ShadowMap, 0).x));
+    float lit = texture(u_ShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * texel, c.z - 0.0005));
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(0.5, -0.5) * texel, c.z - 0.0005));
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * texel, c.z - 0.0005));
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(0.5, 0.5) * texel, c.z - 0.0005));
+    return lit * 0.25;
+}
 vec3 Filmic(vec3 x) {
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
@@ -106,6 +124,7 @@ void main() {
                     att *= smoothstep(u_LightSpot[i].x, u_LightSpot[i].y, dot(-l, u_LightDir[i].xyz));
             }
             float ndl = max(dot(n, l), 0.0);
+            if (i == u_ShadowLight && ndl > 0.0 && att > 0.0) att *= ShadowAt(v_WorldPos, n, l);
             diffuse += u_LightColor[i].rgb * (ndl * att);
             if (ndl > 0.0) {
                 vec3 h = normalize(l + toEye);
@@ -132,6 +151,19 @@ void main() {
     o_Color = vec4(rgb, base.a);
 }
 )";
+
+// Depth only, from the shadowed light.
+const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+uniform mat4 u_LightViewProjModel;
+void main() { gl_Position = u_LightViewProjModel * vec4(a_Position, 1.0); }
+)";
+const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+constexpr int kShadowSize = 1024; // texels per side of the shadow map
 
 Vector3 Linear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
 
@@ -165,9 +197,139 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float
 
 } // namespace
 
-bool SceneRenderer::Init(std::string& error) { return m_Shader.Build(kVertex, kFragment, error); }
+bool SceneRenderer::Init(std::string& error)
+{
+    if (!m_Shader.Build(kVertex, kFragment, error))
+        return false;
+    std::string why;
+    if (!m_ShadowShader.Build(kShadowVertex, kShadowFragment, why)) {
+        // Shadows are a nicety: the picture goes on without them.
+        Log::Warningf("[Render] - no shadows on this device: {}", why);
+        m_ShadowsBroken = true;
+    }
+    return true;
+}
 
-SceneRenderer::~SceneRenderer() { FreeTarget(); }
+SceneRenderer::~SceneRenderer()
+{
+    FreeTarget();
+    FreeShadowMap();
+}
+
+void SceneRenderer::FreeShadowMap()
+{
+    if (m_ShadowFbo && m_ShadowGeneration == GpuContext::Generation()) {
+        glDeleteFramebuffers(1, &m_ShadowFbo);
+        glDeleteTextures(1, &m_ShadowTex);
+    }
+    m_ShadowFbo = m_ShadowTex = 0;
+}
+
+bool SceneRenderer::EnsureShadowMap()
+{
+    if (m_ShadowsBroken)
+        return false;
+    if (m_ShadowFbo && m_ShadowGeneration == GpuContext::Generation())
+        return true;
+    m_ShadowFbo = m_ShadowTex = 0; // a lost context took them with it
+    m_ShadowGeneration = GpuContext::Generation();
+    glGenTextures(1, &m_ShadowTex);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m_ShadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowTex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!ok) {
+        Log::Warning("[Render] - no depth texture target on this device; drawing without shadows");
+        FreeShadowMap();
+        m_ShadowsBroken = true;
+        return false;
+    }
+    return true;
+}
+
+// The shadow map of the first shining spot light marked for shadows: every opaque renderer in
+// its cone drawn depth-only. Leaves m_ShadowCaster null when there is none (or shadows are off).
+void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
+{
+    m_ShadowCaster = nullptr;
+    if (!Render::Shadows())
+        return;
+    const Light* caster = nullptr;
+    for (const Light* l : RenderRegistry::Lights())
+        if (l->shadows() && l->type() == LightType::Spot && l->intensity() > 0.f && l->range() > 0.f &&
+            l->gameObject()->activeInHierarchy()) {
+            caster = l;
+            break;
+        }
+    if (!caster || !EnsureShadowMap())
+        return;
+    const Transform* t = caster->transform();
+    const Vector3 pos = t->position();
+    const Vector3 fwd = Math::Normalize(t->forward());
+    const Vector3 up = std::fabs(fwd.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    // glm's look-at is right-handed (looks down -z): aim it at pos + fwd, the result is the same.
+    const Matrix4 view = glm::lookAt(pos, pos + fwd, up);
+    const float fov = std::clamp(caster->spotAngle(), 1.f, 170.f) * Math::Deg2Rad;
+    const float farPlane = std::max(caster->range(), 0.2f);
+    const Matrix4 proj = glm::perspective(fov, 1.f, 0.05f, farPlane);
+    const Matrix4 viewProj = proj * view;
+    const auto planes = FrustumPlanes(viewProj);
+    const Matrix4 bias = glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
+    m_ShadowMatrix = bias * viewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both faces: thin walls and one-sided quads still cast.
+    glDisable(GL_CULL_FACE);
+    m_ShadowShader.Use();
+    const GLint mvpAt = m_ShadowShader.Location("u_LightViewProjModel");
+    // What the main camera draws casts; the held items' own layer (another camera's) does not.
+    const Camera* main = Camera::main();
+    const unsigned mask = main ? static_cast<unsigned>(main->cullingMask()) : ~0u;
+    for (Renderer* r : RenderRegistry::Renderers()) {
+        if (!(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))) || r->translucent())
+            continue;
+        const Mesh* mesh = r->drawMesh();
+        if (!mesh || mesh->triangleCount() == 0)
+            continue;
+        const Bounds b = r->bounds();
+        if (!SphereVisible(planes, b.center, glm::length(b.extents)))
+            continue;
+        const Matrix4 mvp = viewProj * r->drawMatrix();
+        glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(mvp));
+        BindMesh(*mesh);
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const auto& idx = mesh->subMeshIndices(s);
+            if (idx.empty() || r->materialFor(s).IsTransparent() || r->materialFor(s).unlit)
+                continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh->gpu().first[static_cast<size_t>(s)]) * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(idx.size()) / 3;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+    m_ShadowCaster = caster;
+}
 
 void SceneRenderer::FreeTarget()
 {
@@ -211,6 +373,7 @@ bool SceneRenderer::EnsureTarget(int width, int height)
 void SceneRenderer::RenderFrame(int width, int height, const RenderSettings& settings, RenderStats& stats, float scale)
 {
     ++m_FrameNumber;
+    RenderShadowMap(0, stats);
     scale = std::clamp(scale, 0.25f, 1.f);
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
@@ -369,6 +532,10 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     glUniform3f(m_Shader.Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
     glUniform1f(m_Shader.Location("u_Brightness"), Render::Brightness());
     glUniform1i(m_Shader.Location("u_MainTex"), 0);
+    glUniform1i(m_Shader.Location("u_ShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowCaster ? m_ShadowTex : 0);
+    glUniformMatrix4fv(m_Shader.Location("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -396,6 +563,11 @@ void SceneRenderer::UploadLights(int lightSet)
         const float blend = std::clamp(l->spotBlend(), 0.01f, 1.f);
         spot[i] = Vector4(std::cos(half), std::cos(half * (1.f - blend)), 0.f, 0.f);
     }
+    int shadowed = -1;
+    for (int i = 0; i < count && m_ShadowCaster; ++i)
+        if (m_LightSets[static_cast<size_t>(lightSet)][static_cast<size_t>(i)] == m_ShadowCaster)
+            shadowed = i;
+    glUniform1i(m_Shader.Location("u_ShadowLight"), shadowed);
     glUniform1i(m_Shader.Location("u_LightCount"), count);
     if (count > 0) {
         glUniform4fv(m_Shader.Location("u_LightPos"), count, glm::value_ptr(pos[0]));

@@ -59,8 +59,17 @@ private:
     // The scaled target at (width, height); false when this context cannot make one.
     bool EnsureTarget(int width, int height);
     void FreeTarget();
+    void RenderShadowMap(int targetFbo, RenderStats& stats);
+    bool EnsureShadowMap();
+    void FreeShadowMap();
 
     ShaderProgram m_Shader;
+    ShaderProgram m_ShadowShader;
+    unsigned m_ShadowFbo = 0, m_ShadowTex = 0; // GL names, 0 when none
+    uint64_t m_ShadowGeneration = 0;           // GL context the shadow map belongs to
+    bool m_ShadowsBroken = false;              // this device cannot: never tried again
+    const Light* m_ShadowCaster = nullptr;     // the light of this frame's shadow map, or null
+    Matrix4 m_ShadowMatrix{1.f};
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0; // scaled target (GL names), 0 when none
     int m_FboWidth = 0, m_FboHeight = 0;
     std::vector<DrawItem> m_Items;

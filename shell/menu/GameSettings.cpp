@@ -61,6 +61,7 @@ void GameSettings::ApplyGlobal()
     Platform::Render::SetOverlayVisible(GetFlag(ShowFrameTimeKey));
     Platform::Render::SetBrightness(Get(Brightness));
     Platform::Render::SetRenderScale(Get(RenderScale));
+    Platform::Render::SetShadows(GetFlag(ShadowsKey, !Platform::Render::WeakDevice()));
 }
 
 void GameSettings::ApplyDisplay()

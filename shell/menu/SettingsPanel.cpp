@@ -1,6 +1,7 @@
 #include "shell/menu/SettingsPanel.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/Render.h"
 #include "platform/scene/Find.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -44,6 +45,7 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Field("m_Fullscreen", &SettingsPanel::m_Fullscreen);
     t.Field("m_Vsync", &SettingsPanel::m_Vsync);
     t.Field("m_ViewMotion", &SettingsPanel::m_ViewMotion);
+    t.Field("m_Shadows", &SettingsPanel::m_Shadows);
     t.Field("m_MusicVolumeValue", &SettingsPanel::m_MusicVolumeValue);
     t.Field("m_EffectsVolumeValue", &SettingsPanel::m_EffectsVolumeValue);
     t.Field("m_RenderScaleValue", &SettingsPanel::m_RenderScaleValue);
@@ -56,6 +58,7 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Method("OnFullscreen", &SettingsPanel::OnFullscreen);
     t.Method("OnVsync", &SettingsPanel::OnVsync);
     t.Method("OnViewMotion", &SettingsPanel::OnViewMotion);
+    t.Method("OnShadows", &SettingsPanel::OnShadows);
     t.Method("NextResolution", &SettingsPanel::NextResolution);
     t.Method("ShowKeysPage", &SettingsPanel::ShowKeysPage);
     t.Method("ShowDisplayPage", &SettingsPanel::ShowDisplayPage);
@@ -90,6 +93,7 @@ void SettingsPanel::Start()
     showToggle(m_Fullscreen, GameSettings::FullscreenKey, false);
     showToggle(m_Vsync, GameSettings::VsyncKey, true);
     showToggle(m_ViewMotion, GameSettings::ViewMotionKey, true);
+    showToggle(m_Shadows, GameSettings::ShadowsKey, !Platform::Render::WeakDevice());
     ShowKeysPage();
     GameSettings::ApplyGlobal();
     ShowValues();
@@ -167,6 +171,14 @@ void SettingsPanel::OnViewMotion()
 {
     if (m_ViewMotion)
         GameSettings::SetFlag(GameSettings::ViewMotionKey, m_ViewMotion->isOn());
+}
+
+void SettingsPanel::OnShadows()
+{
+    if (!m_Shadows)
+        return;
+    GameSettings::SetFlag(GameSettings::ShadowsKey, m_Shadows->isOn());
+    GameSettings::ApplyGlobal();
 }
 
 void SettingsPanel::NextResolution()

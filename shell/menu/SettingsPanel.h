@@ -35,6 +35,7 @@ public:
     void OnFullscreen();
     void OnVsync();
     void OnViewMotion();
+    void OnShadows();
     // The next size of GameSettings::Resolutions() (after the largest, the smallest again).
     void NextResolution();
     // Which group the right-hand column shows.
@@ -68,6 +69,7 @@ private:
     Platform::Ref<Platform::Toggle> m_Fullscreen;
     Platform::Ref<Platform::Toggle> m_Vsync;
     Platform::Ref<Platform::Toggle> m_ViewMotion;
+    Platform::Ref<Platform::Toggle> m_Shadows;
     Platform::Ref<Platform::Text> m_MusicVolumeValue;
     Platform::Ref<Platform::Text> m_EffectsVolumeValue;
     Platform::Ref<Platform::Text> m_RenderScaleValue;

@@ -281,4 +281,27 @@ TEST_F(OffscreenRender, GradeDarkensCornersKeepsBlackAndFogFollowsTheArea)
     EXPECT_LT(outside.pixel(2, 2).g, 10);
 }
 
+// A spot light marked for shadows leaves the floor under a box dark while the setting is on,
+// lights it with the setting off, and still lights the floor beside the box.
+TEST_F(OffscreenRender, ShadowedSpotLightDarkensTheFloorUnderABox)
+{
+    Camera* cam = MakeCamera({4, 3, 0}, {0, 0, 0});
+    MakeShape("Plane", {0, 0, 0}, {1, 1, 1}, Color::White());
+    MakeShape("Box", {0, 1.5f, 0}, {1, 1, 1}, Color::White());
+    Light* spot = MakeLight(LightType::Spot, {0, 3, 0}, 8.f, 2.f);
+    spot->setSpotAngle(100.f);
+    spot->transform()->LookAt({0, 0, 0}, {0, 0, 1});
+    spot->setShadows(true);
+    const Vector3 under{0, 0, 0}, beside{0, 0, 2};
+    Render::SetShadows(false);
+    const Image plain = Frame();
+    Render::SetShadows(true);
+    const Image shadowed = Frame();
+    EXPECT_GT(Brightness(PixelAt(plain, *cam, under)), 300) << "no shadow with the setting off";
+    EXPECT_LT(Brightness(PixelAt(shadowed, *cam, under)), 30) << "the box's shadow";
+    EXPECT_NEAR(Brightness(PixelAt(shadowed, *cam, beside)), Brightness(PixelAt(plain, *cam, beside)), 12) << "no acne";
+    spot->setShadows(false);
+    EXPECT_GT(Brightness(PixelAt(Frame(), *cam, under)), 300) << "a light not marked casts none";
+}
+
 } // namespace
