@@ -46,7 +46,8 @@ void main() {
 
 // World-space lighting in linear light (handedness does not matter to dot products). Colours
 // of textures, materials and lights are authored as display colours: they are decoded here (or
-// on upload) and the lit result goes through exposure, a filmic curve and display encoding.
+// on upload) and the lit result goes through exposure, a filmic curve and display encoding;
+// emission is then added as authored.
 // Lights: w of u_LightPos is the type (0 spot, 1 directional, 2 point); u_LightDir.xyz is where
 // the light shines, .w its range; u_LightSpot.xy the cosines of the outer and inner half-angles.
 // After the curve, in display space: the fog (its colour shows exactly as set at full fog), the
@@ -60,7 +61,7 @@ in vec2 v_Uv;
 in vec4 v_Color;
 uniform sampler2D u_MainTex;
 uniform vec4 u_Color;
-uniform vec3 u_Emission;   // linear
+uniform vec3 u_Emission;   // display, added after the curve (a glow keeps its authored colour)
 uniform vec2 u_Specular; // strength, shininess
 uniform int u_Unlit;
 uniform int u_Additive;
@@ -131,11 +132,10 @@ void main() {
                 highlight += u_LightColor[i].rgb * (pow(max(dot(n, h), 0.0), u_Specular.y) * u_Specular.x * att);
             }
         }
-        vec3 lit = albedo * diffuse + highlight + u_Emission;
+        vec3 lit = albedo * diffuse + highlight;
         rgb = pow(Filmic(lit * u_Grade.x), vec3(1.0 / 2.2));
-    } else {
-        rgb += pow(Filmic(u_Emission * u_Grade.x), vec3(1.0 / 2.2));
     }
+    rgb += u_Emission;
     if (u_Fog.z > 0.5) {
         float d = length(u_CameraPos - v_WorldPos);
         float f = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-4), 0.0, 1.0);
@@ -587,8 +587,7 @@ void SceneRenderer::Draw(const DrawItem& item, RenderStats& stats)
     glUniformMatrix4fv(m_Shader.Location("u_Model"), 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(m_Shader.Location("u_NormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(m_Shader.Location("u_Color"), m.color.r, m.color.g, m.color.b, m.color.a);
-    const Vector3 emission = Linear(m.emissionColor);
-    glUniform3f(m_Shader.Location("u_Emission"), emission.x, emission.y, emission.z);
+    glUniform3f(m_Shader.Location("u_Emission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
     glUniform2f(m_Shader.Location("u_Specular"), Math::Clamp01(m.specular), std::clamp(m.shininess, 1.f, 256.f));
     glUniform4f(m_Shader.Location("u_UvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
