@@ -10,9 +10,11 @@
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/UIBridge.h"
 
 #include <GLES3/gl3.h>
@@ -95,6 +97,70 @@ void BM_RenderHouseFrame(benchmark::State& state)
     Render::Uninstall();
 }
 BENCHMARK(BM_RenderHouseFrame)->ArgName("lights")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The shipped house at 1280 x 720 with the InGame scene's own settings (grade and fog areas):
+// the eye at the hall's spawn looking north along the hall, a flashlight (the held item's spot
+// light, 55 degrees, 16 m) on, with its shadow map (Arg 1) or without (Arg 0). The frame-time
+// budget of the finished picture is read from these two.
+void BM_RenderShippedHouseFrame(benchmark::State& state)
+{
+    WindowOptions o;
+    o.mode = RunMode::Offscreen;
+    o.width = 1280;
+    o.height = 720;
+    std::string error;
+    auto window = Window::Create(o, &error);
+    if (!window) {
+        state.SkipWithError(("no offscreen GLES context: " + error).c_str());
+        return;
+    }
+    Engine::Shutdown();
+    SceneLoader::ClearTemplates();
+    Render::Install(*window);
+    const JsonResult ingame = Resources::LoadJson("scenes/InGame.json");
+    if (!ingame.ok) {
+        state.SkipWithError("scenes/InGame.json cannot be read");
+        return;
+    }
+    nlohmann::json scene = {{"settings", ingame.json["settings"]},
+                            {"objects", {{{"name", "House"}, {"template", "templates/House.json"}}}}};
+    SceneManager::LoadSceneFromJson(scene, "BenchHouse", "bench-house");
+    auto* eye = GameObject::Create("Eye");
+    eye->setTag("MainCamera");
+    eye->transform()->setPosition({7.6f, 1.6f, 1.6f});
+    eye->transform()->LookAt({7.8f, 1.3f, 8.f});
+    auto* cam = eye->AddComponent<Camera>();
+    cam->setFieldOfView(75.f);
+    cam->setNearClipPlane(0.05f);
+    auto* beam = GameObject::Create("Spot");
+    beam->transform()->SetParent(eye->transform(), false);
+    beam->transform()->setLocalPosition({0.16f, -0.16f, 0.5f});
+    auto* spot = beam->AddComponent<Light>();
+    spot->setType(LightType::Spot);
+    spot->setSpotAngle(55.f);
+    spot->setRange(16.f);
+    spot->setIntensity(2.4f);
+    spot->setColor({1.f, 0.94f, 0.82f, 1.f});
+    spot->setShadows(true);
+    Render::SetShadows(state.range(0) == 1);
+    for (int i = 0; i < 3; ++i) {
+        Engine::Frame(1.f / 60.f);
+        glFinish();
+        window->Swap();
+    }
+    for (auto _ : state) {
+        Engine::Frame(1.f / 60.f);
+        glFinish();
+        window->Swap();
+    }
+    const RenderStats s = Render::Stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
+    Render::SetShadows(true);
+    Engine::Shutdown();
+    Render::Uninstall();
+}
+BENCHMARK(BM_RenderShippedHouseFrame)->ArgName("shadows")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The shipped main menu at 1280 x 720: its hallway backdrop, lamps and dust under the veil and
 // the panels, at the scene's own render scale (Arg 0) or forced to full size (Arg 1), the
