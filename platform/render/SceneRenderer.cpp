@@ -53,7 +53,10 @@ void main() {
 // After the curve, in display space: the fog (its colour shows exactly as set at full fog), the
 // vignette, the grain (proportional to the pixel, so black stays black) and the player's
 // brightness. Unlit materials keep their authored colour through the curve.
-const char* kFragment = R"(#version 300 es
+// The body of both variants: kFragmentShadowed defines SHADOWS first. A software rasteriser pays
+// for a shadow lookup even behind a branch nobody takes, so frames without a caster use the
+// variant without it.
+const char* kFragmentBody = R"(
 precision highp float;
 in vec3 v_WorldPos;
 in vec3 v_Normal;
@@ -81,6 +84,8 @@ uniform int u_ShadowLight;  // index of the shadowed light in this set, -1 none
 uniform highp sampler2DShadow u_ShadowMap;
 uniform mat4 u_ShadowMatrix; // world -> shadow map texture space (xy 0..1, z depth 0..1)
 out vec4 o_Color;
+uniform vec3 u_ShadowPos;    // the shadowed light's position, world metres
+#ifdef SHADOWS
 float ShadowAt(vec3 world, vec3 n, vec3 l) {
     // Pushed off the surface along its normal, more where the light grazes it: no acne.
     vec3 p = world + n * (0.02 + 0.04 * (1.0 - max(dot(n, l), 0.0)));
@@ -88,14 +93,11 @@ float ShadowAt(vec3 world, vec3 n, vec3 l) {
     if (s.w <= 0.0) return 1.0;
     vec3 c = s.xyz / s.w;
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
-    // Four taps of hardware comparison (each already filtered 2 x 2): a soft edge.
-    vec2 texel = vec2(1.0 / float(textureSize(u_ShadowMap, 0).x));
-    float lit = texture(u_ShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * texel, c.z - 0.0005));
-    lit += texture(u_ShadowMap, vec3(c.xy + vec2(0.5, -0.5) * texel, c.z - 0.0005));
-    lit += texture(u_ShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * texel, c.z - 0.0005));
-    lit += texture(u_ShadowMap, vec3(c.xy + vec2(0.5, 0.5) * texel, c.z - 0.0005));
-    return lit * 0.25;
+    // One tap of hardware comparison, filtered 2 x 2 by the sampler: a soft enough edge at a
+    // cost a software rasteriser can carry.
+    return texture(u_ShadowMap, vec3(c.xy, c.z - 0.0005));
 }
+#endif
 vec3 Filmic(vec3 x) {
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
@@ -103,12 +105,16 @@ void main() {
     vec4 base = texture(u_MainTex, v_Uv) * u_Color * v_Color;
     vec3 rgb = base.rgb;
     if (u_Unlit == 0) {
-        vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
+        vec3 albedo = base.rgb * base.rgb; // display -> linear, gamma 2 (cheap per pixel)
         vec3 n = normalize(v_Normal);
         if (!gl_FrontFacing) n = -n;
         vec3 toEye = normalize(u_CameraPos - v_WorldPos);
         vec3 diffuse = u_Ambient;
         vec3 highlight = vec3(0.0);
+#ifdef SHADOWS
+        // Taken once, before the loop: the one light it belongs to multiplies by it.
+        float shadow = u_ShadowLight >= 0 ? ShadowAt(v_WorldPos, n, normalize(u_ShadowPos - v_WorldPos)) : 1.0;
+#endif
         for (int i = 0; i < 8; ++i) {
             if (i >= u_LightCount) break;
             vec3 l;
@@ -125,7 +131,9 @@ void main() {
                     att *= smoothstep(u_LightSpot[i].x, u_LightSpot[i].y, dot(-l, u_LightDir[i].xyz));
             }
             float ndl = max(dot(n, l), 0.0);
-            if (i == u_ShadowLight && ndl > 0.0 && att > 0.0) att *= ShadowAt(v_WorldPos, n, l);
+#ifdef SHADOWS
+            if (i == u_ShadowLight) att *= shadow;
+#endif
             diffuse += u_LightColor[i].rgb * (ndl * att);
             if (ndl > 0.0) {
                 vec3 h = normalize(l + toEye);
@@ -133,7 +141,7 @@ void main() {
             }
         }
         vec3 lit = albedo * diffuse + highlight;
-        rgb = pow(Filmic(lit * u_Grade.x), vec3(1.0 / 2.2));
+        rgb = sqrt(Filmic(lit * u_Grade.x));
     }
     rgb += u_Emission;
     if (u_Fog.z > 0.5) {
@@ -145,9 +153,9 @@ void main() {
     p.x *= u_Screen.w / u_Screen.z * 0.75; // round on a wide screen, not oval
     rgb *= 1.0 - u_Grade.y * smoothstep(0.25, 0.85, length(p) * 1.2);
     vec2 cell = floor(gl_FragCoord.xy) + vec2(u_Grade.w * 17.0, u_Grade.w * 31.0);
-    float noise = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    float noise = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715)))) - 0.5;
     rgb *= 1.0 + noise * 2.0 * u_Grade.z;
-    rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
+    if (u_Brightness != 1.0) rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
     o_Color = vec4(rgb, base.a);
 }
 )";
@@ -163,9 +171,10 @@ precision mediump float;
 void main() {}
 )";
 
-constexpr int kShadowSize = 1024; // texels per side of the shadow map
+constexpr int kShadowSize = 512; // texels per side of the shadow map
 
-Vector3 Linear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
+// Display -> linear with the shader's gamma 2.
+Vector3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
 struct Vertex {
     float pos[3];
@@ -199,10 +208,12 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float
 
 bool SceneRenderer::Init(std::string& error)
 {
-    if (!m_Shader.Build(kVertex, kFragment, error))
+    const std::string plain = std::string("#version 300 es\n") + kFragmentBody;
+    const std::string shadowed = std::string("#version 300 es\n#define SHADOWS 1\n") + kFragmentBody;
+    if (!m_Plain.Build(kVertex, plain.c_str(), error))
         return false;
     std::string why;
-    if (!m_ShadowShader.Build(kShadowVertex, kShadowFragment, why)) {
+    if (!m_Shadowed.Build(kVertex, shadowed.c_str(), why) || !m_ShadowShader.Build(kShadowVertex, kShadowFragment, why)) {
         // Shadows are a nicety: the picture goes on without them.
         Log::Warningf("[Render] - no shadows on this device: {}", why);
         m_ShadowsBroken = true;
@@ -518,24 +529,29 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     std::stable_sort(m_Items.begin(), mid, [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::stable_sort(mid, m_Items.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-    m_Shader.Use();
-    glUniformMatrix4fv(m_Shader.Location("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(m_Shader.Location("u_CameraPos"), camPos.x, camPos.y, camPos.z);
+    m_Shader = m_ShadowCaster ? &m_Shadowed : &m_Plain;
+    m_Shader->Use();
+    glUniformMatrix4fv(m_Shader->Location("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(m_Shader->Location("u_CameraPos"), camPos.x, camPos.y, camPos.z);
     const Vector3 ambient = Linear(settings.ambient);
-    glUniform3f(m_Shader.Location("u_Ambient"), ambient.x, ambient.y, ambient.z);
+    glUniform3f(m_Shader->Location("u_Ambient"), ambient.x, ambient.y, ambient.z);
     const Color fog = settings.FogColorAt(camPos);
-    glUniform3f(m_Shader.Location("u_FogColor"), fog.r, fog.g, fog.b);
-    glUniform4f(m_Shader.Location("u_Grade"), std::clamp(settings.exposure, 0.1f, 8.f), Math::Clamp01(settings.vignette),
+    glUniform3f(m_Shader->Location("u_FogColor"), fog.r, fog.g, fog.b);
+    glUniform4f(m_Shader->Location("u_Grade"), std::clamp(settings.exposure, 0.1f, 8.f), Math::Clamp01(settings.vignette),
                 std::clamp(settings.grain, 0.f, 0.5f), static_cast<float>(m_FrameNumber % 64));
-    glUniform4f(m_Shader.Location("u_Screen"), static_cast<float>(vx), static_cast<float>(vy), 1.f / static_cast<float>(vw),
+    glUniform4f(m_Shader->Location("u_Screen"), static_cast<float>(vx), static_cast<float>(vy), 1.f / static_cast<float>(vw),
                 1.f / static_cast<float>(vh));
-    glUniform3f(m_Shader.Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
-    glUniform1f(m_Shader.Location("u_Brightness"), Render::Brightness());
-    glUniform1i(m_Shader.Location("u_MainTex"), 0);
-    glUniform1i(m_Shader.Location("u_ShadowMap"), 1);
+    glUniform3f(m_Shader->Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
+    glUniform1f(m_Shader->Location("u_Brightness"), Render::Brightness());
+    glUniform1i(m_Shader->Location("u_MainTex"), 0);
+    glUniform1i(m_Shader->Location("u_ShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_ShadowCaster ? m_ShadowTex : 0);
-    glUniformMatrix4fv(m_Shader.Location("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
+    glUniformMatrix4fv(m_Shader->Location("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
+    if (m_ShadowCaster) {
+        const Vector3 sp = m_ShadowCaster->transform()->position();
+        glUniform3f(m_Shader->Location("u_ShadowPos"), sp.x, sp.y, sp.z);
+    }
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -567,13 +583,13 @@ void SceneRenderer::UploadLights(int lightSet)
     for (int i = 0; i < count && m_ShadowCaster; ++i)
         if (m_LightSets[static_cast<size_t>(lightSet)][static_cast<size_t>(i)] == m_ShadowCaster)
             shadowed = i;
-    glUniform1i(m_Shader.Location("u_ShadowLight"), shadowed);
-    glUniform1i(m_Shader.Location("u_LightCount"), count);
+    glUniform1i(m_Shader->Location("u_ShadowLight"), shadowed);
+    glUniform1i(m_Shader->Location("u_LightCount"), count);
     if (count > 0) {
-        glUniform4fv(m_Shader.Location("u_LightPos"), count, glm::value_ptr(pos[0]));
-        glUniform4fv(m_Shader.Location("u_LightDir"), count, glm::value_ptr(dir[0]));
-        glUniform4fv(m_Shader.Location("u_LightColor"), count, glm::value_ptr(col[0]));
-        glUniform4fv(m_Shader.Location("u_LightSpot"), count, glm::value_ptr(spot[0]));
+        glUniform4fv(m_Shader->Location("u_LightPos"), count, glm::value_ptr(pos[0]));
+        glUniform4fv(m_Shader->Location("u_LightDir"), count, glm::value_ptr(dir[0]));
+        glUniform4fv(m_Shader->Location("u_LightColor"), count, glm::value_ptr(col[0]));
+        glUniform4fv(m_Shader->Location("u_LightSpot"), count, glm::value_ptr(spot[0]));
     }
 }
 
@@ -584,15 +600,15 @@ void SceneRenderer::Draw(const DrawItem& item, RenderStats& stats)
     const glm::mat3 m3(model);
     const float det = glm::determinant(m3);
     const glm::mat3 normalMatrix = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
-    glUniformMatrix4fv(m_Shader.Location("u_Model"), 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(m_Shader.Location("u_NormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(m_Shader.Location("u_Color"), m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(m_Shader.Location("u_Emission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
-    glUniform2f(m_Shader.Location("u_Specular"), Math::Clamp01(m.specular), std::clamp(m.shininess, 1.f, 256.f));
-    glUniform4f(m_Shader.Location("u_UvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+    glUniformMatrix4fv(m_Shader->Location("u_Model"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(m_Shader->Location("u_NormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4f(m_Shader->Location("u_Color"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(m_Shader->Location("u_Emission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    glUniform2f(m_Shader->Location("u_Specular"), Math::Clamp01(m.specular), std::clamp(m.shininess, 1.f, 256.f));
+    glUniform4f(m_Shader->Location("u_UvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
-    glUniform1i(m_Shader.Location("u_Unlit"), m.unlit ? 1 : 0);
-    glUniform1i(m_Shader.Location("u_Additive"), m.blend == BlendMode::Additive ? 1 : 0);
+    glUniform1i(m_Shader->Location("u_Unlit"), m.unlit ? 1 : 0);
+    glUniform1i(m_Shader->Location("u_Additive"), m.blend == BlendMode::Additive ? 1 : 0);
     if (!m.unlit)
         UploadLights(item.lightSet);
 

@@ -63,7 +63,9 @@ private:
     bool EnsureShadowMap();
     void FreeShadowMap();
 
-    ShaderProgram m_Shader;
+    ShaderProgram m_Plain;                // the scene shader without shadow lookups
+    ShaderProgram m_Shadowed;             // ... and with them (a frame with a caster)
+    ShaderProgram* m_Shader = &m_Plain;   // the one in use for this camera
     ShaderProgram m_ShadowShader;
     unsigned m_ShadowFbo = 0, m_ShadowTex = 0; // GL names, 0 when none
     uint64_t m_ShadowGeneration = 0;           // GL context the shadow map belongs to
