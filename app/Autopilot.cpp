@@ -10,6 +10,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/resources/JsonReader.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
@@ -751,8 +752,13 @@ bool Load(const std::string& path, std::string& error)
     }
     std::stringstream text;
     text << in.rdbuf();
-    const json j = json::parse(text.str(), nullptr, false, true);
-    if (j.is_discarded() || !j.is_object() || !j.contains("steps") || !j["steps"].is_array()) {
+    Platform::JsonResult read = Platform::ReadJson(text.str(), path, true); // routes may hold comments
+    if (!read.ok) {
+        error = read.error;
+        return false;
+    }
+    const json& j = read.json;
+    if (!j.is_object() || !j.contains("steps") || !j["steps"].is_array()) {
         error = path + ": expected a JSON object with a \"steps\" list";
         return false;
     }

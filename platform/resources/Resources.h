@@ -3,7 +3,7 @@
 // relative path. Every path stays inside the root: absolute paths, ".." components and symlinks
 // leading out are refused. Parsed JSON is cached per path until ClearCache() or SetRoot().
 // Safe to call from a background loading thread: the root and the cache are locked.
-#include <nlohmann/json.hpp>
+#include "platform/resources/JsonReader.h"
 
 #include <filesystem>
 #include <optional>
@@ -17,12 +17,6 @@ struct TextResult {
     bool ok = false;
     std::string text;
     std::string error; // names the file; empty when ok
-};
-
-struct JsonResult {
-    bool ok = false;
-    nlohmann::json json;
-    std::string error; // names the file and, for bad JSON, the line and column
 };
 
 class Resources {
@@ -41,6 +35,7 @@ public:
     static std::optional<std::filesystem::path> ResolvePath(std::string_view relative);
 
     static TextResult ReadText(std::string_view relative);
+    // ReadText, then ReadJson (bounded depth and size; errors name the file and place).
     static JsonResult LoadJson(std::string_view relative);
 
     // Relative paths ("Surfaces/Wood.json") of the regular files under `folder` (searched

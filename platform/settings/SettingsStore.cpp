@@ -1,6 +1,7 @@
 #include "platform/settings/SettingsStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/resources/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -135,6 +136,10 @@ void Load(const fs::path& file)
         MoveAside(file, "not a regular file");
         return;
     }
+    if (const auto size = fs::file_size(file, ec); !ec && size > kMaxJsonBytes) {
+        MoveAside(file, std::to_string(size) + " bytes, far more than settings can hold");
+        return;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (in)
@@ -143,13 +148,14 @@ void Load(const fs::path& file)
         MoveAside(file, "cannot be read");
         return;
     }
-    json parsed;
-    try {
-        parsed = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        MoveAside(file, e.what());
+    // Any reason the text is not a document (syntax, a number out of range, nesting too deep)
+    // moves it aside: a player must never be locked out by their own settings file.
+    JsonResult read = ReadJson(text.str(), "settings");
+    if (!read.ok) {
+        MoveAside(file, read.error);
         return;
     }
+    json parsed = std::move(read.json);
     if (!parsed.is_object()) {
         MoveAside(file, std::string("top level is ") + parsed.type_name() + ", not an object");
         return;
