@@ -94,13 +94,7 @@ void RegisterServices()
         [](const LaunchOptions& o) {
             Platform::Input::Install();
             Ordvane::PlayerInput_PC::s_DebugKeys = o.debug;
-            if (!o.autopilot.empty()) {
-                std::string error;
-                if (!Autopilot::Load(o.autopilot, error)) {
-                    Platform::Log::Errorf("Cannot drive a route: {}", error);
-                    return false;
-                }
-            }
+            // The route itself was read and checked by main before anything started.
             if (!o.record.empty()) {
                 std::string error;
                 if (!Platform::InputRecorder::Start(o.record, o.fixedDt, o.seed, &error)) {

@@ -41,7 +41,8 @@ int Application::Run(const LaunchOptions& options)
         return ExitCodes::Failure;
     }
     if (!options.dataDir.empty() && !Resources::SetRoot(options.dataDir))
-        return ExitCodes::Failure;
+        return ExitCodes::BadUsage; // a refused command-line value, like any other
+
     if (!options.configDir.empty())
         SettingsStore::Open(options.configDir);
     Random::Seed(options.seed);
