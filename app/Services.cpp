@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "app/Autopilot.h"
+#include "app/ReportFields.h"
 
 #include "framework/player/PlayerInput_PC.h"
 #include "platform/app/Application.h"
@@ -28,6 +29,7 @@ void RegisterServices()
     using Platform::Application;
     using Platform::LaunchOptions;
     Shell::InstallTestAdServices();
+    RegisterReportFields();
 
     // Window and renderer: a window or an offscreen surface; nothing at all when headless.
     Application::AddService({

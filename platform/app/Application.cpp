@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace Platform {
 
@@ -45,6 +46,20 @@ int Application::Run(const LaunchOptions& options)
 
     if (!options.configDir.empty())
         SettingsStore::Open(options.configDir);
+    // --trace: the report's state as one JSON line every traceEvery frames (and after the last
+    // frame), flushed at once so a run that dies still leaves what it saw.
+    std::ofstream trace;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile, std::ios::trunc);
+        if (!trace) {
+            Log::Errorf("Cannot write the trace to '{}'", options.traceFile);
+            return ExitCodes::BadUsage;
+        }
+    }
+    auto traceLine = [&] {
+        trace << RunReport::Build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        trace.flush();
+    };
     Random::Seed(options.seed);
     RunReport::SetValue("mode", RunModeName(options.mode));
     RunReport::SetValue("seed", options.seed);
@@ -97,7 +112,11 @@ int Application::Run(const LaunchOptions& options)
             if (s->afterFrame)
                 s->afterFrame();
         ++frames;
+        if (trace.is_open() && frames % options.traceEvery == 0)
+            traceLine();
     }
+    if (trace.is_open() && frames % options.traceEvery != 0)
+        traceLine();
 
     int code = ExitCodes::Success;
     if (!options.reportFile.empty() && !RunReport::Write(options.reportFile))
