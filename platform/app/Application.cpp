@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace Platform {
 
 namespace {
@@ -21,6 +23,16 @@ std::vector<Application::Service>& Services()
 {
     static std::vector<Application::Service> s;
     return s;
+}
+
+// Resident memory of the process in KiB (Linux and Android keep it in /proc), or -1.
+long ResidentKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = -1;
+    if (!(statm >> pages >> resident))
+        return -1;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 bool HasDisplay()
@@ -57,7 +69,10 @@ int Application::Run(const LaunchOptions& options)
         }
     }
     auto traceLine = [&] {
-        trace << RunReport::Build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        nlohmann::json line = RunReport::Build();
+        if (const long kb = ResidentKilobytes(); kb >= 0)
+            line["memory_kb"] = kb;
+        trace << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         trace.flush();
     };
     Random::Seed(options.seed);
