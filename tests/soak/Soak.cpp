@@ -29,6 +29,8 @@ constexpr float kMinX = -3.f, kMaxX = 19.f, kMinY = -2.f, kMaxY = 8.f, kMinZ = -
 // Resident memory may rise this much from the end of the first third of the run to its end.
 constexpr long kMemoryGrowthKb = 96 * 1024;
 constexpr int kTraceEvery = 60;
+// The close control of the advertisement stand-in, made at run time (not in any content file).
+constexpr const char* kAdClose = "TestAdCloseButton";
 
 std::string ReadFile(const fs::path& p)
 {
@@ -95,6 +97,7 @@ Plan ReadPlan(const fs::path& content)
     for (const std::string& t : taps)
         if (Tappable(t))
             p.taps.push_back(t);
+    p.taps.push_back(kAdClose);
     return p;
 }
 
@@ -123,12 +126,32 @@ Json MakeReplay(const Plan& plan, int frames, uint64_t seed)
         } else if (r < 0.67) {
             static const char* const keys[] = {"Escape", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Tab", "F3"};
             const char* key = keys[pick(std::size(keys))];
-            events.push_back({at, {{"key", key}, {"down", true}}});
-            events.push_back({Round(at + 0.05), {{"key", key}, {"down", false}}});
+            auto press = [&](double when) {
+                events.push_back({Round(when), {{"key", key}, {"down", true}}});
+                events.push_back({Round(when + 0.05), {{"key", key}, {"down", false}}});
+            };
+            press(at);
+            // A pause is a visit: Escape again a little later, so most of the run is played.
+            if (std::string(key) == "Escape") {
+                events.push_back({Round(at + 0.3), {{"ui", kAdClose}}});
+                press(at + uniform(0.5, 3.0));
+            }
         } else if (r < 0.71) {
             events.push_back({at, {{"wheel", uniform(0, 1) < 0.5 ? -1 : 1}}});
         } else if (r < 0.81 && !plan.taps.empty()) {
-            events.push_back({at, {{"ui", plan.taps[pick(plan.taps.size())]}}});
+            const std::string& tap = plan.taps[pick(plan.taps.size())];
+            events.push_back({at, {{"ui", tap}}});
+            // Panels opened by a tap are closed again a little later, as a player would; a
+            // pause first shows an interstitial stand-in, closed before resuming.
+            const double later = Round(at + uniform(0.5, 3.0));
+            if (tap.find("Pause") != std::string::npos) {
+                events.push_back({Round(at + 0.3), {{"ui", kAdClose}}});
+                events.push_back({later, {{"ui", "ResumeButton"}}});
+            }
+            else if (tap == "MapButton")
+                events.push_back({later, {{"ui", "MapCloseButton"}}});
+            else if (tap == "HelpButton")
+                events.push_back({later, {{"ui", "HelpCloseButton"}}});
         } else if (r < 0.93) {
             // A finger put down, dragged and lifted over a few frames.
             double x = Round(uniform(0.02, 0.98)), y = Round(uniform(0.02, 0.98));
