@@ -83,7 +83,7 @@ void LoadContext::Error(std::string_view field, std::string_view what)
 
 void LoadContext::DropFixups(const void* owner, std::string_view fieldName)
 {
-    if (!owner)
+    if (!owner || fixupFields.erase({owner, std::string(fieldName)}) == 0)
         return;
     fixups.erase(std::remove_if(fixups.begin(), fixups.end(),
                      [&](const LoadFixup& f) { return f.owner == owner && f.field == fieldName; }),
@@ -192,6 +192,8 @@ bool ReadRef(const Json& j, LoadContext& ctx, std::string& err, std::function<bo
     // Targets may come later in the file: resolve once everything exists.
     LoadContext* c = &ctx;
     std::string object = ctx.object, component = ctx.component, field = ctx.field;
+    if (ctx.fieldOwner)
+        ctx.fixupFields.emplace(ctx.fieldOwner, field);
     ctx.fixups.push_back({ctx.fieldOwner, field, [c, id, path, object, component, field, assign = std::move(assign)] {
         auto it = c->ids.find(id);
         std::string saveObject = c->object, saveComponent = c->component;

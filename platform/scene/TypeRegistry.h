@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,6 +67,7 @@ struct LoadContext {
     const void* fieldOwner = nullptr;             // the component whose `field` is being read
     std::unordered_map<std::string, Object*> ids; // "id" of objects and components in the file
     std::vector<LoadFixup> fixups;                // run once the whole file is created
+    std::set<std::pair<const void*, std::string>> fixupFields; // (owner, field) of the fix-ups, to skip scans
     int errors = 0;
 
     // Forgets the pending fix-ups of `owner`'s `field`, before that field is read again.
