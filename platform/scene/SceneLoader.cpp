@@ -130,6 +130,10 @@ void ApplyOverrides(GameObject* go, const Json& list, LoadContext& ctx)
             ctx.Error("set", "each override needs a \"type\"");
             continue;
         }
+        if (o.contains("path") && !o["path"].is_string()) {
+            ctx.Error("set", "\"path\" must be a string");
+            continue;
+        }
         std::string path = o.value("path", std::string());
         Transform* t = path.empty() ? go->transform() : go->transform()->Find(path);
         if (!t) {
@@ -168,6 +172,10 @@ void AddToDescendants(GameObject* go, const Json& list, LoadContext& ctx)
     for (const Json& a : list) {
         if (!a.is_object() || !a.contains("components")) {
             ctx.Error("add", "each entry needs \"components\" (and a \"path\")");
+            continue;
+        }
+        if (a.contains("path") && !a["path"].is_string()) {
+            ctx.Error("add", "\"path\" must be a string");
             continue;
         }
         std::string path = a.value("path", std::string());

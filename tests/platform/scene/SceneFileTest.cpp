@@ -133,6 +133,8 @@ TEST_F(SceneFiles, EachKindOfBadDataNamesFileObjectAndFieldAndLoadingGoesOn)
         {"bad layer", R"({"objects": [{"name": "O", "layer": 40}]})", "bad.json: object 'O', layer: expected an integer 0..31"},
         {"unknown enumeration name", R"({"objects": [{"name": "O", "components": [{"type": "Probe", "m_Mood": "Sad"}]}]})",
          "bad.json: object 'O', Probe.m_Mood: unknown value 'Sad'"},
+        {"override path of another type", R"({"objects": [{"name": "O", "set": [{"type": "Probe", "path": 7}]}]})",
+         "bad.json: object 'O', set: \"path\" must be a string"},
         {"duplicate object id", R"({"objects": [{"name": "A", "id": "same"}, {"name": "O", "id": "same"}]})",
          "bad.json: object 'O', id: duplicate id 'same'"},
         {"duplicate component id", R"({"objects": [{"name": "O", "id": "same", "components": [{"type": "Probe", "id": "same"}]}]})",
