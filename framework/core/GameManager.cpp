@@ -3,6 +3,9 @@
 #include "framework/core/AdController.h"
 #include "framework/core/Player.h"
 #include "framework/core/PlayerSpawnPoints.h"
+#include "framework/equipment/core/HealsManager.h"
+#include "framework/equipment/types/Flashlight.h"
+#include "framework/interactables/ItemPickup.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/ItemSlot.h"
 #include "framework/inventory/SaveableItem.h"
@@ -10,6 +13,7 @@
 #include "framework/player/RotationController.h"
 #include "framework/ui/core/ScreenFader.h"
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/hud/Captions.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/app/RunReport.h"
@@ -147,6 +151,9 @@ void GameManager::OnEnable()
 void GameManager::OnDestroy()
 {
     Platform::SceneManager::RemoveSceneLoadedListeners(this);
+    if (Ordvane::Player* p = m_DeathListened.get())
+        p->Death.RemoveListener<&GameManager::On_PlayerDeath>(this);
+    m_DeathListened = nullptr;
 }
 
 void GameManager::OnSceneLoaded()
@@ -155,6 +162,30 @@ void GameManager::OnSceneLoaded()
     CurrentInterface = Platform::FindObjectOfType<UIManager>(true);
     if (CurrentInterface)
         CurrentInterface->AttachToPlayer(CurrentPlayer.get());
+    if (m_DeathListened.get() != CurrentPlayer.get()) {
+        if (Ordvane::Player* old = m_DeathListened.get())
+            old->Death.RemoveListener<&GameManager::On_PlayerDeath>(this);
+        if (Ordvane::Player* p = CurrentPlayer.get())
+            p->Death.AddListener<&GameManager::On_PlayerDeath>(this);
+        m_DeathListened = CurrentPlayer;
+    }
+}
+
+void GameManager::On_PlayerDeath()
+{
+    ++m_Deaths;
+    // Up for the respawn delay, so it is read before the next day's banner.
+    Captions::Say(m_DeathCause.empty() ? std::string("You died") : m_DeathCause, 4.5f, Captions::Kind::Notice);
+    m_DeathCause.clear();
+}
+
+void GameManager::SetPlayerFrozen(bool frozen)
+{
+    if (Ordvane::Player* p = CurrentPlayer.get()) {
+        p->ViewLocked.Set(frozen);
+        if (frozen)
+            p->MoveInput.Set(Platform::Vector2(0.f));
+    }
 }
 
 void GameManager::Start()
@@ -173,6 +204,7 @@ void GameManager::Start()
 
     SetHudVisible(false);
     m_State = FlowState::Story;
+    SetPlayerFrozen(true);
     StartCoroutine("StartStory", StartStory());
     SetActive(Scene1Text.get(), false);
     SetActive(Scene2Text.get(), false);
@@ -258,6 +290,7 @@ void GameManager::StartGame()
     if (m_State != FlowState::Story)
         return;
     m_State = FlowState::Playing;
+    SetPlayerFrozen(false);
     StopCoroutine("StartStory");
     if (uiManager && uiManager->skipIntrobtn)
         uiManager->skipIntrobtn->SetActive(false);
@@ -318,6 +351,10 @@ bool GameManager::SetPlayerPosition()
             look->rotationX = look->rotationXtemp = 0.f;
         }
     }
+    // A death before play began (nothing should hurt the player then) costs no day: day 1 is
+    // still to come from the story.
+    if (m_State == FlowState::Story)
+        return true;
     if (dayCount < 3) {
         ShowCurrentDay();
         return true;
@@ -499,6 +536,11 @@ void GameManager::RegisterReportFields()
         };
     };
     RunReport::SetGameField("day", flow([](GameManager& g) { return g.dayCount; }));
+    RunReport::SetGameField("deaths", flow([](GameManager& g) { return g.m_Deaths; }));
+    RunReport::SetGameField("flow", flow([](GameManager& g) {
+        static constexpr const char* names[] = {"story", "playing", "extra_day_offer", "game_over", "won"};
+        return std::string(names[static_cast<int>(g.m_State)]);
+    }));
     RunReport::SetGameField("won", flow([](GameManager& g) { return g.m_State == FlowState::Won; }));
     RunReport::SetGameField("game_over", flow([](GameManager& g) { return g.m_State == FlowState::GameOver; }));
     RunReport::SetGameField("door_keys", flow([](GameManager& g) { return g.doorKeyCount; }));
@@ -529,6 +571,29 @@ void GameManager::RegisterReportFields()
         const ItemProperty::Value* ammo = item ? item->GetProperty("Ammo") : nullptr;
         return ammo ? json(static_cast<int>(ammo->Val().Current())) : json();
     }));
+    // Units of healing the player carries (medkits and bandages); left out without a heals manager.
+    RunReport::SetGameField("heals_left", player([](Ordvane::Player& p) {
+        auto* heals = p.GetComponentInChildren<Ordvane::HealsManager>(true);
+        return heals ? json(heals->HealsLeft()) : json();
+    }));
+    // Whether the held flashlight's beam shines; left out when no flashlight is held.
+    RunReport::SetGameField("flashlight_on", player([](Ordvane::Player& p) {
+        auto* flashlight = dynamic_cast<Ordvane::Flashlight*>(p.ActiveEquipmentItem.Get().get());
+        return flashlight ? json(flashlight->IsLit()) : json();
+    }));
+    // Items lying in the world, by name: active pickups within 60 m of the origin and above
+    // y = -2 (the house and its grounds); anything else counts as lost.
+    RunReport::SetGameField("world_items", [] {
+        json out = json::object();
+        for (ItemPickup* pickup : Platform::FindObjectsOfType<ItemPickup>()) {
+            const Platform::Vector3 at = pickup->transform()->position();
+            const bool home = at.y > -2.f && glm::length2(Platform::Vector2(at.x, at.z)) < 60.f * 60.f;
+            const std::string name = pickup->ItemInstance() ? pickup->ItemInstance()->Name() : std::string("?");
+            const std::string key = home ? name : "lost";
+            out[key] = out.value(key, 0) + 1;
+        }
+        return out;
+    });
     RunReport::SetGameField("position", player([](Ordvane::Player& p) {
         const Platform::Vector3 v = p.transform()->position();
         return std::vector<float>{v.x, v.y, v.z};

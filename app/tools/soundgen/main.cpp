@@ -720,6 +720,31 @@ Sound AmbientDrone()
     }, 241, 400.f, 0.9f);
 }
 
+// Wind at a window: a 12 s loop of moving band-passed noise, low whistles now and then.
+Sound WindWindow()
+{
+    const float len = 12.f;
+    return LoopedBed(len, [len](float t) {
+        const float whistle = std::max(0.f, std::sin(kTwoPi * t / len * 2.f)) * 0.12f;
+        return whistle * std::sin(kTwoPi * (8400.f / 12.f) * t);
+    }, 261, 520.f, 1.f);
+}
+
+// The hall clock: a tick and a softer, lower tock a second apart, looping every 2 s.
+Sound ClockTick()
+{
+    Sound s(Samples(2.f), 0.f);
+    Mix(s, Click(271, 3200.f, 1.f), 0.f, 1.f);
+    Mix(s, Thud(272, 700.f, 0.02f), 0.f, 0.3f);
+    Mix(s, Click(273, 2500.f, 0.7f), 1.f, 0.75f);
+    Mix(s, Thud(274, 560.f, 0.02f), 1.f, 0.25f);
+    s.resize(Samples(2.f));
+    s = Reverb(s, 0.4f, 0.25f, 0.3f);
+    s.resize(Samples(2.f));
+    Normalize(s, 0.7f);
+    return s;
+}
+
 Sound MenuBed()
 {
     const float len = 20.f;
@@ -778,6 +803,62 @@ struct Entry {
     std::function<Sound()> make;
 };
 
+Sound FlashlightClick(uint64_t seed, float hz)
+{
+    Sound s = Click(seed, hz);
+    Mix(s, Click(seed + 1, hz * 0.7f, 0.5f), 0.03f);
+    s.resize(Samples(0.15f), 0.f);
+    Normalize(s, 0.6f);
+    Declick(s);
+    return s;
+}
+
+Sound Whoosh(uint64_t seed, float seconds, float hz)
+{
+    Noise n(seed);
+    Sound air = WhiteNoise(n, seconds);
+    OnePole lp;
+    for (size_t i = 0; i < air.size(); ++i) { // the blade's air rises and falls through the swing
+        const float t = T(i);
+        lp.SetCutoff(300.f + hz * Hump(t, seconds));
+        air[i] = lp.Low(air[i]) * Hump(t, seconds);
+    }
+    Normalize(air, 0.7f);
+    Declick(air);
+    return air;
+}
+
+Sound Punch()
+{
+    Sound s = Whoosh(141, 0.2f, 1800.f);
+    Mix(s, Thud(142, 140.f, 0.06f), 0.12f, 0.6f);
+    Normalize(s, 0.75f);
+    Declick(s);
+    return s;
+}
+
+Sound BandageWrap()
+{
+    Sound s = Cloth(151, 0.5f, 1800.f);
+    Mix(s, Cloth(152, 0.45f, 2600.f), 0.45f, 0.8f);
+    Mix(s, Cloth(153, 0.4f, 2000.f), 0.9f, 0.7f);
+    Normalize(s, 0.7f);
+    Declick(s);
+    return s;
+}
+
+Sound MedkitOpen()
+{
+    Sound s = Click(161, 2800.f);
+    Mix(s, Click(162, 2400.f), 0.08f);
+    Mix(s, Cloth(163, 0.5f, 1600.f), 0.2f, 0.7f);
+    Mix(s, Click(164, 1900.f, 0.6f), 0.75f);
+    s.resize(Samples(1.0f), 0.f);
+    Normalize(s, 0.7f);
+    Declick(s);
+    return s;
+}
+
 std::vector<Entry> Catalogue()
 {
     std::vector<Entry> e;
@@ -824,7 +905,15 @@ std::vector<Entry> Catalogue()
     e.push_back({"heartbeat.wav", Heartbeat});
     e.push_back({"music_ambient.wav", AmbientDrone});
     e.push_back({"music_menu.wav", MenuBed});
+    e.push_back({"wind_window.wav", WindWindow});
+    e.push_back({"clock_tick.wav", ClockTick});
     e.push_back({"ui_click.wav", UiClick});
+    e.push_back({"flashlight_on.wav", [] { return FlashlightClick(131, 3200.f); }});
+    e.push_back({"flashlight_off.wav", [] { return FlashlightClick(133, 2600.f); }});
+    e.push_back({"knife_swing.wav", [] { return Whoosh(135, 0.3f, 3500.f); }});
+    e.push_back({"punch.wav", Punch});
+    e.push_back({"bandage_wrap.wav", BandageWrap});
+    e.push_back({"medkit_open.wav", MedkitOpen});
     e.push_back({"sting_win.wav", [] { return Sting({261.63f, 329.63f, 392.f, 523.25f}, 0.22f, 1.6f, 1.8f, 0.f); }});
     e.push_back({"sting_game_over.wav", [] { return Sting({392.f, 311.13f, 261.63f, 196.f}, 0.45f, 1.4f, 2.2f, 49.f); }});
     return e;
