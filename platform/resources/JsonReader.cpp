@@ -157,6 +157,19 @@ JsonResult ReadJson(std::string_view text, std::string_view fileName, bool allow
     return result;
 }
 
+nlohmann::json ReadJsonOrDiscarded(std::istream& in)
+{
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxJsonBytes)
+            return Json(Json::value_t::discarded);
+    }
+    JsonResult r = ReadJson(text, "");
+    return r.ok ? std::move(r.json) : Json(Json::value_t::discarded);
+}
+
 std::string JsonSnippet(const nlohmann::json& value, std::size_t maxChars)
 {
     std::string text;

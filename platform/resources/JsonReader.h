@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ inline constexpr std::size_t kMaxJsonBytes = 64u * 1024u * 1024u;
 // Parses `text`. `fileName` starts every error message ("settings file '/x/settings.json'" or
 // just the path). Comments are accepted only when `allowComments` (hand-written routes).
 JsonResult ReadJson(std::string_view text, std::string_view fileName, bool allowComments = false);
+
+// For callers that only need a document or nothing (the shell's own small state files): the
+// same bounded reader over a whole stream, giving a discarded value (is_discarded()) when the
+// text is not a document.
+nlohmann::json ReadJsonOrDiscarded(std::istream& in);
 
 // A short, single-line rendering of `value` for error messages: at most `maxChars` characters
 // (then "..."), never deeper than the parser allows, never throwing on invalid UTF-8.
