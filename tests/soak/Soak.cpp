@@ -67,7 +67,7 @@ void CollectButtons(const Json& j, std::vector<std::string>& out, int depth = 0)
 // Buttons that would end the run or leave the game (quit, links out of it) are not tapped.
 bool Tappable(const std::string& name)
 {
-    for (const char* no : {"Quit", "MoreGames", "Channel", "FirstGame", "SecondGame", "Rate", "Share", "Store"})
+    for (const char* no : {"Quit", "MoreGames", "Channel", "FirstGame", "SecondGame", "RateSubmit", "Share", "StoreBuy", "Open"})
         if (name.find(no) != std::string::npos)
             return false;
     return true;
@@ -97,7 +97,11 @@ Plan ReadPlan(const fs::path& content)
     for (const std::string& t : taps)
         if (Tappable(t))
             p.taps.push_back(t);
-    p.taps.push_back(kAdClose);
+    // Controls the shell makes at run time (in no content file): consent, store, rating,
+    // cross-promotion and advertisement panels, each closed or answered.
+    for (const char* made : {kAdClose, "ConsentAcceptButton", "ConsentDeclineButton", "CrossPromotionCloseButton",
+                             "RateLaterButton", "RewardVideoNotAvailableOkButton", "StoreCancelButton"})
+        p.taps.push_back(made);
     return p;
 }
 
@@ -111,6 +115,8 @@ Json MakeReplay(const Plan& plan, int frames, uint64_t seed)
     std::vector<std::pair<double, Json>> events;
     std::vector<bool> held(plan.buttons.size(), false);
     const double end = frames * 0.02 - 0.1;
+    // The first start asks for consent before anything else; answer it at once.
+    events.push_back({0.1, {{"ui", uniform(0, 1) < 0.5 ? "ConsentAcceptButton" : "ConsentDeclineButton"}}});
     for (double t = 0.2; t < end; t += uniform(0.04, 0.4)) {
         const double r = uniform(0, 1);
         const double at = Round(t);
