@@ -1,8 +1,10 @@
 #include "framework/core/GameManager.h"
 
+
 #include "framework/core/AdController.h"
 #include "framework/core/Player.h"
 #include "framework/core/PlayerSpawnPoints.h"
+#include "framework/equipment/core/EquipmentManager.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/ItemSlot.h"
 #include "framework/inventory/SaveableItem.h"
@@ -17,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Find.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -205,6 +208,11 @@ void GameManager::SetHudVisible(bool visible)
     SetActive(hudMain.get(), visible);
     if (mainCamera)
         mainCamera->setEnabled(visible);
+    // The first-person view (hands and the held item) is drawn by its own camera over whatever
+    // the world camera shows: the story and end screens must not show the hands.
+    for (EquipmentManager* equipment : Platform::FindObjectsOfType<EquipmentManager>(true))
+        if (Platform::Camera* view = equipment->ViewCamera())
+            view->setEnabled(visible);
 }
 
 void GameManager::FadeScreen(bool in)
