@@ -1,0 +1,117 @@
+#include "framework/equipment/modules/RevolverCyllinderCorrector.h"
+
+#include "framework/core/Player.h"
+#include "framework/equipment/handlers/EquipmentHandler.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+
+namespace Ordvane {
+
+using Platform::Vector3;
+
+HH_REGISTER_RECORD(Ordvane::RevolverCyllinderCorrector::CyllinderCorrector, RegisterCyllinderCorrectorFields)
+{
+    using S = RevolverCyllinderCorrector::CyllinderCorrector;
+    r.Field("CyllinderBoneName", &S::CyllinderBoneName);
+    r.Field("RotationPerShot", &S::RotationPerShot);
+    r.Field("RotationDelay", &S::RotationDelay);
+    r.Field("RotationSpeed", &S::RotationSpeed);
+    r.Field("ReloadResetCyllinderDelay", &S::ReloadResetCyllinderDelay);
+}
+
+HH_REGISTER_COMPONENT(RevolverCyllinderCorrector, FPEquipmentComponent)
+void RevolverCyllinderCorrector::RegisterType(Platform::TypeBuilder<RevolverCyllinderCorrector>& t)
+{
+    t.Field("m_CyllinderCorrector", &RevolverCyllinderCorrector::m_CyllinderCorrector);
+}
+
+void RevolverCyllinderCorrector::Start()
+{
+    m_Item = GetComponent<EquipmentItem>();
+    EquipmentItem* item = m_Item.get();
+    EquipmentHandler* handler = Handler();
+    if (!item)
+        return;
+    if (handler && !m_CyllinderCorrector.CyllinderBoneName.empty())
+        if (Platform::Transform* armature = handler->EquipSettings().Armature.get())
+            m_Cyllinder = armature->FindDeepChild(m_CyllinderCorrector.CyllinderBoneName);
+    if (Platform::Transform* cyllinder = m_Cyllinder.get())
+        m_RestRotation = cyllinder->localRotation();
+    item->CurrentAmmoInfo.AddChangeListener<&RevolverCyllinderCorrector::OnAmmoChanged>(this);
+    if (Ordvane::Player* player = Player()) {
+        player->Reload.AddStartListener<&RevolverCyllinderCorrector::OnReloadStart>(this);
+        m_ListenedPlayer = player;
+    }
+    m_LastAmmoAmount = item->CurrentAmmoInfo.Get().CurrentInMagazine;
+}
+
+void RevolverCyllinderCorrector::OnDestroy()
+{
+    if (EquipmentItem* item = m_Item.get())
+        item->CurrentAmmoInfo.RemoveChangeListener<&RevolverCyllinderCorrector::OnAmmoChanged>(this);
+    if (Ordvane::Player* player = m_ListenedPlayer.get())
+        player->Reload.RemoveStartListener<&RevolverCyllinderCorrector::OnReloadStart>(this);
+}
+
+bool RevolverCyllinderCorrector::IsHeld() const
+{
+    const Ordvane::Player* player = m_ListenedPlayer.get();
+    return player && m_Item && player->ActiveEquipmentItem.Get().get() == m_Item.get();
+}
+
+void RevolverCyllinderCorrector::OnAmmoChanged(const EquipmentItem::AmmoInfo& info)
+{
+    const Ordvane::Player* player = m_ListenedPlayer.get();
+    if (player && player->Reload.Active() && !IsHeld())
+        return;
+    if (info.CurrentInMagazine < m_LastAmmoAmount) {
+        // One turn at a time: a turn still under way ends at its target before the next begins.
+        if (m_Turning) {
+            StopCoroutine(m_TurnRoutine);
+            m_CyllinderRot = m_NewCyllinderRot;
+        }
+        m_TurnRoutine = StartCoroutine(Turn());
+    }
+    m_LastAmmoAmount = info.CurrentInMagazine;
+}
+
+Platform::Routine RevolverCyllinderCorrector::Turn()
+{
+    m_Turning = true;
+    co_await Platform::WaitForSeconds(m_CyllinderCorrector.RotationDelay);
+    m_NewCyllinderRot = m_CyllinderRot + m_CyllinderCorrector.RotationPerShot;
+    while (Platform::Math::SqrMagnitude(m_NewCyllinderRot - m_CyllinderRot) >= 1e-10f) {
+        co_await Platform::WaitForEndOfFrame();
+        const float t = std::clamp(m_CyllinderCorrector.RotationSpeed * Platform::Time::deltaTime(), 0.f, 1.f);
+        m_CyllinderRot += (m_NewCyllinderRot - m_CyllinderRot) * t;
+    }
+    m_CyllinderRot = m_NewCyllinderRot;
+    m_Turning = false;
+}
+
+void RevolverCyllinderCorrector::OnReloadStart()
+{
+    if (IsHeld())
+        StartCoroutine(ResetAfterReload());
+}
+
+Platform::Routine RevolverCyllinderCorrector::ResetAfterReload()
+{
+    co_await Platform::WaitForSeconds(m_CyllinderCorrector.ReloadResetCyllinderDelay);
+    if (m_Turning) {
+        StopCoroutine(m_TurnRoutine);
+        m_Turning = false;
+    }
+    m_CyllinderRot = m_NewCyllinderRot = Vector3(0.f);
+}
+
+void RevolverCyllinderCorrector::LateUpdate()
+{
+    // The cylinder part is not animated: its rest pose stands in for the animated pose.
+    if (Platform::Transform* cyllinder = m_Cyllinder.get(); cyllinder && IsHeld())
+        cyllinder->setLocalRotation(m_RestRotation * Platform::Math::Euler(m_CyllinderRot));
+}
+
+} // namespace Ordvane
