@@ -21,7 +21,7 @@ HH_REGISTER_RECORD(Ordvane::RevolverCyllinderCorrector::CyllinderCorrector, Regi
     r.Field("ReloadResetCyllinderDelay", &S::ReloadResetCyllinderDelay);
 }
 
-HH_REGISTER_COMPONENT(RevolverCyllinderCorrector, FPEquipmentComponent)
+HH_REGISTER_COMPONENT(RevolverCyllinderCorrector, EquipmentCorrector)
 void RevolverCyllinderCorrector::RegisterType(Platform::TypeBuilder<RevolverCyllinderCorrector>& t)
 {
     t.Field("m_CyllinderCorrector", &RevolverCyllinderCorrector::m_CyllinderCorrector);
@@ -29,7 +29,7 @@ void RevolverCyllinderCorrector::RegisterType(Platform::TypeBuilder<RevolverCyll
 
 void RevolverCyllinderCorrector::Start()
 {
-    m_Item = GetComponent<EquipmentItem>();
+    EquipmentCorrector::Start();
     EquipmentItem* item = m_Item.get();
     EquipmentHandler* handler = Handler();
     if (!item)
@@ -39,30 +39,12 @@ void RevolverCyllinderCorrector::Start()
             m_Cyllinder = armature->FindDeepChild(m_CyllinderCorrector.CyllinderBoneName);
     if (Platform::Transform* cyllinder = m_Cyllinder.get())
         m_RestRotation = cyllinder->localRotation();
-    item->CurrentAmmoInfo.AddChangeListener<&RevolverCyllinderCorrector::OnAmmoChanged>(this);
-    if (Ordvane::Player* player = Player()) {
-        player->Reload.AddStartListener<&RevolverCyllinderCorrector::OnReloadStart>(this);
-        m_ListenedPlayer = player;
-    }
     m_LastAmmoAmount = item->CurrentAmmoInfo.Get().CurrentInMagazine;
-}
-
-void RevolverCyllinderCorrector::OnDestroy()
-{
-    if (EquipmentItem* item = m_Item.get())
-        item->CurrentAmmoInfo.RemoveChangeListener<&RevolverCyllinderCorrector::OnAmmoChanged>(this);
-    if (Ordvane::Player* player = m_ListenedPlayer.get())
-        player->Reload.RemoveStartListener<&RevolverCyllinderCorrector::OnReloadStart>(this);
-}
-
-bool RevolverCyllinderCorrector::IsHeld() const
-{
-    const Ordvane::Player* player = m_ListenedPlayer.get();
-    return player && m_Item && player->ActiveEquipmentItem.Get().get() == m_Item.get();
 }
 
 void RevolverCyllinderCorrector::OnAmmoChanged(const EquipmentItem::AmmoInfo& info)
 {
+    EquipmentCorrector::OnAmmoChanged(info);
     const Ordvane::Player* player = m_ListenedPlayer.get();
     if (player && player->Reload.Active() && !IsHeld())
         return;
@@ -93,6 +75,7 @@ Platform::Routine RevolverCyllinderCorrector::Turn()
 
 void RevolverCyllinderCorrector::OnReloadStart()
 {
+    EquipmentCorrector::OnReloadStart();
     if (IsHeld())
         StartCoroutine(ResetAfterReload());
 }
@@ -109,6 +92,7 @@ Platform::Routine RevolverCyllinderCorrector::ResetAfterReload()
 
 void RevolverCyllinderCorrector::LateUpdate()
 {
+    EquipmentCorrector::LateUpdate();
     // The cylinder part is not animated: its rest pose stands in for the animated pose.
     if (Platform::Transform* cyllinder = m_Cyllinder.get(); cyllinder && IsHeld())
         cyllinder->setLocalRotation(m_RestRotation * Platform::Math::Euler(m_CyllinderRot));

@@ -4,14 +4,14 @@
 // second, and a reload sets it back to its rest pose. One turn routine runs at a time: a shot
 // during a turn first snaps the cylinder to the turn's target, so turns add up exactly and
 // never fall short. The cylinder is a part below the rig's armature found by name; its pose is
-// written after all updates of every frame while this weapon is held.
-#include "framework/core/LivingEntityComponent.h"
-#include "framework/equipment/types/EquipmentItem.h"
+// written after all updates of every frame while this weapon is held. The cartridges and moving
+// parts of EquipmentCorrector work as on any firearm.
+#include "framework/equipment/modules/EquipmentCorrector.h"
 #include "platform/scene/Routine.h"
 
 namespace Ordvane {
 
-class RevolverCyllinderCorrector : public FPEquipmentComponent {
+class RevolverCyllinderCorrector : public EquipmentCorrector {
     HH_COMPONENT(RevolverCyllinderCorrector)
 public:
     struct CyllinderCorrector {
@@ -30,20 +30,18 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override;
+
+protected:
+    void OnAmmoChanged(const EquipmentItem::AmmoInfo& info) override;
+    void OnReloadStart() override;
 
 private:
-    void OnAmmoChanged(const EquipmentItem::AmmoInfo& info);
-    void OnReloadStart();
-    bool IsHeld() const;
     Platform::Routine Turn();
     Platform::Routine ResetAfterReload();
 
     CyllinderCorrector m_CyllinderCorrector;
     Platform::Ref<Platform::Transform> m_Cyllinder;
     Platform::Quaternion m_RestRotation{1.f, 0.f, 0.f, 0.f};
-    Platform::Ref<EquipmentItem> m_Item;
-    Platform::Ref<Ordvane::Player> m_ListenedPlayer;
     Platform::Vector3 m_CyllinderRot{0.f}, m_NewCyllinderRot{0.f};
     int m_LastAmmoAmount = 0;
     Platform::RoutineHandle m_TurnRoutine;
