@@ -74,6 +74,21 @@ void RecoilForce::PlayRecoilForce(float forceMultiplier, Spring* rotSpring, Spri
                             Distribution);
 }
 
+float WeaponRecoil::ReduceTowardZero(float recoil, float change)
+{
+    // A plain max with 0 (the positive-kick form) would wipe a negative remembered recoil.
+    const float next = recoil + change;
+    const bool flipped = (next > 0.f && recoil < 0.f) || (next < 0.f && recoil > 0.f);
+    return (next == 0.f || flipped) ? 0.f : next;
+}
+
+Platform::Vector2 WeaponRecoil::ReturnRate(const Platform::Vector2& recoilToAdd, float span, float frameTime)
+{
+    if (span > 0.f)
+        return recoilToAdd / span;
+    return recoilToAdd / std::max(frameTime, 1e-6f);
+}
+
 void WeaponRecoil::Start()
 {
     m_AttachedWeapon = GetComponent<ProjectileBasedWeapon>();
@@ -198,19 +213,12 @@ void WeaponRecoil::Update()
     const MouseLook* look = manager ? manager->MouseLook() : nullptr;
     const Vector2 last = look ? look->LastMovement() : Vector2(0.f);
     auto sign = [](float v) { return v >= 0.f ? 1.f : -1.f; };
-    // Moves a remembered recoil toward zero by `change`, stopping at zero rather than crossing
-    // it (for either sign of the kick; a plain max with 0 would wipe a negative one).
-    auto reduce = [&](float recoil, float change) {
-        const float next = recoil + change;
-        return (next == 0.f || sign(next) != sign(recoil)) ? 0.f : next;
-    };
+    auto reduce = &WeaponRecoil::ReduceTowardZero;
 
     if (m_ReturnDueTime >= 0.f && now >= m_ReturnDueTime) {
         m_ReturnDueTime = -1.f;
         m_RecoilControlLerper.Reset();
-        const float span = m_CameraRecoil.RecoilControlDuration * (now - m_RecoilStartTime);
-        // A zero return time returns everything at once rather than dividing by zero.
-        m_RecoilFrameRemove = span > 0.f ? m_RecoilToAdd / span : m_RecoilToAdd / std::max(dt, 1e-6f);
+        m_RecoilFrameRemove = ReturnRate(m_RecoilToAdd, m_CameraRecoil.RecoilControlDuration * (now - m_RecoilStartTime), dt);
         m_RecoilControlActive = true;
     }
 

@@ -64,6 +64,13 @@ public:
     bool RecoilControlActive() const { return m_RecoilControlActive; }
     Platform::Vector2 RecoilToAdd() const { return m_RecoilToAdd; }
 
+    // Moves a remembered recoil toward zero by `change`, stopping at zero rather than crossing
+    // it, whatever the sign of the kick.
+    static float ReduceTowardZero(float recoil, float change);
+    // Degrees per second that return `recoilToAdd` over `span` seconds; a span of zero or less
+    // returns it all within the frame of `frameTime` seconds instead of dividing by zero.
+    static Platform::Vector2 ReturnRate(const Platform::Vector2& recoilToAdd, float span, float frameTime);
+
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -6,6 +6,7 @@
 #include "framework/equipment/core/EquipmentManager.h"
 #include "framework/equipment/handlers/EquipmentHandler.h"
 #include "framework/equipment/modules/RevolverCyllinderCorrector.h"
+#include "framework/equipment/physics/WeaponRecoil.h"
 #include "framework/equipment/physics/EquipmentPhysics.h"
 #include "framework/equipment/physics/EquipmentPhysicsHandler.h"
 #include "framework/equipment/types/EquipmentItem.h"
@@ -19,6 +20,8 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Ordvane;
 using namespace Platform;
@@ -180,6 +183,35 @@ TEST_F(WeaponMotion, TheRevolverCylinderTurnsSixtyDegreesPerShotAndResetsOnReloa
     ASSERT_TRUE(player->Reload.TryStart());
     RunFor(1.f);
     EXPECT_EQ(corrector->CyllinderRotation(), Vector3(0.f));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WeaponRecoilReturn, TheRememberedRecoilShrinksTowardZeroAndStopsThere)
+{
+    struct Case {
+        float recoil, change, expected;
+    } cases[] = {
+        {-3.f, 1.f, -2.f},  // a kick up is remembered as negative and shrinks toward zero
+        {-3.f, 5.f, 0.f},   // and stops at zero instead of crossing it
+        {3.f, -1.f, 2.f},   // the same for the other sign
+        {3.f, -3.f, 0.f},
+        {2.f, 1.f, 3.f},    // a change away from zero adds (the player looked with the kick)
+        {0.f, 0.f, 0.f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(WeaponRecoil::ReduceTowardZero(c.recoil, c.change), c.expected) << c.recoil << " " << c.change;
+}
+
+TEST(WeaponRecoilReturn, AZeroReturnTimeReturnsAtOnceWithoutDividingByZero)
+{
+    const Vector2 rate = WeaponRecoil::ReturnRate({-2.f, 1.f}, 0.f, 0.02f);
+    EXPECT_TRUE(std::isfinite(rate.x) && std::isfinite(rate.y));
+    // One frame of that rate removes the whole remembered recoil.
+    EXPECT_FLOAT_EQ(WeaponRecoil::ReduceTowardZero(-2.f, -0.02f * rate.x), 0.f);
+    EXPECT_EQ(WeaponRecoil::ReturnRate({-2.f, 1.f}, 4.f, 0.02f), Vector2(-0.5f, 0.25f));
 }
 
 } // namespace
