@@ -3,6 +3,9 @@
 // magazine per reload. The rifle and its rounds are handed to the player after the story; the
 // pouch is topped up so the fire never stops for want of ammunition.
 #include "framework/core/Player.h"
+#include "framework/equipment/database/FPItemDatabase.h"
+#include "framework/equipment/handlers/EquipmentHandler.h"
+#include "framework/equipment/types/ProjectileBasedWeapon.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/ItemContainerFlags.h"
 #include "framework/inventory/ItemSlot.h"
@@ -23,6 +26,9 @@ void BM_FullAutoFrame(benchmark::State& state)
 {
     using namespace Platform;
     Engine::Shutdown();
+    // The benchmark runs more than once per process and each shutdown drops the loaded
+    // templates: the first-person database must be read again with them.
+    Ordvane::FPItemDatabase::ResetDefault();
     Physics::Install();
     Navigation::Install();
     UI::Install();
@@ -45,8 +51,21 @@ void BM_FullAutoFrame(benchmark::State& state)
     for (int i = 0; holster && i < holster->Count(); ++i)
         if (holster->Slot(i)->HasItem() && holster->Slot(i)->Item()->Name() == "Rifle")
             player->EquipItem.Try(holster->Slot(i)->Item(), true);
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 120; ++i)
         Engine::Frame(dt);
+    auto* handler = go->GetComponentInChildren<Ordvane::EquipmentHandler>(true);
+    auto* rifle = handler ? dynamic_cast<Ordvane::ProjectileBasedWeapon*>(handler->CurrentItem()) : nullptr;
+    if (!rifle) {
+        state.SkipWithError("the rifle is not in the hands");
+        return;
+    }
+    if (rifle->SelectedFireMode != static_cast<int>(Ordvane::FireMode::FullAuto)) {
+        player->ChangeFireMode.Try(); // semi-automatic -> full auto
+        for (int i = 0; i < 30; ++i)
+            Engine::Frame(dt);
+    }
+    int64_t rays = 0;
+    rifle->WeaponShoot.AddListener([&rays](const Platform::RayHit&) { ++rays; });
     int frame = 0;
     for (auto _ : state) {
         player->UseContinuously.Try();
@@ -57,6 +76,8 @@ void BM_FullAutoFrame(benchmark::State& state)
             state.ResumeTiming();
         }
     }
+    // Rays cast per simulated second: shows the rifle kept firing through the measurement.
+    state.counters["shots_per_game_s"] = static_cast<double>(rays) / (static_cast<double>(frame) * dt);
     state.counters["objects"] = static_cast<double>(SceneManager::GetActiveScene()->objectCount());
     Engine::Shutdown();
     UI::Uninstall();
