@@ -5,6 +5,7 @@
 #include "framework/core/Player.h"
 #include "framework/equipment/core/EquipmentManager.h"
 #include "framework/equipment/handlers/EquipmentHandler.h"
+#include "framework/equipment/modules/EquipmentCorrector.h"
 #include "framework/equipment/modules/RevolverCyllinderCorrector.h"
 #include "framework/equipment/physics/WeaponRecoil.h"
 #include "framework/equipment/physics/EquipmentPhysics.h"
@@ -212,6 +213,59 @@ TEST(WeaponRecoilReturn, AZeroReturnTimeReturnsAtOnceWithoutDividingByZero)
     // One frame of that rate removes the whole remembered recoil.
     EXPECT_FLOAT_EQ(WeaponRecoil::ReduceTowardZero(-2.f, -0.02f * rate.x), 0.f);
     EXPECT_EQ(WeaponRecoil::ReturnRate({-2.f, 1.f}, 4.f, 0.02f), Vector2(-0.5f, 0.25f));
+}
+
+} // namespace
+
+namespace {
+
+class WeaponEffects : public WeaponMotion {
+protected:
+    ObjectPool* Pool(const char* templatePath)
+    {
+        GameObject* prefab = SceneLoader::LoadTemplate(templatePath);
+        return prefab ? PoolingManager::Instance()->GetPool(PoolingManager::PoolIdOf(prefab)) : nullptr;
+    }
+};
+
+TEST_F(WeaponEffects, AShotgunBlastGivesATracerPerPelletButOneFlashAndOneShell)
+{
+    Hold(2);
+    ASSERT_TRUE(player->UseOnce.Try());
+    RunFor(0.6f); // the shell leaves after the pump
+    ObjectPool* tracers = Pool("templates/Effects/Tracer.json");
+    ObjectPool* flashes = Pool("templates/Effects/MuzzleFlash.json");
+    ObjectPool* shells = Pool("templates/Effects/Shell_Shotgun.json");
+    ASSERT_TRUE(tracers && flashes && shells);
+    EXPECT_EQ(tracers->InUseCount(), 8);
+    EXPECT_EQ(flashes->InUseCount(), 1);
+    EXPECT_EQ(shells->InUseCount(), 1);
+}
+
+TEST_F(WeaponEffects, ThePistolSlideLocksBackOnTheLastRoundAndClosesOnReload)
+{
+    Hold(0);
+    auto* corrector = handler->CurrentItem()->GetComponent<EquipmentCorrector>();
+    ASSERT_NE(corrector, nullptr);
+    Transform* slide = handler->EquipSettings().Armature->FindDeepChild("Slide");
+    ASSERT_NE(slide, nullptr);
+    const Vector3 rest = slide->localPosition();
+    for (int shot = 0; shot < 12; ++shot) {
+        RunFor(0.3f);
+        ASSERT_TRUE(player->UseOnce.Try()) << shot;
+    }
+    RunFor(0.2f); // past the 0.05 s to the empty pose, before any automatic reload
+    EXPECT_TRUE(corrector->WeaponIsEmpty());
+    EXPECT_LT(slide->localPosition().z, rest.z - 0.02f) << "held back while empty";
+    // The reload starts on its own shortly after the last round, or on the reload button.
+    for (int i = 0; i < 50 && !player->Reload.Active(); ++i) {
+        player->Reload.TryStart();
+        Step(1);
+    }
+    ASSERT_TRUE(player->Reload.Active());
+    Step(1);
+    EXPECT_FALSE(corrector->WeaponIsEmpty());
+    EXPECT_NEAR(slide->localPosition().z, rest.z, 1e-5f) << "forward at once when the reload starts";
 }
 
 } // namespace
