@@ -45,6 +45,8 @@ void Render::SetKeepLastFrame(bool keep)
         g_System->keepLastFrame = keep;
 }
 
+bool Render::KeepsLastFrame() { return g_System && g_System->keepLastFrame; }
+
 const Image& Render::LastFrame() { return g_System ? g_System->lastFrame() : g_NoImage; }
 
 bool Render::SaveScreenshot(const std::string& path)

@@ -40,6 +40,7 @@ public:
     // When on, the end of every frame copies the finished frame (scene and ImGui) for
     // SaveScreenshot: costs one read-back per frame.
     static void SetKeepLastFrame(bool keep);
+    static bool KeepsLastFrame();
     static const Image& LastFrame();
     // Writes the kept last frame as PNG, or the back buffer now when none was kept. False (and an
     // error naming the file) when nothing was rendered or the file cannot be written.

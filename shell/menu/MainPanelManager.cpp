@@ -59,6 +59,9 @@ void MainPanelManager::OnDestroy()
 {
     if (s_Instance.get() == this)
         s_Instance = nullptr;
+    // The menu's banner does not follow the player into the house.
+    if (Ordvane::AdController* ads = Ordvane::AdController::instance())
+        ads->HideBannerAd();
 }
 
 void MainPanelManager::Start()

@@ -88,8 +88,10 @@ TEST_F(Launch, TappingPlayReachesTheGame)
 
 TEST_F(Launch, HomeFromThePauseMenuReturnsToTheMenuWithoutTheSplash)
 {
-    // Into the game, past its story, pause (the pause shows an interstitial stand-in), home.
-    const std::string replay = Replay(R"({"t": 9.0, "ui": "PlayButton"},
+    // Consent answered on the first screen; into the game, past its story, pause (the pause
+    // shows an interstitial stand-in), home.
+    const std::string replay = Replay(R"({"t": 0.5, "ui": "ConsentDeclineButton"},
+        {"t": 9.0, "ui": "PlayButton"},
         {"t": 10.5, "ui": "SkipIntroButton"},
         {"t": 13.0, "ui": "PauseButton"},
         {"t": 13.3, "ui": "TestAdCloseButton"},
