@@ -52,6 +52,9 @@ void RevolverCyllinderCorrector::OnAmmoChanged(const EquipmentItem::AmmoInfo& in
         // One turn at a time: a turn still under way ends at its target before the next begins.
         if (m_Turning) {
             StopCoroutine(m_TurnRoutine);
+            // A turn still waiting out its delay is owed in full, like one under way.
+            if (m_TurnWaiting)
+                m_NewCyllinderRot = m_CyllinderRot + m_CyllinderCorrector.RotationPerShot;
             m_CyllinderRot = m_NewCyllinderRot;
         }
         m_TurnRoutine = StartCoroutine(Turn());
@@ -62,7 +65,9 @@ void RevolverCyllinderCorrector::OnAmmoChanged(const EquipmentItem::AmmoInfo& in
 Platform::Routine RevolverCyllinderCorrector::Turn()
 {
     m_Turning = true;
+    m_TurnWaiting = true;
     co_await Platform::WaitForSeconds(m_CyllinderCorrector.RotationDelay);
+    m_TurnWaiting = false;
     m_NewCyllinderRot = m_CyllinderRot + m_CyllinderCorrector.RotationPerShot;
     while (Platform::Math::SqrMagnitude(m_NewCyllinderRot - m_CyllinderRot) >= 1e-10f) {
         co_await Platform::WaitForEndOfFrame();
@@ -85,7 +90,7 @@ Platform::Routine RevolverCyllinderCorrector::ResetAfterReload()
     co_await Platform::WaitForSeconds(m_CyllinderCorrector.ReloadResetCyllinderDelay);
     if (m_Turning) {
         StopCoroutine(m_TurnRoutine);
-        m_Turning = false;
+        m_Turning = m_TurnWaiting = false;
     }
     m_CyllinderRot = m_NewCyllinderRot = Vector3(0.f);
 }

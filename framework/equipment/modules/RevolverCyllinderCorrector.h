@@ -45,7 +45,8 @@ private:
     Platform::Vector3 m_CyllinderRot{0.f}, m_NewCyllinderRot{0.f};
     int m_LastAmmoAmount = 0;
     Platform::RoutineHandle m_TurnRoutine;
-    bool m_Turning = false;
+    bool m_Turning = false;     // a turn routine runs
+    bool m_TurnWaiting = false; // ... and is still in its RotationDelay
 };
 
 } // namespace Ordvane
