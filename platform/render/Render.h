@@ -53,6 +53,11 @@ public:
     // Frame-time overlay (frame ms, draw calls, triangles); F3 toggles it.
     static void SetOverlayVisible(bool visible);
     static bool OverlayVisible();
+
+    // The player's brightness: the lit world's colours c become c^(1 / brightness), so black
+    // stays black and the dim lifts (1 = as lit; kept in 0.5..2). Kept without a renderer too.
+    static void SetBrightness(float brightness);
+    static float Brightness();
 };
 
 } // namespace Platform

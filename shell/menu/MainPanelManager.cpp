@@ -142,7 +142,7 @@ void MainPanelManager::PanelAnim(int newPanel)
     nextPanel = panel(newPanel);
 
     const std::string name = nextPanel ? nextPanel->name() : std::string();
-    Log::Error("Panel in " + name);
+    Log::Message("Panel in " + name); // a panel switch is an ordinary action, not an error
     if (name == "Settings" || name == "Play Story" || name == "Help" || name == "Exit Game")
         Log::Message("Ad At " + name);
 
