@@ -331,7 +331,9 @@ void EquipmentPhysicsHandler::AddNoise(const EquipmentMotionState& state)
     const NoiseModule& n = state.Noise;
     if (n.PosNoiseAmplitude == Vector3(0.f) || n.RotNoiseAmplitude == Vector3(0.f))
         return;
-    const float j = Platform::Random::Range(0.f, n.MaxJitter);
+    // A zero jitter range is a single point: no draw, so idle motion leaves the shared random
+    // sequence (item rolls, heals, ghosts) as it was.
+    const float j = n.MaxJitter > 0.f ? Platform::Random::Range(0.f, n.MaxJitter) : 0.f;
     const float t = Platform::Time::time() * n.NoiseSpeed;
     auto perlin = [t](float u) { return Platform::Noise::Perlin(u, t) - 0.5f; };
     const Vector3 noise(perlin(j), perlin(j + 1.f), perlin(j + 2.f));
