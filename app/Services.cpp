@@ -3,6 +3,8 @@
 #include "app/Autopilot.h"
 
 #include "framework/player/PlayerInput_PC.h"
+#include "framework/core/AdController.h"
+#include "platform/app/AppLifecycle.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
@@ -21,7 +23,26 @@ namespace HollowHouse {
 
 namespace {
 std::unique_ptr<Platform::Window> g_Window;
+
+// Back in sight after the background or a minimise: a phone may have dropped the GL context
+// (rebuilt from the CPU copies), and the return shows the app-open advertisement.
+void OnAppStateChanged(Platform::AppState from, Platform::AppState to)
+{
+    if (from != Platform::AppState::Hidden || to == Platform::AppState::Hidden)
+        return;
+    if (g_Window && g_Window->ContextLost()) {
+        Platform::Log::Warning("The GL context was lost in the background; rebuilding it");
+        Platform::Render::Uninstall();
+        std::string error;
+        if (!g_Window->RecreateContext(error))
+            Platform::Log::Errorf("Cannot draw any more: {}", error);
+        else
+            Platform::Render::Install(*g_Window);
+    }
+    if (Ordvane::AdController* ads = Ordvane::AdController::instance())
+        ads->ShowAppOpenAd();
 }
+} // namespace
 
 void RegisterServices()
 {
@@ -51,9 +72,11 @@ void RegisterServices()
                 return false;
             if (!o.screenshot.empty())
                 Platform::Render::SetKeepLastFrame(true);
+            Platform::AppLifecycle::AddListener(&g_Window, OnAppStateChanged);
             return true;
         },
         [] {
+            Platform::AppLifecycle::RemoveListeners(&g_Window);
             const auto& o = Application::Options();
             if (g_Window && !o.screenshot.empty())
                 Platform::Render::SaveScreenshot(o.screenshot);
