@@ -3,7 +3,6 @@
 #include "app/Autopilot.h"
 
 #include "framework/player/PlayerInput_PC.h"
-#include "framework/core/AdController.h"
 #include "platform/app/AppLifecycle.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
@@ -39,8 +38,9 @@ void OnAppStateChanged(Platform::AppState from, Platform::AppState to)
         else
             Platform::Render::Install(*g_Window);
     }
-    if (Ordvane::AdController* ads = Ordvane::AdController::instance())
-        ads->ShowAppOpenAd();
+    // Back in front after the background (phone) or a minimised window (desktop): the shell's
+    // app-open advertisement.
+    Shell::OnAppReturnedToForeground();
 }
 } // namespace
 
@@ -86,14 +86,7 @@ void RegisterServices()
         [] {
             if (!g_Window)
                 return true;
-            g_Window->PollEvents([](const SDL_Event& e) {
-                Platform::Input::HandleEvent(e);
-                // Back in front after the background (phone) or a minimised window (desktop):
-                // the shell's app-open advertisement.
-                if (e.type == SDL_APP_DIDENTERFOREGROUND
-                    || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED))
-                    Shell::OnAppReturnedToForeground();
-            });
+            g_Window->PollEvents([](const SDL_Event& e) { Platform::Input::HandleEvent(e); });
             return !g_Window->ShouldClose();
         },
         [] {
