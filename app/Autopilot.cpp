@@ -36,7 +36,7 @@ using Platform::Vector2;
 using Platform::Vector3;
 using nlohmann::json;
 
-enum class Kind { Wait, Ui, Select, Press, Walk, Use, Quit };
+enum class Kind { Wait, Ui, Select, Press, Walk, Use, Aim, WaitGhost, Quit };
 
 struct RouteStep {
     Kind kind = Kind::Wait;
@@ -48,6 +48,7 @@ struct RouteStep {
     float after = 0.5f;                // use: seconds to wait after letting go
     float near = 1.5f;                 // walk/use: horizontal metres from the target that count as there
     int slot = 0;                      // select: the number key
+    bool ghost = false;                // aim: at the nearest live ghost instead of a point or object
 };
 
 // Route-wide switches.
@@ -348,6 +349,23 @@ std::optional<Sighting> VisibleGhost(Ordvane::Player& p)
     return best;
 }
 
+// The live ghost nearest the player (straight-line), or null.
+GhostController* NearestGhost(Ordvane::Player& p)
+{
+    GhostController* best = nullptr;
+    float bestDistance = 0.f;
+    for (GhostController* g : Platform::FindObjectsOfType<GhostController>()) {
+        if (g->deathState)
+            continue;
+        const float d = glm::length(g->transform()->position() - p.transform()->position());
+        if (!best || d < bestDistance) {
+            best = g;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 // Rounds in the held gun's magazine, or nothing when the held item is not a gun.
 std::optional<int> HeldRounds(Ordvane::Player& p)
 {
@@ -549,11 +567,38 @@ bool ParseStep(const json& j, RouteStep& out, std::string& error)
         return number("near", out.near, 0.f, 20.f) && number("hold", out.seconds, 0.f, 10.f) &&
                number("after", out.after, 0.f, 60.f);
     }
+    if (j.contains("aim")) {
+        out.kind = Kind::Aim;
+        out.seconds = 5.f;
+        const json& t = j["aim"];
+        if (t.is_string() && t == "ghost")
+            out.ghost = true;
+        else if (t.is_string())
+            out.target = t;
+        else if (!ReadVector(t, out.offset)) {
+            error = "'aim' must be \"ghost\", an object path or [x, y, z]";
+            return false;
+        }
+        if (!out.ghost && out.target.empty()) {
+            out.point = out.offset;
+            out.offset = Vector3(0.f);
+        }
+        if (j.contains("offset") && !ReadVector(j["offset"], out.offset)) {
+            error = "'offset' must be [x, y, z]";
+            return false;
+        }
+        return number("timeout", out.seconds, 0.f, 60.f);
+    }
+    if (j.contains("waitGhost")) {
+        out.kind = Kind::WaitGhost;
+        out.seconds = 30.f;
+        return number("waitGhost", out.near, 0.f, 50.f) && number("timeout", out.seconds, 0.f, 600.f);
+    }
     if (j.contains("quit")) {
         out.kind = Kind::Quit;
         return true;
     }
-    error = "expected one of wait, ui, select, press, walk, use, quit";
+    error = "expected one of wait, ui, select, press, walk, use, aim, waitGhost, quit";
     return false;
 }
 
@@ -638,6 +683,43 @@ void RunStep(Ordvane::Player* p)
             NextStep();
         }
         return;
+    case Kind::Aim: {
+        if (!p)
+            return;
+        SendStick({0.f, 0.f});
+        Vector3 aim{0.f};
+        if (step.ghost) {
+            GhostController* g = NearestGhost(*p);
+            if (!g)
+                return Fail("no live ghost to aim at");
+            aim = g->transform()->position();
+        } else if (step.point) {
+            aim = *step.point;
+        } else {
+            GameObject* target = FindPath(step.target, std::nullopt);
+            if (!target)
+                return Fail(fmt::format("no active object '{}'", step.target));
+            aim = AimPointOf(*target);
+        }
+        if (AimAt(*p, aim + step.offset) < 0.5f)
+            return NextStep();
+        if (inStep > step.seconds)
+            return Fail("could not turn to the aim point");
+        return;
+    }
+    case Kind::WaitGhost: {
+        if (!p)
+            return;
+        SendStick({0.f, 0.f});
+        if (GhostController* g = NearestGhost(*p);
+            g && Horizontal(g->transform()->position(), p->transform()->position()) <= step.near) {
+            Platform::Log::Messagef("autopilot: ghost '{}' within {:.1f} m", g->gameObject()->name(), step.near);
+            return NextStep();
+        }
+        if (inStep > step.seconds)
+            return Fail(fmt::format("no ghost came within {:.1f} m", step.near));
+        return;
+    }
     case Kind::Quit:
         SendStick({0.f, 0.f});
         Platform::Engine::Quit();
