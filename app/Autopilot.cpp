@@ -349,13 +349,21 @@ std::optional<Sighting> VisibleGhost(Ordvane::Player& p)
     return best;
 }
 
-// The live ghost nearest the player (straight-line), or null.
+// The live ghost in sight (its body seen from the player's eye, whatever the view's direction)
+// nearest the player, or null.
 GhostController* NearestGhost(Ordvane::Player& p)
 {
     GhostController* best = nullptr;
     float bestDistance = 0.f;
+    const Vector3 eye = ViewOf(p)->position();
     for (GhostController* g : Platform::FindObjectsOfType<GhostController>()) {
         if (g->deathState)
+            continue;
+        const Vector3 body = g->transform()->position() + Vector3(0.f, 1.1f, 0.f);
+        const float len = glm::length(body - eye);
+        Platform::RayHit hit;
+        if (len > 1e-3f && Cast(eye, (body - eye) / len, len, hit) &&
+            !(hit.collider && IsBelow(hit.collider->transform(), g->transform())))
             continue;
         const float d = glm::length(g->transform()->position() - p.transform()->position());
         if (!best || d < bestDistance) {
@@ -711,9 +719,10 @@ void RunStep(Ordvane::Player* p)
         if (!p)
             return;
         SendStick({0.f, 0.f});
-        if (GhostController* g = NearestGhost(*p);
-            g && Horizontal(g->transform()->position(), p->transform()->position()) <= step.near) {
-            Platform::Log::Messagef("autopilot: ghost '{}' within {:.1f} m", g->gameObject()->name(), step.near);
+        if (GhostController* g = NearestGhost(*p); g && glm::length(g->transform()->position() - p->transform()->position()) <= step.near) {
+            const Vector3 at = g->transform()->position();
+            Platform::Log::Messagef("autopilot: ghost '{}' within {:.1f} m, at ({:.2f}, {:.2f}, {:.2f})", g->gameObject()->name(),
+                                    step.near, at.x, at.y, at.z);
             return NextStep();
         }
         if (inStep > step.seconds)

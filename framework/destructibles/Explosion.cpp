@@ -4,9 +4,11 @@
 #include "framework/core/LivingEntity.h"
 #include "framework/damage/IDamageable.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/SceneLoader.h"
@@ -28,6 +30,7 @@ void Explosion::RegisterType(TypeBuilder<Explosion>& t)
     t.Field("m_Scale", &Explosion::m_Scale);
     t.Field("m_Effect", &Explosion::m_Effect);
     t.Field("m_EffectLifetime", &Explosion::m_EffectLifetime);
+    t.Field("m_FlashDuration", &Explosion::m_FlashDuration);
 }
 
 float Explosion::FallOff(float distanceSqr, float radius)
@@ -43,6 +46,7 @@ void Explosion::Awake()
     m_Damage = std::clamp(m_Damage, 0.f, 1000.f);
     m_Scale = std::clamp(m_Scale, 0.f, 10.f);
     m_EffectLifetime = std::max(m_EffectLifetime, 0.f);
+    m_FlashDuration = std::max(m_FlashDuration, 0.01f);
 }
 
 void Explosion::Start()
@@ -116,8 +120,27 @@ void Explosion::SpawnEffect()
         m_WarnedNoEffect = true;
         return;
     }
-    if (GameObject* copy = Instantiate(effect, transform()->position(), Quaternion(1.f, 0.f, 0.f, 0.f)))
-        Destroy(copy, m_EffectLifetime);
+    GameObject* copy = Instantiate(effect, transform()->position(), Quaternion(1.f, 0.f, 0.f, 0.f));
+    if (!copy)
+        return;
+    Destroy(copy, m_EffectLifetime);
+    if (Light* flash = copy->GetComponentInChildren<Light>())
+        StartCoroutine(FadeFlash(Ref<Light>(flash)));
+}
+
+Routine Explosion::FadeFlash(Ref<Light> light)
+{
+    const float full = light ? light->intensity() : 0.f;
+    const float start = Time::time();
+    while (Light* l = light.get()) {
+        const float t = (Time::time() - start) / m_FlashDuration;
+        if (t >= 1.f) {
+            l->setEnabled(false);
+            co_return;
+        }
+        l->setIntensity(full * (1.f - t) * (1.f - t));
+        co_await NextFrame();
+    }
 }
 
 } // namespace Ordvane

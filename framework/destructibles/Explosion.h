@@ -10,6 +10,10 @@
 
 #include <vector>
 
+namespace Platform {
+class Light;
+}
+
 namespace Ordvane {
 
 class LivingEntity;
@@ -38,6 +42,8 @@ public:
 
 private:
     Platform::Routine DetonateNextFrame();
+    // Dims the effect's light from its authored intensity to none over m_FlashDuration.
+    Platform::Routine FadeFlash(Platform::Ref<Platform::Light> light);
     void SpawnEffect();
 
     bool m_DetonateOnStart = false; // explode one frame after the object starts
@@ -47,6 +53,7 @@ private:
     float m_Scale = 1.f;            // camera shake scale, 0..10
     Platform::Ref<Platform::GameObject> m_Effect; // template: blast particles, smoke, sound, light
     float m_EffectLifetime = 6.f;   // s the effect object lives
+    float m_FlashDuration = 0.6f;   // s the effect's light takes to die out
     bool m_WarnedNoEffect = false;
 };
 
