@@ -1,13 +1,12 @@
 #include "framework/destructibles/LingeringFire.h"
 
 #include "framework/core/LivingEntity.h"
+#include "framework/equipment/misc/LightEffect.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/math/Noise.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
@@ -23,8 +22,7 @@ void LingeringFire::RegisterType(TypeBuilder<LingeringFire>& t)
     t.Field("m_LingeringTime", &LingeringFire::m_LingeringTime);
     t.Field("m_StopDuration", &LingeringFire::m_StopDuration);
     t.Field("m_LayerMask", &LingeringFire::m_LayerMask);
-    t.Field("m_Light", &LingeringFire::m_Light);
-    t.Field("m_LightFlicker", &LingeringFire::m_LightFlicker);
+    t.Field("m_LightEffect", &LingeringFire::m_LightEffect);
     t.Method("StartFire", &LingeringFire::StartFire);
 }
 
@@ -33,22 +31,22 @@ void LingeringFire::Awake()
     m_DamagePerSecond = std::clamp(m_DamagePerSecond, 0.f, 1000.f);
     m_LingeringTime = std::clamp(m_LingeringTime, 0.f, 10.f);
     m_StopDuration = std::max(m_StopDuration, kMinStopDuration);
-    m_LightFlicker = std::clamp(m_LightFlicker, 0.f, 1.f);
-    if (!m_Light)
-        m_Light = GetComponentInChildren<Light>(true);
-    if (Light* light = m_Light.get()) {
-        m_LightIntensity = light->intensity();
-        light->setEnabled(false); // lit by StartFire
-    }
+    if (!m_LightEffect)
+        m_LightEffect = GetComponentInChildren<LightEffect>(true);
 }
 
 void LingeringFire::StartFire()
 {
     m_AudioS = GetComponentInChildren<AudioSource>(true);
     m_FireParticles = GetComponentInChildren<ParticleSystem>(true);
-    if (!m_AudioS || !m_FireParticles)
-        Log::Warningf("[LingeringFire] - '{}' has no {}: the fire burns {}.", name(),
-                      !m_FireParticles ? "particle system" : "audio source", !m_FireParticles ? "unseen" : "unheard");
+    if (!m_AudioS || !m_FireParticles || !m_LightEffect) {
+        std::string missing;
+        for (auto [absent, what] : {std::pair{!m_FireParticles, "particle system"}, std::pair{!m_AudioS, "audio source"},
+                                    std::pair{!m_LightEffect, "light effect"}})
+            if (absent)
+                missing += (missing.empty() ? "" : ", ") + std::string(what);
+        Log::Warningf("[LingeringFire] - '{}' has no {}: the fire burns without it.", name(), missing);
+    }
     if (ParticleSystem* particles = m_FireParticles.get()) {
         particles->Stop(true, false);
         particles->setDuration(m_LingeringTime);
@@ -56,10 +54,8 @@ void LingeringFire::StartFire()
     }
     if (AudioSource* audio = m_AudioS.get(); audio && !audio->isPlaying())
         audio->Play();
-    if (Light* light = m_Light.get()) {
-        light->setEnabled(true);
-        m_Burning = true;
-    }
+    if (LightEffect* light = m_LightEffect.get())
+        light->Play(true);
 
     RayHit hit;
     if (Physics::Raycast(transform()->position(), Vector3(0.f, -1.f, 0.f), hit, kGroundRayLength, m_LayerMask,
@@ -73,7 +69,8 @@ Routine LingeringFire::Burn()
     co_await WaitForSeconds(m_LingeringTime);
     if (ParticleSystem* particles = m_FireParticles.get())
         particles->Stop(true, false);
-    m_Burning = false;
+    if (LightEffect* light = m_LightEffect.get())
+        light->Stop(true);
     const float audioStart = m_AudioS ? m_AudioS->volume() : 0.f;
     const float end = Time::time() + m_StopDuration;
     while (Time::time() < end) {
@@ -82,25 +79,11 @@ Routine LingeringFire::Burn()
         m_DamageMultiplier = std::max(0.f, m_DamageMultiplier - step);
         if (AudioSource* audio = m_AudioS.get())
             audio->setVolume(std::max(0.f, audio->volume() - step * audioStart));
-        if (Light* light = m_Light.get())
-            light->setIntensity(m_LightIntensity * m_DamageMultiplier);
     }
     m_CanDamage = false;
     m_DamageMultiplier = 0.f;
-    if (Light* light = m_Light.get())
-        light->setEnabled(false);
     if (AudioSource* audio = m_AudioS.get())
         audio->Stop();
-}
-
-void LingeringFire::Update()
-{
-    Light* light = m_Light.get();
-    if (!m_Burning || !light)
-        return;
-    // Flicker on the game clock (no shared random draws: runs stay repeatable).
-    const float noise = Noise::Perlin(Time::time() * 9.f, 0.37f);
-    light->setIntensity(m_LightIntensity * (1.f - m_LightFlicker * noise));
 }
 
 void LingeringFire::OnTriggerEnter(Collider* other)

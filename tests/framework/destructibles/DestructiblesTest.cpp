@@ -5,6 +5,7 @@
 #include "framework/destructibles/Explosion.h"
 #include "framework/destructibles/LingeringFire.h"
 #include "framework/destructibles/WaterBarrel.h"
+#include "framework/equipment/misc/LightEffect.h"
 #include "framework/interactables/ItemPickup.h"
 #include "framework/inventory/ItemDatabase.h"
 #include "platform/physics/Physics.h"
@@ -171,7 +172,8 @@ TEST_F(Destructibles, AFireBurnsWhoStaysInsideThenDiesDown)
 {
     Json fire = {{"name", "Fire"},
                  {"components", Json::array({{{"type", "SphereCollider"}, {"m_IsTrigger", true}, {"m_Radius", 1.0}},
-                                             {{"type", "LingeringFire"}, {"m_LayerMask", 0}}})}};
+                                             {{"type", "LingeringFire"}, {"m_LayerMask", 0}}})},
+                 {"children", Json::array({{{"name", "Light"}, {"components", Json::array({{{"type", "Light"}}, {{"type", "LightEffect"}}})}}})}};
     Json victim = Entity("Victim", {0.2f, 0.f, 0.f});
     victim["components"].push_back({{"type", "Rigidbody"}, {"m_IsKinematic", true}});
     Load(Json::array({fire, victim}));
@@ -179,11 +181,14 @@ TEST_F(Destructibles, AFireBurnsWhoStaysInsideThenDiesDown)
     auto* burning = GameObject::Find("Fire")->GetComponent<LingeringFire>();
     Step(2);
     burning->StartFire(); // warns: no particles, no sound
+    auto* light = GameObject::Find("Fire")->transform()->Find("Light")->GetComponent<LightEffect>();
+    EXPECT_TRUE(light->IsPlaying());
     RunFor(5.f);
     EXPECT_NEAR(-log->Total(), 100.f, 2.f); // 20 per second for 5 s
     RunFor(1.2f);
     EXPECT_NEAR(-log->Total(), 110.f, 2.f); // plus a linear fade to none over 1 s
     EXPECT_FALSE(burning->CanDamage());
+    EXPECT_FALSE(light->IsPlaying()); // faded out with the fire
     const size_t after = log->changes.size();
     RunFor(1.f);
     EXPECT_EQ(log->changes.size(), after);
