@@ -310,3 +310,35 @@ TEST_F(Destructibles, DebrisGoesAfterItsFadeTime)
 }
 
 } // namespace
+
+namespace {
+
+// The house's explosive barrel as shipped: enough bullets set it off, its blast hurts who
+// stands near, and its pieces are thrown clear.
+TEST_F(Destructibles, TheShippedBarrelExplodesWhenShotThrough)
+{
+    Json floor = {{"name", "Floor"}, {"position", {0, -0.5, 0}},
+                  {"components", Json::array({{{"type", "BoxCollider"}, {"m_Size", {20, 1, 20}}}})}};
+    Load(Json::array({floor, {{"name", "Barrel"}, {"template", "templates/props/ExplosiveBarrel.json"}},
+                      Entity("Bystander", {2.f, 0.5f, 0.f})}));
+    HealthLog* log = Log("Bystander");
+    Step(2);
+    auto* barrel = GameObject::Find("Barrel")->GetComponent<DestructibleObject>();
+    ASSERT_NE(barrel, nullptr);
+    Platform::Log::BeginCapture();
+    for (int shot = 0; shot < 3 && !barrel->Destroyed(); ++shot)
+        barrel->TakeDamage(HealthEventData(-15.f, DamageType::Bullet, Vector3(0.f, 0.5f, -0.3f), Vector3(0.f, 0.f, 1.f), 5.f));
+    Step(3);
+    const auto lines = Platform::Log::EndCapture();
+    int blasts = 0;
+    for (const auto& line : lines)
+        blasts += line.text == "explode" ? 1 : 0;
+    EXPECT_EQ(blasts, 1);
+    ASSERT_EQ(log->changes.size(), 1u);
+    EXPECT_LT(log->changes[0].Delta, -50.f);
+    GameObject* broken = GameObject::Find("ExplosiveBarrel_Broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_GT(Platform::Math::Magnitude(broken->transform()->Find("Piece1")->GetComponent<Platform::Rigidbody>()->velocity()), 1.f);
+}
+
+} // namespace
