@@ -13,7 +13,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UIBridge.h"
-#include "shell/ads/TestAdService.h"
+#include "shell/services/ShellServices.h"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ void RegisterServices()
 {
     using Platform::Application;
     using Platform::LaunchOptions;
-    Shell::InstallTestAdServices();
+    Shell::InstallLocalServices();
 
     // Window and renderer: a window or an offscreen surface; nothing at all when headless.
     Application::AddService({
@@ -63,7 +63,14 @@ void RegisterServices()
         [] {
             if (!g_Window)
                 return true;
-            g_Window->PollEvents([](const SDL_Event& e) { Platform::Input::HandleEvent(e); });
+            g_Window->PollEvents([](const SDL_Event& e) {
+                Platform::Input::HandleEvent(e);
+                // Back in front after the background (phone) or a minimised window (desktop):
+                // the shell's app-open advertisement.
+                if (e.type == SDL_APP_DIDENTERFOREGROUND
+                    || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED))
+                    Shell::OnAppReturnedToForeground();
+            });
             return !g_Window->ShouldClose();
         },
         [] {

@@ -112,10 +112,24 @@ void AdController::MoreGames()
         Backend().moreGames();
 }
 
-void AdController::Share()
+void AdController::ShareVia(const char* kind, const std::string& text, const std::string& url)
 {
     if (Backend().share)
-        Backend().share();
+        Backend().share(kind, text, url);
+}
+
+std::string AdController::UnitId(const std::string& format) const
+{
+#if defined(__APPLE__)
+    const char* platformSet = "ios";
+#else
+    const char* platformSet = "android";
+#endif
+    auto set = adUnits.find(useTestAds ? "test" : platformSet);
+    if (set == adUnits.end())
+        return {};
+    auto it = set->second.find(format);
+    return it == set->second.end() ? std::string() : it->second;
 }
 
 } // namespace Ordvane

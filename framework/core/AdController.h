@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace Ordvane {
@@ -21,7 +22,8 @@ struct AdServices {
     std::function<void()> checkRate;
     std::function<void()> crossPromotion;
     std::function<void()> moreGames;
-    std::function<void()> share;
+    // Sharing: kind "text", "screenshot", "text_url", "text_url_whatsapp" or "url".
+    std::function<void(const std::string& kind, const std::string& text, const std::string& url)> share;
 };
 
 class AdController : public Platform::Behaviour {
@@ -68,17 +70,30 @@ public:
     void CheckRateGame();
     void ShowCrossPromotionAd();
     void MoreGames();
-    void Share();
+    void ShareText(const std::string& text) { ShareVia("text", text, ""); }
+    void ShareScreenshot() { ShareVia("screenshot", "", ""); }
+    void ShareTextAndURL(const std::string& text, const std::string& url) { ShareVia("text_url", text, url); }
+    void ShareTextAndURLToWhatsApp(const std::string& text, const std::string& url) { ShareVia("text_url_whatsapp", text, url); }
+    void ShareURL(const std::string& url) { ShareVia("url", "", url); }
+
+    // The unit identifier of a format ("interstitial", ...): the "test" set when useTestAds,
+    // else the set of this platform ("android"; "ios" on that platform). Empty when unset.
+    std::string UnitId(const std::string& format) const;
 
     int rewardType = 0;                     // kind of reward of the last rewarded request
+    int extraDayRewardKind = 1;             // the kind the extra day asks for (shell.json "ads.rewardType")
     static inline bool crossPromotionShown = false;
     std::string gameTitle = "Hollow House";
     bool isPortraitGame = false;
     std::string moreGamesUrl;               // http(s) only; opened by the shell
     bool useTestAds = true;
+    // Unit identifiers by set ("android", "ios", "test") and format; the shell fills them from
+    // content/shell.json and the settings store before the first request.
+    std::map<std::string, std::map<std::string, std::string>> adUnits;
 
 private:
     void Ads(const char* format, const char* action);
+    void ShareVia(const char* kind, const std::string& text, const std::string& url);
     void OpenFirstScene();
 
     float m_FirstSceneDelay = 5.f; // seconds before build index 1 opens

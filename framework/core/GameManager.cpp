@@ -10,6 +10,7 @@
 #include "framework/player/RotationController.h"
 #include "framework/ui/core/ScreenFader.h"
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/hud/Captions.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/app/RunReport.h"
@@ -147,6 +148,9 @@ void GameManager::OnEnable()
 void GameManager::OnDestroy()
 {
     Platform::SceneManager::RemoveSceneLoadedListeners(this);
+    if (Ordvane::Player* p = m_DeathListened.get())
+        p->Death.RemoveListener<&GameManager::On_PlayerDeath>(this);
+    m_DeathListened = nullptr;
 }
 
 void GameManager::OnSceneLoaded()
@@ -155,6 +159,30 @@ void GameManager::OnSceneLoaded()
     CurrentInterface = Platform::FindObjectOfType<UIManager>(true);
     if (CurrentInterface)
         CurrentInterface->AttachToPlayer(CurrentPlayer.get());
+    if (m_DeathListened.get() != CurrentPlayer.get()) {
+        if (Ordvane::Player* old = m_DeathListened.get())
+            old->Death.RemoveListener<&GameManager::On_PlayerDeath>(this);
+        if (Ordvane::Player* p = CurrentPlayer.get())
+            p->Death.AddListener<&GameManager::On_PlayerDeath>(this);
+        m_DeathListened = CurrentPlayer;
+    }
+}
+
+void GameManager::On_PlayerDeath()
+{
+    ++m_Deaths;
+    // Up for the respawn delay, so it is read before the next day's banner.
+    Captions::Say(m_DeathCause.empty() ? std::string("You died") : m_DeathCause, 4.5f, Captions::Kind::Notice);
+    m_DeathCause.clear();
+}
+
+void GameManager::SetPlayerFrozen(bool frozen)
+{
+    if (Ordvane::Player* p = CurrentPlayer.get()) {
+        p->ViewLocked.Set(frozen);
+        if (frozen)
+            p->MoveInput.Set(Platform::Vector2(0.f));
+    }
 }
 
 void GameManager::Start()
@@ -173,6 +201,7 @@ void GameManager::Start()
 
     SetHudVisible(false);
     m_State = FlowState::Story;
+    SetPlayerFrozen(true);
     StartCoroutine("StartStory", StartStory());
     SetActive(Scene1Text.get(), false);
     SetActive(Scene2Text.get(), false);
@@ -258,6 +287,7 @@ void GameManager::StartGame()
     if (m_State != FlowState::Story)
         return;
     m_State = FlowState::Playing;
+    SetPlayerFrozen(false);
     StopCoroutine("StartStory");
     if (uiManager && uiManager->skipIntrobtn)
         uiManager->skipIntrobtn->SetActive(false);
@@ -318,6 +348,10 @@ bool GameManager::SetPlayerPosition()
             look->rotationX = look->rotationXtemp = 0.f;
         }
     }
+    // A death before play began (nothing should hurt the player then) costs no day: day 1 is
+    // still to come from the story.
+    if (m_State == FlowState::Story)
+        return true;
     if (dayCount < 3) {
         ShowCurrentDay();
         return true;
@@ -499,6 +533,11 @@ void GameManager::RegisterReportFields()
         };
     };
     RunReport::SetGameField("day", flow([](GameManager& g) { return g.dayCount; }));
+    RunReport::SetGameField("deaths", flow([](GameManager& g) { return g.m_Deaths; }));
+    RunReport::SetGameField("flow", flow([](GameManager& g) {
+        static constexpr const char* names[] = {"story", "playing", "extra_day_offer", "game_over", "won"};
+        return std::string(names[static_cast<int>(g.m_State)]);
+    }));
     RunReport::SetGameField("won", flow([](GameManager& g) { return g.m_State == FlowState::Won; }));
     RunReport::SetGameField("game_over", flow([](GameManager& g) { return g.m_State == FlowState::GameOver; }));
     RunReport::SetGameField("door_keys", flow([](GameManager& g) { return g.doorKeyCount; }));

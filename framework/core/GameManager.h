@@ -4,6 +4,9 @@
 // game over and the win, and the game's interaction state (key, card and digit counters and
 // the object in front of the player).
 //
+// During the story the player is frozen and cannot be hurt (PlayerVitals asks State()); a death
+// that still happens then begins no day. Each death is told on the captions line with its cause.
+//
 // Flow: Story -> Playing (day N) -> death -> respawn delay (PlayerDeath) -> SetPlayerPosition:
 // day N+1 while N < 3, else the offer (the player stays dead behind it) -> WatchVideoSuccess
 // (one more day, the player revives) or CloseWatchVideo (game over). Game over and the win are
@@ -85,6 +88,12 @@ public:
     void ResetAllValues();
     void Quit();
 
+    // What ended the coming death, told to the player when it happens ("The ghost caught you").
+    // Set by whatever deals the blow just before it; cleared by the death it explains.
+    void SetDeathCause(std::string cause) { m_DeathCause = std::move(cause); }
+    // Deaths this run (each ended a day or the run).
+    int Deaths() const { return m_Deaths; }
+
     FlowState State() const { return m_State; }
     bool IsGameFinished() const { return m_State == FlowState::GameOver || m_State == FlowState::Won; }
     bool IsWaitingForExtraDay() const { return m_State == FlowState::ExtraDayOffer; }
@@ -115,6 +124,9 @@ public:
 private:
     void SetCanvasEnabled(Platform::GameObject* canvasObject, bool enabled);
     void SetActive(Platform::GameObject* go, bool active);
+    // The player stands still (no move, jump or use) while the opening story plays.
+    void SetPlayerFrozen(bool frozen);
+    void On_PlayerDeath();
     void SetHudVisible(bool visible);
     void FadeScreen(bool in);
     void Dispatch(const char* name);
@@ -122,6 +134,9 @@ private:
 
     FlowState m_State = FlowState::Story;
     bool m_Duplicate = false;
+    std::string m_DeathCause;
+    int m_Deaths = 0;
+    Platform::Ref<Ordvane::Player> m_DeathListened; // the player whose Death we listen to
 };
 
 } // namespace Ordvane

@@ -1,12 +1,15 @@
 #include "game/ghosts/GhostController.h"
 
+#include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
+#include "framework/ui/hud/Captions.h"
 #include "game/ghosts/RandomObjectInstantiate.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Transform.h"
@@ -24,6 +27,7 @@ void GhostController::RegisterType(TypeBuilder<GhostController>& t)
     t.Field("Player", &GhostController::Player);
     t.Field("distanceToChase", &GhostController::distanceToChase);
     t.Field("distanceToAttack", &GhostController::distanceToAttack);
+    t.Field("respawnGrace", &GhostController::respawnGrace);
     t.Field("animator", &GhostController::animator);
     t.Field("audioSource", &GhostController::audioSource);
     t.Field("chaseSound", &GhostController::chaseSound);
@@ -70,6 +74,46 @@ void GhostController::Start()
             target = p->transform();
     if (!target)
         Log::Warningf("GhostController: '{}' found no object tagged \"Player\"; it stays idle", name());
+    if (Ordvane::Player* p = Player.get()) {
+        p->Respawn.AddListener<&GhostController::On_Respawn>(this);
+        m_ListeningToPlayer = true;
+    }
+}
+
+void GhostController::OnDestroy()
+{
+    if (m_ListeningToPlayer)
+        if (Ordvane::Player* p = Player.get())
+            p->Respawn.RemoveListener<&GhostController::On_Respawn>(this);
+    m_ListeningToPlayer = false;
+}
+
+void GhostController::On_Respawn() { m_GraceUntil = Platform::Time::time() + respawnGrace; }
+
+bool GhostController::MayHunt()
+{
+    const Ordvane::Player* p = Player.get();
+    const Ordvane::GameManager* flow = Ordvane::GameManager::Instance();
+    const bool playing = !flow || flow->State() == Ordvane::GameManager::FlowState::Playing;
+    // Play just began (day 1 after the story, a day bought with a video): the grace starts now.
+    if (flow && playing && !m_WasPlaying)
+        m_GraceUntil = std::max(m_GraceUntil, Platform::Time::time() + respawnGrace);
+    m_WasPlaying = playing;
+    return playing && (!p || p->Health.Get() > 0.f);
+}
+
+void GhostController::GoHome()
+{
+    NavMeshAgent* a = agent.get();
+    if (m_Mode != Mode::Idle && a && initialPosition) {
+        a->SetDestination(initialPosition->transform()->position());
+        a->setIsStopped(false);
+    }
+    Enter(Mode::Idle);
+    if (Animator* anim = animator.get(); anim && !InOrEntering("idle") && !InOrEntering("run")) {
+        anim->ResetTrigger("attack");
+        anim->SetTrigger("idle");
+    }
 }
 
 void GhostController::Update()
@@ -77,8 +121,17 @@ void GhostController::Update()
     if (deathState || !target)
         return;
     dist = Math::Magnitude(target->position() - transform()->position());
+    if (!MayHunt()) {
+        GoHome();
+        return;
+    }
+    // In the grace after a respawn no chase starts; one already running goes on.
+    const bool graced = Platform::Time::time() < m_GraceUntil && m_Mode == Mode::Idle;
     NavMeshAgent* a = agent.get();
-    if (dist <= distanceToAttack) {
+    if (graced) {
+        if (a)
+            a->setIsStopped(false);
+    } else if (dist <= distanceToAttack) {
         if (a)
             a->setIsStopped(true);
         Enter(Mode::Attack);
@@ -90,7 +143,8 @@ void GhostController::Update()
         }
         Enter(Mode::Chase);
         Want("run", "attack");
-    } else {
+    }
+    if (graced || dist > distanceToChase) {
         if (a)
             a->setIsStopped(false);
         Enter(Mode::Idle);
@@ -107,10 +161,14 @@ void GhostController::Enter(Mode mode)
 {
     if (mode == m_Mode)
         return;
-    if (mode == Mode::Chase && m_Mode == Mode::Idle)
+    if (mode == Mode::Chase && m_Mode == Mode::Idle) {
         chaseSound.Play(audioSource.get());
-    else if (mode == Mode::Attack)
+        // The cue a player who cannot hear would miss, and where it comes from.
+        const bool behind = target && Math::Dot(target->forward(), transform()->position() - target->position()) < 0.f;
+        Ordvane::Captions::Say(behind ? "A ghost breathes behind you" : "A ghost is coming for you", 2.5f);
+    } else if (mode == Mode::Attack) {
         attackSound.Play(audioSource.get());
+    }
     m_Mode = mode;
 }
 
@@ -140,10 +198,16 @@ void GhostController::KillPlayer()
     if (agent && initialPosition)
         agent->SetDestination(initialPosition->transform()->position());
     Invoke("ChangeDestination", kReturnDelay);
-    if (Ordvane::Player* p = Player.get())
-        p->ChangeHealth.Try(Ordvane::HealthEventData(kKillDelta));
-    else
+    if (Ordvane::Player* p = Player.get()) {
+        Ordvane::GameManager* flow = Ordvane::GameManager::Instance();
+        if (flow)
+            flow->SetDeathCause("The ghost caught you");
+        // Refused (already dead, or the story still plays): the cause explains nothing.
+        if (!p->ChangeHealth.Try(Ordvane::HealthEventData(kKillDelta)) && flow)
+            flow->SetDeathCause({});
+    } else {
         Log::Warningf("GhostController: '{}' struck but there is no Player", name());
+    }
 
     GameObject* weapons = GameObject::Find("Weapons");
     RandomObjectInstantiate* placer = weapons ? weapons->GetComponent<RandomObjectInstantiate>() : nullptr;

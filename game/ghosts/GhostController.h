@@ -7,6 +7,11 @@
 // later, and the house's weapons ("Weapons") are put back. Its hitboxes (HitBoxEnemy) count its
 // hits down; at zero, or in a grenade's reach, it dies for good ("death" trigger; it stays put).
 //
+// Fair play: while the player is dead, or the flow is not in play (the opening story, the
+// extra-day offer, the end), a ghost gives up the hunt and walks home; for respawnGrace seconds
+// after the player respawns (and after play begins) it may not start a chase. The straight-line
+// distance rule stays as it is otherwise (a ghost may hear the player through a wall).
+//
 // With --no-ghosts (LaunchOptions::noGhosts) every ghost deactivates itself before its first
 // frame, so the house plays empty.
 #include "framework/audio/SoundPlayer.h"
@@ -40,6 +45,7 @@ public:
 
     // Finds the agent, animator, source and the player; marks the post (" Position" object).
     void Start() override;
+    void OnDestroy() override;
     // The distance rule; nothing once dead.
     void Update() override;
 
@@ -69,6 +75,7 @@ public:
     float distanceToChase = 10.f;                    // metres; chase at this distance or closer
     float distanceToAttack = 2.f;                    // metres; attack at this distance or closer
     float distanceFromGrenade = 0.f;                 // squared metres from the last explosion
+    float respawnGrace = 5.f;                        // seconds after a respawn without a new chase
     Platform::Ref<Platform::Animator> animator;      // null: the one on this object or below
     // The idle moan is the source's own looping clip; these play once over it.
     Platform::Ref<Platform::AudioSource> audioSource; // null: the one on this object
@@ -84,7 +91,16 @@ private:
     // Resets `other` and fires `desired` unless already in or entering state `desired`.
     void Want(const char* desired, const char* other);
 
+    // True while the player may be hunted: alive, the flow in play, the grace over.
+    bool MayHunt();
+    // Gives up the hunt: heads for the post and idles.
+    void GoHome();
+    void On_Respawn();
+
     Mode m_Mode = Mode::Idle;
+    float m_GraceUntil = 0.f;      // game-clock seconds
+    bool m_WasPlaying = false;     // the flow was in play last frame (the grace starts when it begins)
+    bool m_ListeningToPlayer = false;
 };
 
 } // namespace HollowHouse

@@ -6,6 +6,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
+
+#include <algorithm>
 
 #include <unordered_map>
 #include <vector>
@@ -20,6 +23,19 @@ struct State {
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     std::vector<ALuint> voices;
     std::unordered_map<const AudioClip*, ALuint> buffers;
+    // The effects extension, loaded with the context; all null without it.
+    struct Efx {
+        LPALGENEFFECTS genEffects = nullptr;
+        LPALDELETEEFFECTS deleteEffects = nullptr;
+        LPALEFFECTI effecti = nullptr;
+        LPALEFFECTF effectf = nullptr;
+        LPALGENAUXILIARYEFFECTSLOTS genSlots = nullptr;
+        LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots = nullptr;
+        LPALAUXILIARYEFFECTSLOTI sloti = nullptr;
+        bool ok() const { return genEffects && deleteEffects && effecti && effectf && genSlots && deleteSlots && sloti; }
+    } efx;
+    ALuint reverbEffect = 0, reverbSlot = 0; // 0 while no reverb was made
+    bool reverbOn = false;
 };
 State& S()
 {
@@ -42,7 +58,29 @@ bool MakeContext(const ALCint* attributes)
     }
     alDistanceModel(AL_NONE); // attenuation is ours (AudioSource::EstimatedGain)
     alDopplerFactor(0.f);     // teleports (respawn) would otherwise bend the pitch
+    s.efx = {};
+    if (alcIsExtensionPresent(s.device, "ALC_EXT_EFX")) {
+        auto get = [](const char* name) { return alGetProcAddress(name); };
+        s.efx.genEffects = reinterpret_cast<LPALGENEFFECTS>(get("alGenEffects"));
+        s.efx.deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(get("alDeleteEffects"));
+        s.efx.effecti = reinterpret_cast<LPALEFFECTI>(get("alEffecti"));
+        s.efx.effectf = reinterpret_cast<LPALEFFECTF>(get("alEffectf"));
+        s.efx.genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(get("alGenAuxiliaryEffectSlots"));
+        s.efx.deleteSlots = reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(get("alDeleteAuxiliaryEffectSlots"));
+        s.efx.sloti = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(get("alAuxiliaryEffectSloti"));
+        if (!s.efx.ok())
+            s.efx = {};
+    }
     return true;
+}
+
+// Sends voice `v` to the reverb slot (or to nothing).
+void RouteToReverb(ALuint v)
+{
+    const State& s = S();
+    if (!s.efx.ok())
+        return;
+    alSource3i(v, AL_AUXILIARY_SEND_FILTER, s.reverbOn ? static_cast<ALint>(s.reverbSlot) : AL_EFFECTSLOT_NULL, 0, AL_FILTER_NULL);
 }
 
 ALuint BufferFor(const AudioClip& clip)
@@ -103,6 +141,12 @@ void AudioDevice::Close()
 {
     State& s = S();
     if (s.context) {
+        if (s.efx.ok() && s.reverbSlot) {
+            for (ALuint v : s.voices)
+                alSource3i(v, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, 0, AL_FILTER_NULL);
+            s.efx.deleteSlots(1, &s.reverbSlot);
+            s.efx.deleteEffects(1, &s.reverbEffect);
+        }
         for (ALuint v : s.voices) {
             alSourceStop(v);
             alSourcei(v, AL_BUFFER, 0);
@@ -119,6 +163,9 @@ void AudioDevice::Close()
         alcCloseDevice(s.device);
     s.voices.clear();
     s.buffers.clear();
+    s.efx = {};
+    s.reverbEffect = s.reverbSlot = 0;
+    s.reverbOn = false;
     s.context = nullptr;
     s.device = nullptr;
     s.loopback = false;
@@ -154,6 +201,7 @@ int AudioDevice::CreateVoices(int wanted)
         if (alGetError() != AL_NO_ERROR)
             break; // the device has no more voices
         alSourcef(v, AL_ROLLOFF_FACTOR, 0.f);
+        RouteToReverb(v);
         s.voices.push_back(v);
     }
     return static_cast<int>(s.voices.size());
@@ -224,6 +272,46 @@ void AudioDevice::ForgetClip(const AudioClip* clip)
     if (s.context && it->second)
         alDeleteBuffers(1, &it->second);
     s.buffers.erase(it);
+}
+
+bool AudioDevice::HasEffects() { return S().context && S().efx.ok(); }
+
+bool AudioDevice::SetReverb(const ReverbParams* params)
+{
+    State& s = S();
+    if (!HasEffects())
+        return false;
+    if (params) {
+        if (!s.reverbSlot) {
+            alGetError();
+            s.efx.genEffects(1, &s.reverbEffect);
+            s.efx.genSlots(1, &s.reverbSlot);
+            s.efx.effecti(s.reverbEffect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+            if (alGetError() != AL_NO_ERROR) {
+                Log::Warning("Audio: the device refused a reverb effect; rooms stay dry");
+                s.efx.deleteSlots(1, &s.reverbSlot);
+                s.efx.deleteEffects(1, &s.reverbEffect);
+                s.reverbEffect = s.reverbSlot = 0;
+                return false;
+            }
+        }
+        const ReverbParams& p = *params;
+        s.efx.effectf(s.reverbEffect, AL_REVERB_DECAY_TIME, std::clamp(p.decayTime, 0.1f, 20.f));
+        s.efx.effectf(s.reverbEffect, AL_REVERB_GAIN, std::clamp(p.gain, 0.f, 1.f));
+        s.efx.effectf(s.reverbEffect, AL_REVERB_REFLECTIONS_GAIN, std::clamp(p.reflectionsGain, 0.f, 3.16f));
+        s.efx.effectf(s.reverbEffect, AL_REVERB_LATE_REVERB_GAIN, std::clamp(p.lateReverbGain, 0.f, 10.f));
+        s.efx.effectf(s.reverbEffect, AL_REVERB_DECAY_HFRATIO, std::clamp(p.hfRatio, 0.1f, 2.f));
+        s.efx.effectf(s.reverbEffect, AL_REVERB_DENSITY, std::clamp(p.density, 0.f, 1.f));
+        s.efx.effectf(s.reverbEffect, AL_REVERB_DIFFUSION, std::clamp(p.diffusion, 0.f, 1.f));
+        // A slot copies its effect when it is attached: attach again after every change.
+        s.efx.sloti(s.reverbSlot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(s.reverbEffect));
+    }
+    const bool wasOn = s.reverbOn;
+    s.reverbOn = params != nullptr;
+    if (wasOn != s.reverbOn)
+        for (ALuint v : s.voices)
+            RouteToReverb(v);
+    return true;
 }
 
 } // namespace Platform

@@ -23,6 +23,17 @@ struct VoiceParams {
     bool loop = false;
 };
 
+// A room's reverb (the effects extension's standard reverb): seconds and linear gains.
+struct ReverbParams {
+    float decayTime = 1.49f;       // 0.1 .. 20 s
+    float gain = 0.32f;            // 0 .. 1, the wet level sent from every voice
+    float reflectionsGain = 0.05f; // 0 .. 3.16
+    float lateReverbGain = 1.26f;  // 0 .. 10
+    float hfRatio = 0.83f;         // 0.1 .. 2: treble decay against the mid band
+    float density = 1.f;           // 0 .. 1
+    float diffusion = 1.f;         // 0 .. 1
+};
+
 class AudioDevice {
 public:
     // Opens the default output device. False (and a message in the log) when none is available.
@@ -47,6 +58,11 @@ public:
     static void StopVoice(int slot);
     // Drops the clip's buffer (called by ~AudioClip; the clip plays on no voice by then).
     static void ForgetClip(const AudioClip* clip);
+
+    // Room reverb through OpenAL's effects extension, on every voice; null turns it off. False
+    // (nothing changes) without a device or when the device does not offer the extension.
+    static bool SetReverb(const ReverbParams* params);
+    static bool HasEffects();
 
     static std::array<float, 3> ToAL(const Vector3& v) { return {v.x, v.y, -v.z}; }
 };

@@ -1,6 +1,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 
 #include "platform/navigation/NavMeshWorld.h"
+#include "platform/physics/Collider.h"
 
 namespace Platform {
 
@@ -17,8 +18,19 @@ void NavMeshAgent::RegisterType(TypeBuilder<NavMeshAgent>& t)
 
 void NavMeshAgent::OnEnable()
 {
+    MarkBodyColliders();
     if (NavMeshWorld* w = NavMeshWorld::Get())
         w->Register(this);
+}
+
+void NavMeshAgent::Start() { MarkBodyColliders(); }
+
+void NavMeshAgent::MarkBodyColliders()
+{
+    // Colliders added below the agent later (a template's children wake after it) are caught by
+    // the second call, before the first frame.
+    for (Collider* c : GetComponentsInChildren<Collider>(true))
+        c->setIsMovingAgent(true);
 }
 
 void NavMeshAgent::OnDisable()

@@ -44,12 +44,16 @@ public:
     Vector3 velocity() const { return m_Velocity; }
     bool isOnNavMesh() const { return m_CrowdIndex >= 0; }
 
+    void Start() override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class NavMeshWorld;
+    // Marks the colliders of this object and its children as a moving agent's body.
+    void MarkBodyColliders();
     float m_Speed = 3.5f;
     float m_Acceleration = 8.f;
     float m_AngularSpeed = 120.f;

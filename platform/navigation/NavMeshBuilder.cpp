@@ -150,7 +150,8 @@ NavGeometry NavMeshBuilder::GatherSceneGeometry()
 std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavGeometry& geo, const NavMeshSettings& s)
 {
     if (geo.empty()) {
-        Log::Warning("Navigation: no static geometry to build a navigation mesh from");
+        // Menus and loading screens have nothing to walk on: ordinary, not a fault.
+        Log::Message("Navigation: no static geometry to build a navigation mesh from");
         return nullptr;
     }
     const int nv = static_cast<int>(geo.vertices.size() / 3);

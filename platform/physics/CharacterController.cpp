@@ -120,8 +120,16 @@ struct ControllerOverlap final : btCollisionWorld::ContactResultCallback {
         if (!c || !c->inWorld() || c->isTrigger() || !world->PairAllowed(self, c))
             return 0.f;
         if (cp.getDistance() < deepest) {
+            btVector3 n = selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+            // A moving agent shoves the capsule aside, never up (nor down through the floor).
+            if (c->isMovingAgent()) {
+                n.setY(0.f);
+                if (n.length2() < 1e-6f)
+                    return 0.f;
+                n.normalize();
+            }
             deepest = cp.getDistance();
-            push = selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+            push = n;
         }
         return 0.f;
     }
@@ -261,7 +269,8 @@ void CharacterController::RunPass(Vector3 feet, const Vector3& horizontal, float
         Vector3 left = rem * ((len - moved) / len);
         // The rounded bottom meets a ledge's edge with a gentle normal: above the step height
         // that is a wall, not a ramp.
-        if (Walkable(n) && pass.hits.back().point.y <= feet.y + m_StepOffset + 1e-3f) {
+        const bool agent = pass.hits.back().collider->isMovingAgent();
+        if (!agent && Walkable(n) && pass.hits.back().point.y <= feet.y + m_StepOffset + 1e-3f) {
             left -= n * glm::dot(left, n);
         } else {
             pass.flags |= CollisionSides;
@@ -299,7 +308,8 @@ void CharacterController::RunPass(Vector3 feet, const Vector3& horizontal, float
             if (Physics::Raycast(origin, Vector3(0.f, -1.f, 0.f), probe, 0.1f, f))
                 ground = probe.normal;
         }
-        if (Walkable(ground)) {
+        // A moving agent is never ground: the capsule slides off its top instead of riding it.
+        if (Walkable(ground) && !pass.hits.back().collider->isMovingAgent()) {
             pass.flags |= CollisionBelow;
             pass.landed = true;
             break;

@@ -13,6 +13,9 @@
 // sphere overlapping it), so ground-snap rays and head-room sphere casts see through it. It also
 // sits on its object's layer, so masks can leave it out.
 //
+// A collider marked as a moving agent's body (Collider::isMovingAgent) is a wall to it: never
+// ground to stand on, never a step or ramp to climb, and its overlap pushes sideways only.
+//
 // Deterministic: the result depends only on the world, the capsule and the displacement.
 #include "platform/physics/Collider.h"
 

@@ -49,6 +49,11 @@ public:
     void MarkShapeDirty();
     // Registered with the physics world (enabled, active, world installed).
     bool inWorld() const { return m_Registered; }
+    // A collider that walks about on its own (the body of a navigation agent). Character
+    // controllers never stand or step on it and are pushed off it sideways only, so an agent
+    // passing under or beside the player cannot lift the player onto a railing or a ledge.
+    bool isMovingAgent() const { return m_MovingAgent; }
+    void setIsMovingAgent(bool moving) { m_MovingAgent = moving; }
 
 protected:
     Collider(); // out of line: the Bullet members are incomplete here
@@ -69,6 +74,7 @@ private:
     int m_ChildIndex = -1;
     bool m_Registered = false;
     bool m_Dirty = false;
+    bool m_MovingAgent = false; // set by the agent that carries it, not a data field
     int m_Layer = 0;
     Vector3 m_ShapeScale{1.f};
     Vector3 m_SyncedPosition{0.f};

@@ -4,6 +4,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace Platform {
@@ -45,6 +47,8 @@ void Render::SetKeepLastFrame(bool keep)
         g_System->keepLastFrame = keep;
 }
 
+bool Render::KeepsLastFrame() { return g_System && g_System->keepLastFrame; }
+
 const Image& Render::LastFrame() { return g_System ? g_System->lastFrame() : g_NoImage; }
 
 bool Render::SaveScreenshot(const std::string& path)
@@ -67,5 +71,15 @@ void Render::SetOverlayVisible(bool visible)
         g_System->overlayVisible = visible;
 }
 bool Render::OverlayVisible() { return g_System && g_System->overlayVisible; }
+
+namespace {
+float g_Brightness = 1.f;
+} // namespace
+
+void Render::SetBrightness(float brightness)
+{
+    g_Brightness = std::isfinite(brightness) ? std::clamp(brightness, 0.5f, 2.f) : 1.f;
+}
+float Render::Brightness() { return g_Brightness; }
 
 } // namespace Platform

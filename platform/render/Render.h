@@ -40,6 +40,7 @@ public:
     // When on, the end of every frame copies the finished frame (scene and ImGui) for
     // SaveScreenshot: costs one read-back per frame.
     static void SetKeepLastFrame(bool keep);
+    static bool KeepsLastFrame();
     static const Image& LastFrame();
     // Writes the kept last frame as PNG, or the back buffer now when none was kept. False (and an
     // error naming the file) when nothing was rendered or the file cannot be written.
@@ -52,6 +53,11 @@ public:
     // Frame-time overlay (frame ms, draw calls, triangles); F3 toggles it.
     static void SetOverlayVisible(bool visible);
     static bool OverlayVisible();
+
+    // The player's brightness: the lit world's colours c become c^(1 / brightness), so black
+    // stays black and the dim lifts (1 = as lit; kept in 0.5..2). Kept without a renderer too.
+    static void SetBrightness(float brightness);
+    static float Brightness();
 };
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Render.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
@@ -66,6 +67,7 @@ uniform vec4 u_LightPos[8];
 uniform vec4 u_LightDir[8];
 uniform vec4 u_LightColor[8];
 uniform vec4 u_LightSpot[8];
+uniform float u_Brightness; // the player's setting: 1 / gamma of the lit colour
 out vec4 o_Color;
 void main() {
     vec4 base = texture(u_MainTex, v_Uv) * u_Color * v_Color;
@@ -106,6 +108,7 @@ void main() {
         float f = clamp((u_Fog.y - d) / max(u_Fog.y - u_Fog.x, 1e-4), 0.0, 1.0);
         rgb = u_Additive == 1 ? rgb * f : mix(u_FogColor, rgb, f);
     }
+    rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
     o_Color = vec4(rgb, base.a);
 }
 )";
@@ -275,6 +278,7 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     glUniform3f(m_Shader.Location("u_Ambient"), settings.ambient.r, settings.ambient.g, settings.ambient.b);
     glUniform3f(m_Shader.Location("u_FogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     glUniform3f(m_Shader.Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
+    glUniform1f(m_Shader.Location("u_Brightness"), Render::Brightness());
     glUniform1i(m_Shader.Location("u_MainTex"), 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);

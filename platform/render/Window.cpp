@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/render/GpuContext.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 
 namespace Platform {
@@ -102,8 +104,12 @@ bool Window::Open(const WindowOptions& options, std::string& error)
 Window::~Window()
 {
     GpuContext::End(); // GL objects die with the context; assets must not delete them later
-    if (m_Context)
+    if (m_Context) {
+        for (void*& fence : m_FrameFences)
+            if (fence)
+                glDeleteSync(static_cast<GLsync>(fence));
         SDL_GL_DeleteContext(m_Context);
+    }
     if (m_Window)
         SDL_DestroyWindow(m_Window);
     if (m_OwnsSdlVideo)
@@ -161,8 +167,16 @@ bool Window::TakePolledFlag()
 
 void Window::Swap()
 {
-    if (m_Window && m_Context)
-        SDL_GL_SwapWindow(m_Window);
+    if (!m_Window || !m_Context)
+        return;
+    // Wait for frame N-2 before queueing frame N (1 s cap: a hung driver must not hang the game).
+    if (auto oldest = static_cast<GLsync>(m_FrameFences[0])) {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+        glDeleteSync(oldest);
+    }
+    m_FrameFences[0] = m_FrameFences[1];
+    m_FrameFences[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    SDL_GL_SwapWindow(m_Window);
 }
 
 } // namespace Platform

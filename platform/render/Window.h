@@ -57,6 +57,9 @@ public:
     bool TakePolledFlag();
 
     // Presents the back buffer. The app calls it after Engine::Frame (captures read before).
+    // At most two frames are in flight: the swap first waits for the GPU to finish the frame
+    // before last, so a driver that never blocks on present (the offscreen one) cannot queue
+    // hundreds of frames and their memory.
     void Swap();
     // True once the user asked to close the window (or RequestClose was called).
     bool ShouldClose() const { return m_ShouldClose; }
@@ -78,6 +81,8 @@ private:
     bool m_ShouldClose = false;
     bool m_Polled = false;
     std::vector<std::pair<const void*, EventFn>> m_Watchers;
+    // GL sync objects (GLsync) of the last two presented frames, oldest first; null when none.
+    void* m_FrameFences[2] = {nullptr, nullptr};
 };
 
 } // namespace Platform

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "shell/services/PanelKit.h"
 
 #include <cmath>
 #include <string>
@@ -22,29 +23,6 @@ using namespace Platform;
 HH_REGISTER_COMPONENT(TestAdPanel, Platform::Behaviour)
 void TestAdPanel::RegisterType(Platform::TypeBuilder<TestAdPanel>& t) { t.Method("Close", &TestAdPanel::Close); }
 
-namespace {
-// A child element stretched between `anchorMin` and `anchorMax` of its parent.
-GameObject* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax)
-{
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent, false);
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->setAnchors(anchorMin, anchorMax);
-    rect->setSizeDelta({0.f, 0.f});
-    return go;
-}
-
-Text* Label(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, const std::string& text, int size)
-{
-    auto* label = Element(name, parent, anchorMin, anchorMax)->AddComponent<Text>();
-    label->setText(text);
-    label->setFontSize(size);
-    label->setAlignment(TextAnchor::MiddleCenter);
-    label->setRaycastTarget(false);
-    return label;
-}
-} // namespace
-
 TestAdPanel* TestAdPanel::Current(Kind kind)
 {
     for (TestAdPanel* p : FindObjectsOfType<TestAdPanel>())
@@ -53,10 +31,41 @@ TestAdPanel* TestAdPanel::Current(Kind kind)
     return nullptr;
 }
 
-TestAdPanel* TestAdPanel::Open(Kind kind, float seconds, std::function<void()> onRewarded)
+bool TestAdPanel::AnyOpen()
 {
-    const bool rewarded = kind == Kind::Rewarded;
-    GameObject* root = GameObject::Create(rewarded ? "TestRewardedAd" : "TestInterstitialAd");
+    for (TestAdPanel* p : FindObjectsOfType<TestAdPanel>())
+        if (!p->m_Closed)
+            return true;
+    return false;
+}
+
+namespace {
+const char* ObjectName(TestAdPanel::Kind k)
+{
+    switch (k) {
+    case TestAdPanel::Kind::Rewarded: return "TestRewardedAd";
+    case TestAdPanel::Kind::AppOpen: return "TestAppOpenAd";
+    case TestAdPanel::Kind::RewardedInterstitial: return "TestRewardedInterstitialAd";
+    default: return "TestInterstitialAd";
+    }
+}
+const char* BodyText(TestAdPanel::Kind k)
+{
+    switch (k) {
+    case TestAdPanel::Kind::Rewarded: return "Rewarded video stand-in: watch to the end to earn the reward";
+    case TestAdPanel::Kind::AppOpen: return "App-open stand-in: shown on returning to the game";
+    case TestAdPanel::Kind::RewardedInterstitial: return "Rewarded interstitial stand-in: watch to the end for the reward";
+    default: return "Interstitial stand-in: close it to go back to the game";
+    }
+}
+using PanelKit::Element;
+using PanelKit::Label;
+} // namespace
+
+TestAdPanel* TestAdPanel::Open(Kind kind, float seconds, std::function<void(bool)> onClosed)
+{
+    const bool rewarded = kind == Kind::Rewarded || kind == Kind::RewardedInterstitial;
+    GameObject* root = GameObject::Create(ObjectName(kind));
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>()->setSortingOrder(10000); // above every game canvas
     auto* scaler = root->AddComponent<CanvasScaler>();
@@ -66,15 +75,12 @@ TestAdPanel* TestAdPanel::Open(Kind kind, float seconds, std::function<void()> o
     auto* backdrop = Element("Backdrop", root->transform(), {0.f, 0.f}, {1.f, 1.f})->AddComponent<UIImage>();
     backdrop->setColor({0.05f, 0.06f, 0.1f, 0.97f}); // catches every touch meant for the game
     Label("Title", root->transform(), {0.f, 0.6f}, {1.f, 0.8f}, "TEST ADVERTISEMENT", 72);
-    Label("Body", root->transform(), {0.f, 0.45f}, {1.f, 0.6f},
-        rewarded ? "Rewarded video stand-in: watch to the end to earn the reward"
-                 : "Interstitial stand-in: close it to go back to the game",
-        36);
+    Label("Body", root->transform(), {0.f, 0.45f}, {1.f, 0.6f}, BodyText(kind), 36);
 
     auto* panel = root->AddComponent<TestAdPanel>();
     panel->m_Kind = kind;
     panel->m_Remaining = rewarded ? std::max(seconds, 0.f) : 0.f;
-    panel->m_OnRewarded = std::move(onRewarded);
+    panel->m_OnClosed = std::move(onClosed);
     if (rewarded)
         panel->m_Countdown = Label("Countdown", root->transform(), {0.f, 0.3f}, {1.f, 0.42f}, "", 44);
 
@@ -92,7 +98,7 @@ TestAdPanel* TestAdPanel::Open(Kind kind, float seconds, std::function<void()> o
     SceneManager::DontDestroyOnLoad(root);
     Ordvane::TimeFreeze::Hold(panel);
     panel->RefreshCountdown();
-    Log::Messagef("Test advertisement shown ({})", rewarded ? "rewarded" : "interstitial");
+    Log::Messagef("Test advertisement shown ({})", ObjectName(kind));
     return panel;
 }
 
@@ -118,11 +124,11 @@ void TestAdPanel::Close()
         return;
     m_Closed = true;
     Ordvane::TimeFreeze::Release(this);
-    const bool reward = m_Kind == Kind::Rewarded && watchedToEnd();
-    Log::Messagef("Test advertisement closed ({})", reward ? "reward granted" : "no reward");
+    const bool watched = watchedToEnd();
+    Log::Messagef("Test advertisement closed ({})", watched ? "watched to the end" : "closed early");
     Destroy(gameObject());
-    if (reward && m_OnRewarded)
-        m_OnRewarded();
+    if (auto closed = std::move(m_OnClosed))
+        closed(watched);
 }
 
 void TestAdPanel::OnDestroy() { Ordvane::TimeFreeze::Release(this); }

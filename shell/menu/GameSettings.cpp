@@ -32,6 +32,7 @@ void GameSettings::ApplyGlobal()
 {
     Platform::AudioListener::setVolume(Get(MasterVolume));
     Platform::Render::SetOverlayVisible(GetFlag(ShowFrameTimeKey));
+    Platform::Render::SetBrightness(Get(Brightness));
 }
 
 } // namespace HollowHouse

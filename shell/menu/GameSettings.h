@@ -24,6 +24,8 @@ public:
     static constexpr FloatSetting FieldOfView{"fieldOfView", 75.f, 50.f, 90.f}; // degrees, vertical; the player camera's normal view
     static constexpr FloatSetting TouchControlsScale{"touchControlsScale", 1.f, 0.5f, 1.5f};
     static constexpr FloatSetting TouchControlsOpacity{"touchControlsOpacity", 0.8f, 0.2f, 1.f};
+    // 1 / gamma of the lit world (Render::SetBrightness); set on the first-start calibration.
+    static constexpr FloatSetting Brightness{"brightness", 1.f, 0.5f, 2.f};
     // Ints holding 0 or 1.
     static constexpr const char* InvertLookKey = "invertLook";
     static constexpr const char* ShowFrameTimeKey = "showFrameTime";
@@ -37,7 +39,7 @@ public:
     static bool SetFlag(const char* key, bool value);
 
     // Applies the settings that act on the whole application at once: master volume and the
-    // frame-time overlay. Safe without audio or renderer.
+    // frame-time overlay, brightness. Safe without audio or renderer.
     static void ApplyGlobal();
 };
 

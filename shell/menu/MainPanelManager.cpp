@@ -59,6 +59,9 @@ void MainPanelManager::OnDestroy()
 {
     if (s_Instance.get() == this)
         s_Instance = nullptr;
+    // The menu's banner does not follow the player into the house.
+    if (Ordvane::AdController* ads = Ordvane::AdController::instance())
+        ads->HideBannerAd();
 }
 
 void MainPanelManager::Start()
@@ -139,7 +142,7 @@ void MainPanelManager::PanelAnim(int newPanel)
     nextPanel = panel(newPanel);
 
     const std::string name = nextPanel ? nextPanel->name() : std::string();
-    Log::Error("Panel in " + name);
+    Log::Message("Panel in " + name); // a panel switch is an ordinary action, not an error
     if (name == "Settings" || name == "Play Story" || name == "Help" || name == "Exit Game")
         Log::Message("Ad At " + name);
 

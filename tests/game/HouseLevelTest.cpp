@@ -11,6 +11,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Window.h"
+#include "platform/resources/Resources.h"
 #include "support/Headless.h"
 #include "support/OffscreenView.h"
 
@@ -33,7 +34,7 @@ Json HouseScene()
 {
     return Json::parse(R"({
         "settings": {
-            "ambient": [0.025, 0.025, 0.035], "fog": {"color": [0, 0, 0], "start": 3, "end": 16}, "sky": [0, 0, 0],
+            "ambient": [0.06, 0.06, 0.075], "fog": {"color": [0, 0, 0], "start": 3, "end": 22}, "sky": [0, 0, 0],
             "navmesh": {"agentRadius": 0.3, "agentHeight": 1.8, "agentClimb": 0.35, "agentSlope": 45,
                         "cellSize": 0.1, "cellHeight": 0.05, "tileSize": 64}},
         "objects": [{"name": "House", "template": "templates/House.json"}]})");
@@ -186,6 +187,46 @@ TEST_F(HouseLevel, LoadsCleanlyWithEveryNameTheGameLooksUp)
     EXPECT_GE(Named("PlayerSpawnPoints")[0]->transform()->childCount(), 3);
     const Vector3 g1 = Named("GhostPost1")[0]->transform()->position(), g2 = Named("GhostPost2")[0]->transform()->position();
     EXPECT_GT(Math::Magnitude(g1 - g2), 8.f) << "ghost posts in different wings";
+}
+
+// No spawn point (nor the player's start in the InGame scene) lies within a ghost's chase reach
+// of its post, so a new day never begins with a ghost already on the player; and each ghost of
+// the InGame set-up stands on one of the house's ghost posts.
+TEST_F(HouseLevel, NoSpawnWithinAGhostsChaseReachOfItsPost)
+{
+    const JsonResult ghost = Resources::LoadJson("templates/Ghost.json");
+    const JsonResult setup = Resources::LoadJson("templates/GhostsSetup.json");
+    const JsonResult scene = Resources::LoadJson("scenes/InGame.json");
+    ASSERT_TRUE(ghost.ok && setup.ok && scene.ok);
+    float chase = -1.f;
+    for (const Json& c : ghost.json["object"]["components"])
+        if (c["type"] == "GhostController")
+            chase = c.value("distanceToChase", 10.f);
+    ASSERT_GT(chase, 0.f);
+    constexpr float kMargin = 0.5f; // metres beyond the reach, for the player's first steps
+
+    std::vector<std::pair<std::string, Vector3>> spawns;
+    for (Transform* t : SpawnPoints())
+        spawns.emplace_back(t->name(), t->position());
+    for (const Json& o : scene.json["objects"])
+        if (o.value("name", "") == "Player")
+            spawns.emplace_back("InGame's Player", Vector3(o["position"][0], o["position"][1], o["position"][2]));
+    std::vector<Vector3> posts;
+    for (GameObject* go : SceneManager::GetActiveScene()->AllObjects())
+        if (go->name().rfind("GhostPost", 0) == 0)
+            posts.push_back(go->transform()->position());
+
+    const Json& ghosts = setup.json["object"]["children"];
+    ASSERT_GE(ghosts.size(), 2u);
+    for (const Json& g : ghosts) {
+        const Vector3 at(g["position"][0], g["position"][1], g["position"][2]);
+        float nearestPost = 1e9f;
+        for (const Vector3& p : posts)
+            nearestPost = std::min(nearestPost, Math::Magnitude(p - at));
+        EXPECT_LT(nearestPost, 0.5f) << g["name"] << " stands on no ghost post";
+        for (const auto& [name, s] : spawns)
+            EXPECT_GT(Math::Magnitude(s - at), chase + kMargin) << name << " is within the chase reach of " << g["name"];
+    }
 }
 
 TEST_F(HouseLevel, WithTheDoorsOpenEverythingLiesOnOneIslandWithinReach)

@@ -79,8 +79,9 @@ TEST_F(Launch, TheMenuIsOnScreenAboutFiveSecondsAfterLaunch)
 
 TEST_F(Launch, TappingPlayReachesTheGame)
 {
-    // Menu from about 5.1 s, its splash until about 8.3 s: play is tapped on the home panel.
-    const std::string replay = Replay(R"({"t": 9.0, "ui": "PlayButton"})");
+    // Menu from about 5.1 s, its splash until about 8.3 s; the first start's picture screen is
+    // closed, then play is tapped on the home panel.
+    const std::string replay = Replay(R"({"t": 8.6, "ui": "CalibrationDoneButton"}, {"t": 9.0, "ui": "PlayButton"})");
     RunResult r = Run("--headless --frames 560 --replay " + replay);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.report["scene"], "InGame");
@@ -88,8 +89,11 @@ TEST_F(Launch, TappingPlayReachesTheGame)
 
 TEST_F(Launch, HomeFromThePauseMenuReturnsToTheMenuWithoutTheSplash)
 {
-    // Into the game, past its story, pause (the pause shows an interstitial stand-in), home.
-    const std::string replay = Replay(R"({"t": 9.0, "ui": "PlayButton"},
+    // Consent answered on the first screen, the first start's picture screen closed; into the
+    // game, past its story, pause (the pause shows an interstitial stand-in), home.
+    const std::string replay = Replay(R"({"t": 0.5, "ui": "ConsentDeclineButton"},
+        {"t": 8.6, "ui": "CalibrationDoneButton"},
+        {"t": 9.0, "ui": "PlayButton"},
         {"t": 10.5, "ui": "SkipIntroButton"},
         {"t": 13.0, "ui": "PauseButton"},
         {"t": 13.3, "ui": "TestAdCloseButton"},

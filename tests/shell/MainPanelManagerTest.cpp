@@ -84,7 +84,7 @@ TEST_F(MainMenu, PanelSwitchesFadeAndIgnoreTheSamePanelAndIndicesOutOfRange)
     m->PanelAnim(2);
     auto log = Log::EndCapture();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].level, LogLevel::Error);
+    EXPECT_EQ(log[0].level, LogLevel::Message);
     EXPECT_EQ(log[0].text, "Panel in Settings");
     EXPECT_EQ(log[1].text, "Ad At Settings");
     RunFor(0.6f);

@@ -480,6 +480,13 @@ Json BuildDoors(Level& lv)
 
 // ---- Furniture --------------------------------------------------------------------------------
 
+// A looping 3D bed that plays from the start (the hall clock, wind at a window).
+Json AmbientLoop(const std::string& clip, double volume, double minDistance, double maxDistance)
+{
+    return {{"type", "AudioSource"}, {"m_Clip", clip}, {"m_Loop", true}, {"m_PlayOnAwake", true}, {"m_Volume", R(volume)},
+            {"m_SpatialBlend", 1.0}, {"m_MinDistance", R(minDistance)}, {"m_MaxDistance", R(maxDistance)}, {"m_RolloffMode", "Linear"}};
+}
+
 // Furniture faces its local -z (the side one uses); parts are placed from the floor up.
 Json Furniture(Level& lv, const Json& f, const Room& room)
 {
@@ -543,6 +550,7 @@ Json Furniture(Level& lv, const Json& f, const Room& room)
     } else if (kind == "clock") {
         part("Body", {0, h / 2, 0}, {w, h, d}, mat);
         part("Face", {0, h - 0.35, -d / 2 - 0.006}, {w - 0.12, w - 0.12, 0.012}, acc, false);
+        AddComponent(o, AmbientLoop("Audio/clock_tick.wav", 0.5, 1.0, 9.0));
     } else if (kind == "bathtub") {
         part("Body", {0, h / 2, 0}, {w, h, d}, mat);
         part("Inside", {0, h + 0.002, 0}, {w - 0.12, 0.004, d - 0.12}, acc, false);
@@ -573,6 +581,15 @@ Json Lamp(Level& lv, const Json& l, const Room& room)
     if (style == "floor") y += 1.5;
     Json o = Object(lv.Next("Lamp_" + room.name + "_"), {at[0], y, at[2]});
     AddComponent(o, light);
+    // "flicker": "always" (a failing circuit) or "figure" (only while the staged figure is near).
+    const std::string flicker = Str(l, "flicker", "");
+    const double intensity = Num(l, "intensity", 1.2);
+    if (flicker == "always")
+        AddComponent(o, {{"type", "QT_LightBlink"}, {"MinTime", 0.03}, {"MaxTime", 0.3}, {"MinIntensity", R(intensity * 0.15)}, {"MaxIntensity", R(intensity * 1.1)}});
+    else if (flicker == "figure")
+        AddComponent(o, {{"type", "QT_LightBlinkTrigger"}, {"MinTime", 0.02}, {"MaxTime", 0.12}, {"MinIntensity", 0.0}, {"MaxIntensity", R(intensity * 1.8)}});
+    else if (!flicker.empty())
+        Fail("lamp flicker must be \"always\" or \"figure\": " + l.dump());
     auto part = [&](const std::string& n, const char* prim, V3 c, V3 s, const std::string& m) {
         AddChild(o, Shape(lv, n, prim, c, s, m, false));
     };
@@ -761,7 +778,9 @@ void Window(Level& lv, const Json& wj, Json& group)
         Fail("window wall must be N, E, S or W: " + wj.dump());
     }
     const std::string name = lv.Next("Window_" + room.name + "_");
-    group["children"].push_back(Box(lv, name, c, s, "window", false));
+    Json pane = Box(lv, name, c, s, "window", false);
+    AddComponent(pane, AmbientLoop("Audio/wind_window.wav", 0.3, 0.8, 5.0));
+    group["children"].push_back(std::move(pane));
     // Glazing bars: a cross just proud of the pane.
     const bool alongX = side == "S" || side == "N";
     const double proud = (side == "S" || side == "W") ? 0.008 : -0.008;
@@ -771,6 +790,99 @@ void Window(Level& lv, const Json& wj, Json& group)
     V3 sc{c.x, level + sill - 0.02, c.z};
     if (side == "S" || side == "N") sc.z += sillOut * 0.05; else sc.x += sillOut * 0.05;
     group["children"].push_back(Box(lv, name + "_Sill", sc, ls, "woodMid", false));
+}
+
+// ---- Room sound -------------------------------------------------------------------------------
+
+// The room's reverb zone, filling the room: hard floors ring longer and brighter than boards,
+// carpet deadens; big rooms decay slower.
+Json RoomReverb(const Level& lv, const Room& r)
+{
+    const Json& pal = lv.desc["materials"];
+    const std::string surface = pal.contains(r.floorMat) ? pal[r.floorMat].value("name", "") : "";
+    double decay = 1.0, hf = 0.8, gain = 0.3;
+    if (surface == "Concrete") { decay = 1.5; hf = 1.0; gain = 0.35; }
+    else if (surface == "Carpet") { decay = 0.6; hf = 0.5; gain = 0.22; }
+    const double area = (r.r.x1 - r.r.x0) * (r.r.z1 - r.r.z0);
+    decay *= std::clamp(std::sqrt(area / 30.0), 0.8, 1.4);
+    const V3 c{(r.r.x0 + r.r.x1) / 2, lv.LevelOf(r.floor) + lv.ceiling / 2, (r.r.z0 + r.r.z1) / 2};
+    Json o = Object("Reverb", c);
+    AddComponent(o, {{"type", "AudioReverbZone"},
+                     {"m_Size", Vec({r.r.x1 - r.r.x0, lv.storey, r.r.z1 - r.r.z0})},
+                     {"m_DecayTime", R(decay)},
+                     {"m_Gain", R(gain)},
+                     {"m_HfRatio", R(hf)}});
+    return o;
+}
+
+// ---- Staged scares ----------------------------------------------------------------------------
+
+// The staged figure ("GameObjectHatman"), facing +z, feet at its origin: a dark robe, a head with
+// two cold eyes and a hat, and the arms the ghost's clips animate (Figure, Figure/Head, ArmL, ArmR).
+Json Hatman(const Level& lv)
+{
+    Json man = Object("GameObjectHatman");
+    man["id"] = "hatman";
+    AddComponent(man, {{"type", "Animator"}, {"m_Controller", "animation/Ghost.controller.json"}});
+    Json fig = Object("Figure");
+    AddChild(fig, Shape(lv, "Robe", "Cylinder", {0, 0.8, 0}, {0.5, 1.6, 0.4}, "shadow", false));
+    Json head = Shape(lv, "Head", "Sphere", {0, 1.72, 0}, {0.26, 0.28, 0.26}, "shadow", false);
+    AddChild(fig, std::move(head));
+    AddChild(fig, Shape(lv, "EyeL", "Sphere", {-0.055, 1.75, 0.12}, {0.035, 0.025, 0.02}, "bulbCold", false));
+    AddChild(fig, Shape(lv, "EyeR", "Sphere", {0.055, 1.75, 0.12}, {0.035, 0.025, 0.02}, "bulbCold", false));
+    AddChild(fig, Shape(lv, "HatBrim", "Cylinder", {0, 1.86, 0}, {0.48, 0.03, 0.48}, "shadow", false));
+    AddChild(fig, Shape(lv, "HatCrown", "Cylinder", {0, 1.98, 0}, {0.27, 0.22, 0.27}, "shadow", false));
+    AddChild(fig, Shape(lv, "ArmL", "Box", {-0.3, 1.15, 0.05}, {0.08, 0.75, 0.08}, "shadow", false));
+    AddChild(fig, Shape(lv, "ArmR", "Box", {0.3, 1.15, 0.05}, {0.08, 0.75, 0.08}, "shadow", false));
+    AddChild(man, std::move(fig));
+    return man;
+}
+
+// A scare: an object at "at" (where its sound plays) with a trigger box of "size" centred on
+// "trigger" (both room-relative like placements). Kinds: "sound" (TriggerSound), "slam" (a
+// cupboard whose door swings shut, TriggerAnimSound) and "figure" (the figure shows itself, the
+// lamps marked "figure" flicker round it, it lunges: TriggerAnimSound, SceneAnimation,
+// DisableAtStart); "delayed" places ObjectInstantiateWithTime ("template", "after" seconds).
+Json Scare(Level& lv, const Json& sj)
+{
+    const std::string kind = Str(sj, "kind");
+    Room& room = lv.RoomNamed(Str(sj, "room"));
+    const auto at = Nums(sj, "at", 3);
+    if (!room.r.Contains(at[0], at[2]))
+        Fail("scare outside its room: " + sj.dump());
+    const double level = lv.LevelOf(room.floor);
+    Json o = Object(Str(sj, "name", "Scare"), {at[0], level + at[1], at[2]}, Num(sj, "yaw", 0));
+    if (kind == "delayed") {
+        AddComponent(o, {{"type", "ObjectInstantiateWithTime"}, {"objectToInstantiate", {{"asset", Str(sj, "template")}}},
+                         {"timeToInstantiate", R(Num(sj, "after", 60))}});
+        return o;
+    }
+    const auto tr = Nums(sj, "trigger", 3);
+    const auto sz = Nums(sj, "size", 3);
+    AddComponent(o, BoxCollider({sz[0], sz[1], sz[2]}, {tr[0] - at[0], tr[1] - at[1], tr[2] - at[2]}, true));
+    Json script = {{"type", kind == "sound" ? "TriggerSound" : "TriggerAnimSound"}, {"m_Sound", Str(sj, "sound")},
+                   {"m_Volume", R(Num(sj, "volume", 1.0))}, {"m_Caption", Str(sj, "caption")}};
+    if (kind == "sound") {
+        AddComponent(o, script);
+        return o;
+    }
+    AddComponent(o, {{"type", "Animation"}, {"m_Clip", Str(sj, "clip")}, {"m_PlayAutomatically", false}});
+    AddComponent(o, script);
+    if (kind == "slam") {
+        // A tall cupboard against the wall behind the object (its -z is the room side); the door
+        // hangs on its left front edge and starts swung wide open.
+        AddChild(o, Box(lv, "Cupboard", {0, 1.0, 0.2}, {0.9, 2.0, 0.5}, "woodDark", true));
+        Json hinge = Object("SlamHinge", {-0.45, 0, -0.06}, 100);
+        AddChild(hinge, Box(lv, "SlamDoor", {0.45, 1.0, 0}, {0.88, 1.9, 0.03}, "doorWood", false));
+        AddChild(o, std::move(hinge));
+    } else if (kind == "figure") {
+        AddChild(o, Hatman(lv));
+        AddComponent(o, {{"type", "SceneAnimation"}, {"butcher", {{"ref", "hatman"}}}});
+        AddComponent(o, {{"type", "DisableAtStart"}, {"m_Objects", Json::array({{{"ref", "hatman"}}})}});
+    } else {
+        Fail("unknown scare kind '" + kind + "'");
+    }
+    return o;
 }
 
 // ---- Whole house ------------------------------------------------------------------------------
@@ -881,6 +993,8 @@ Json Build(Level& lv)
     Json rooms = Object("Rooms");
     for (Room& r : lv.rooms) {
         Json ro = Object(r.name);
+        if (!r.outdoor)
+            r.children.push_back(RoomReverb(lv, r));
         if (!r.children.empty())
             ro["children"] = std::move(r.children);
         AddChild(rooms, std::move(ro));
@@ -893,7 +1007,99 @@ Json Build(Level& lv)
     AddChild(house, std::move(g.weapons));
     AddChild(house, std::move(g.spawns));
     AddChild(house, std::move(g.win));
+    // Last, so the lamps that look for the figure find it before the scare hides it.
+    if (d.contains("scares")) {
+        Json scares = Object("Scares");
+        for (const Json& sj : d["scares"])
+            AddChild(scares, Scare(lv, sj));
+        AddChild(house, std::move(scares));
+    }
     return Json{{"object", std::move(house)}};
+}
+
+// ---- The house guide --------------------------------------------------------------------------
+
+// What the pause menu's map, floors panel and help page say about this house: each floor's rooms
+// (plan rectangles, what opens them, where the way out is) and the two texts, all derived from
+// the description so they stay true when the house changes.
+Json Guide(const Level& lv)
+{
+    std::map<std::string, std::string> opener; // room -> "key" / "card"
+    std::string exitRoom, exitSide;
+    int keyDoors = 0, cardDoors = 0;
+    for (const Doorway& w : lv.doorways) {
+        if (w.kind == "DoorNormal") {
+            ++keyDoors;
+            opener[w.opensInto] = "key";
+        } else if (w.kind == "Door_Slider") {
+            ++cardDoors;
+            if (!w.opensInto.empty())
+                opener[w.opensInto] = "card";
+        } else if (w.kind == "MainDoor") {
+            for (const Room& r : lv.rooms)
+                if (r.floor == w.floor && !r.outdoor && r.name != w.opensInto) {
+                    const bool onZ = w.alongX && (std::abs(w.line - r.r.z0) < 1e-6 || std::abs(w.line - r.r.z1) < 1e-6) &&
+                                     w.lo >= r.r.x0 - 1e-6 && w.hi <= r.r.x1 + 1e-6;
+                    const bool onX = !w.alongX && (std::abs(w.line - r.r.x0) < 1e-6 || std::abs(w.line - r.r.x1) < 1e-6) &&
+                                     w.lo >= r.r.z0 - 1e-6 && w.hi <= r.r.z1 + 1e-6;
+                    if (onZ)
+                        exitSide = std::abs(w.line - r.r.z0) < 1e-6 ? "south" : "north";
+                    if (onX)
+                        exitSide = std::abs(w.line - r.r.x0) < 1e-6 ? "west" : "east";
+                    if (onZ || onX)
+                        exitRoom = r.name;
+                }
+        }
+    }
+    if (exitRoom.empty())
+        Fail("the house guide needs a MainDoor in a room's wall");
+    bool stairs = !lv.desc.value("stairs", Json::array()).empty();
+    std::string stairRoom;
+    if (stairs) {
+        const Json& st = lv.desc["stairs"][0];
+        const auto xs = Nums(st, "x", 2);
+        const double z = Num(st, "z", 0);
+        for (const Room& r : lv.rooms)
+            if (r.floor == static_cast<int>(Num(st, "floor", 0)) && r.r.Contains((xs[0] + xs[1]) / 2, z + 0.5))
+                stairRoom = r.name;
+    }
+
+    Json floors = Json::array();
+    std::string floorsText;
+    double x0 = 1e9, z0 = 1e9, x1 = -1e9, z1 = -1e9;
+    for (size_t f = 0; f < lv.floorNames.size(); ++f) {
+        Json rooms = Json::array();
+        std::string names;
+        for (const Room& r : lv.rooms) {
+            if (r.floor != static_cast<int>(f) || r.outdoor)
+                continue;
+            x0 = std::min(x0, r.r.x0); z0 = std::min(z0, r.r.z0); x1 = std::max(x1, r.r.x1); z1 = std::max(z1, r.r.z1);
+            Json room = {{"name", r.name}, {"rect", Json::array({R(r.r.x0), R(r.r.z0), R(r.r.x1), R(r.r.z1)})}};
+            if (opener.count(r.name))
+                room["opens"] = opener.at(r.name);
+            if (r.name == exitRoom)
+                room["exit"] = exitSide;
+            if (r.name == stairRoom)
+                room["stairs"] = true;
+            rooms.push_back(std::move(room));
+            names += (names.empty() ? "" : ", ") + r.name;
+        }
+        floors.push_back({{"name", lv.floorNames[f]}, {"rooms", std::move(rooms)}});
+        floorsText += (floorsText.empty() ? "" : "\n") + lv.floorNames[f] + " floor: " + names;
+    }
+    if (lv.floorNames.size() > 1 && !stairRoom.empty())
+        floorsText += "\nThe stairs rise in the " + stairRoom + ".";
+    std::string help = "Move with the stick (WASD), look by dragging (mouse).\n"
+                       "USE opens doors and chests and takes keys (E).\n";
+    if (keyDoors > 0)
+        help += "Door keys open the " + std::to_string(keyDoors) + " wooden doors";
+    if (cardDoors > 0)
+        help += std::string(keyDoors > 0 ? ", the access card" : "The access card") + " the sliding door";
+    help += ".\nDiamond box keys open the chests; each holds a digit.\n"
+            "Three digits open the main door: the " + exitSide + " wall of the " + exitRoom + ".\n"
+            "Each death ends a day. Day 3 is the last.";
+    return {{"bounds", Json::array({R(x0), R(z0), R(x1), R(z1)})}, {"floors", std::move(floors)},
+            {"floorsText", floorsText}, {"helpText", help}};
 }
 
 // A scene object without children on one line; one with children as its keys, then one line
@@ -925,6 +1131,7 @@ int main(int argc, char** argv)
     const std::string root = HH_SOURCE_DIR;
     const std::string in = argc > 1 ? argv[1] : root + "/content/levels/house.json";
     const std::string out = argc > 2 ? argv[2] : root + "/content/templates/House.json";
+    const std::string guideOut = argc > 3 ? argv[3] : root + "/content/levels/HouseGuide.json";
     try {
         std::ifstream f(in);
         if (!f)
@@ -941,10 +1148,14 @@ int main(int argc, char** argv)
         o << '\n';
         if (!o)
             Fail("write failed: " + out);
+        std::ofstream g(guideOut, std::ios::binary);
+        g << Guide(lv).dump(1) << '\n';
+        if (!g)
+            Fail("write failed: " + guideOut);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hh_levelgen: %s: %s\n", in.c_str(), e.what());
         return 1;
     }
-    std::printf("hh_levelgen: wrote %s\n", out.c_str());
+    std::printf("hh_levelgen: wrote %s and %s\n", out.c_str(), guideOut.c_str());
     return 0;
 }

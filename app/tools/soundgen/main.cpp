@@ -720,6 +720,31 @@ Sound AmbientDrone()
     }, 241, 400.f, 0.9f);
 }
 
+// Wind at a window: a 12 s loop of moving band-passed noise, low whistles now and then.
+Sound WindWindow()
+{
+    const float len = 12.f;
+    return LoopedBed(len, [len](float t) {
+        const float whistle = std::max(0.f, std::sin(kTwoPi * t / len * 2.f)) * 0.12f;
+        return whistle * std::sin(kTwoPi * (8400.f / 12.f) * t);
+    }, 261, 520.f, 1.f);
+}
+
+// The hall clock: a tick and a softer, lower tock a second apart, looping every 2 s.
+Sound ClockTick()
+{
+    Sound s(Samples(2.f), 0.f);
+    Mix(s, Click(271, 3200.f, 1.f), 0.f, 1.f);
+    Mix(s, Thud(272, 700.f, 0.02f), 0.f, 0.3f);
+    Mix(s, Click(273, 2500.f, 0.7f), 1.f, 0.75f);
+    Mix(s, Thud(274, 560.f, 0.02f), 1.f, 0.25f);
+    s.resize(Samples(2.f));
+    s = Reverb(s, 0.4f, 0.25f, 0.3f);
+    s.resize(Samples(2.f));
+    Normalize(s, 0.7f);
+    return s;
+}
+
 Sound MenuBed()
 {
     const float len = 20.f;
@@ -961,6 +986,8 @@ std::vector<Entry> Catalogue()
     e.push_back({"heartbeat.wav", Heartbeat});
     e.push_back({"music_ambient.wav", AmbientDrone});
     e.push_back({"music_menu.wav", MenuBed});
+    e.push_back({"wind_window.wav", WindWindow});
+    e.push_back({"clock_tick.wav", ClockTick});
     e.push_back({"ui_click.wav", UiClick});
     e.push_back({"sting_win.wav", [] { return Sting({261.63f, 329.63f, 392.f, 523.25f}, 0.22f, 1.6f, 1.8f, 0.f); }});
     e.push_back({"sting_game_over.wav", [] { return Sting({392.f, 311.13f, 261.63f, 196.f}, 0.45f, 1.4f, 2.2f, 49.f); }});

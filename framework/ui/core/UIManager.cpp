@@ -330,7 +330,7 @@ void UIManager::WatchVideoSuccess()
 {
     rewardType = "Continue";
     if (AdController* ads = AdController::instance())
-        ads->LoadAndShowRewardAd(1);
+        ads->LoadAndShowRewardAd(ads->extraDayRewardKind);
 }
 
 void UIManager::CloseWatchVideoPanel()

@@ -4,6 +4,7 @@
 #include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
 #include "framework/core/PlayerSpawnPoints.h"
+#include "framework/damage/PlayerVitals.h"
 #include "framework/player/PlayerDeath.h"
 #include "framework/ui/core/UIManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -134,6 +135,31 @@ TEST_F(GameFlow, DeathsAndChoicesTable)
         TearDown();
     }
     SetUp();
+}
+
+// While the opening story plays the player stands frozen and nothing hurts it; a death that
+// happens anyway (health written directly) costs no day: the story still brings day 1.
+TEST_F(GameFlow, TheStoryFreezesThePlayerAndCostsNoDay)
+{
+    Build();
+    player->gameObject()->AddComponent<PlayerVitals>();
+    Step();
+    ASSERT_EQ(gm->State(), GameManager::FlowState::Story);
+    EXPECT_TRUE(player->ViewLocked.Get());
+    EXPECT_FALSE(player->ChangeHealth.Try(HealthEventData(-1000.f)));
+    EXPECT_FLOAT_EQ(player->Health.Get(), 100.f);
+
+    player->Health.Set(0.f);
+    RunFor(1.5f); // the respawn delay
+    EXPECT_EQ(gm->dayCount, 0) << "a day was lost before day 1";
+    EXPECT_FLOAT_EQ(player->Health.Get(), 100.f);
+    RunFor(14.f); // the rest of the story
+    EXPECT_EQ(gm->State(), GameManager::FlowState::Playing);
+    EXPECT_EQ(gm->dayCount, 1);
+    EXPECT_EQ(Banner(), "Day 1");
+    EXPECT_FALSE(player->ViewLocked.Get());
+    EXPECT_TRUE(player->ChangeHealth.Try(HealthEventData(-10.f)));
+    EXPECT_EQ(gm->Deaths(), 1);
 }
 
 TEST_F(GameFlow, SkippingAtAnyStoryMomentShowsDayOneOnce)

@@ -1,5 +1,5 @@
 #include "MovementFixture.h"
-
+#include "framework/core/GameManager.h"
 #include "platform/resources/Resources.h"
 
 using namespace Platform;
@@ -65,6 +65,10 @@ TEST_F(MotorLevel, WalkingForwardFromTheSpawnClimbsTheStepAndWinsAtTheExit)
     auto* player = go->GetComponent<Player>();
     ASSERT_NE(player, nullptr);
 
+    // Past the opening story, which holds the player still.
+    Step(1);
+    if (GameManager* flow = GameManager::Instance())
+        flow->SkipIntro();
     Log::BeginCapture();
     player->MoveInput.Set({0, 1});
     float highest = 0.f;

@@ -223,6 +223,7 @@ TEST_F(PlayerInput, InteractKeyActsOnTheRememberedObjectOncePerPress)
     GameManager* gm = flow->AddComponent<GameManager>();
     flow->AddComponent<UIManager>();
     Step(1);
+    gm->SkipIntro(); // the story holds the player still
     gm->interactionItemName = "AccessCard";
 
     Send(Key(SDLK_e, true));

@@ -6,6 +6,7 @@
 
 #include "framework/damage/HitBoxEnemy.h"
 #include "platform/app/Application.h"
+#include "platform/physics/Collider.h"
 
 namespace GhostTests {
 namespace {
@@ -113,11 +114,48 @@ TEST_F(Ghosts, TheAttackClipKillsTheWeaponsReturnAndTheGhostIsHomeThreeSecondsLa
     EXPECT_TRUE(weapons->allWeapons[1]->activeSelf()) << "a kill puts the weapons back";
     EXPECT_TRUE(ghostController->IsInvoking("ChangeDestination"));
 
+    // The player is dead: the ghost leaves the body at once and walks home, and is warped to its
+    // post 3 s after the blow if it is not there yet.
     const float killedAt = Time::time();
-    RunFor(2.9f);
-    EXPECT_GT(Flat(ghostController->transform()->position(), post), 2.f) << "not home before 3 s";
-    ASSERT_TRUE(StepUntil([&] { return Flat(ghostController->transform()->position(), post) < 0.05f; }, 0.5f));
+    const float fromPost = Flat(ghostController->transform()->position(), post);
+    RunFor(1.f);
+    EXPECT_LT(Flat(ghostController->transform()->position(), post), fromPost - 1.f) << "stays by the body";
+    EXPECT_EQ(State(), "idle");
+    ASSERT_TRUE(StepUntil([&] { return !ghostController->IsInvoking("ChangeDestination"); }, 2.5f));
     EXPECT_NEAR(Time::time() - killedAt, 3.f, 0.03f);
+    EXPECT_LT(Flat(ghostController->transform()->position(), post), 0.05f);
+}
+
+// The shipped ghost's hitboxes are a moving agent's body: the player's capsule never stands or
+// steps on them (the controller's rule is tested with the physics).
+TEST_F(Ghosts, TheGhostsHitboxesAreAMovingAgentsBody)
+{
+    Load({{"health", 100}});
+    ASSERT_NE(ghostController, nullptr);
+    Step();
+    const auto colliders = ghostController->GetComponentsInChildren<Collider>(true);
+    ASSERT_GE(colliders.size(), 4u);
+    for (const Collider* c : colliders)
+        EXPECT_TRUE(c->isMovingAgent()) << c->name();
+    EXPECT_FALSE(GameObject::Find("Floor")->GetComponent<Collider>()->isMovingAgent());
+}
+
+// A respawned player gets respawnGrace seconds before any chase starts; then the rule holds.
+TEST_F(Ghosts, NoChaseInTheGraceAfterARespawn)
+{
+    Load({{"distanceToChase", 9}, {"distanceToAttack", 1.6}, {"respawnGrace", 4}});
+    agent->setSpeed(0.f);
+    player->Health.Set(0.f);
+    PlacePlayerAt(5.f);
+    Step();
+    EXPECT_EQ(State(), "idle") << "no hunt while the player is dead";
+    player->Health.Set(100.f);
+    player->Respawn.Send();
+    RunFor(3.9f);
+    EXPECT_EQ(State(), "idle");
+    EXPECT_EQ(player->Health.Get(), 100.f);
+    RunFor(0.3f);
+    EXPECT_EQ(State(), "run");
 }
 
 TEST_F(Ghosts, ADeadGhostNeitherStrikesNorGoesHome)

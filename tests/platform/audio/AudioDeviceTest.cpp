@@ -3,6 +3,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioReverbZone.h"
 #include "platform/audio/AudioSource.h"
 
 #include <cmath>
@@ -66,6 +67,42 @@ TEST_F(AudioDeviceTest, MixesPlayingSourcesUnderTheListenerVolume)
     AudioListener::setPause(true);
     Step();
     EXPECT_LT(Render().left, 1e-3f);
+}
+
+// A room's reverb: a short tone leaves a tail after it ends while the listener stands in the
+// zone, and none once the listener has walked out of it.
+TEST_F(AudioDeviceTest, ReverbZoneLeavesATailWhileTheListenerIsInside)
+{
+    if (!AudioDevice::HasEffects())
+        GTEST_SKIP() << "the device offers no effects extension";
+    GameObject* ear = GameObject::Create("Ear");
+    ear->AddComponent<AudioListener>();
+    GameObject* room = GameObject::Create("Hall");
+    AudioReverbZone* zone = room->AddComponent<AudioReverbZone>();
+    LoadContext ctx;
+    std::string err;
+    zone->type()->FindField("m_Size")->read(*zone, nlohmann::json::array({4, 3, 4}), ctx, err);
+    zone->type()->FindField("m_DecayTime")->read(*zone, nlohmann::json(2.5), ctx, err);
+    zone->type()->FindField("m_Gain")->read(*zone, nlohmann::json(1.0), ctx, err);
+    AudioSource* s = GameObject::Create("S")->AddComponent<AudioSource>();
+    s->setClip(AudioTest::Tone(0.05f, 22050));
+
+    auto tailAfterTone = [&] {
+        s->Play();
+        Step();
+        Render(4410, 0);             // the 0.05 s tone and a little more
+        return Render(8820, 0).left; // 0.1 .. 0.3 s: the tone is long over
+    };
+    const float wet = tailAfterTone();
+    EXPECT_EQ(AudioReverbZone::Active(), zone);
+    ear->transform()->setPosition({10, 0, 0}); // out of the room
+    Step();
+    for (int i = 0; i < 4; ++i)
+        Render(44100, 0); // the old 2.5 s tail dies away
+    const float dry = tailAfterTone();
+    EXPECT_EQ(AudioReverbZone::Active(), nullptr);
+    EXPECT_GT(wet, 1e-3f);
+    EXPECT_LT(dry, 1e-4f);
 }
 
 TEST_F(AudioDeviceTest, PansInTheLeftHandedWorld)

@@ -46,6 +46,8 @@ TEST_F(ControllerWalk, TableOfLevels)
         {"0.5 m step blocks", [] { Box("Step", {3, 0.25f, 0}, {4, 0.5f, 6}); }, {2, 0, 0}, 1.5f, 0.3f, 0.5f, 0.07f, 0.09f, CollisionBelow | CollisionSides},
         {"30 degree ramp climbed", [] { Ramp(1, 30); }, {2, 0, 0}, 2.f, 3.f, 4.1f, 0.9f, 2.0f, CollisionBelow},
         {"50 degree ramp refused", [] { Ramp(1, 50); }, {2, 0, 0}, 2.f, 0.3f, 1.0f, 0.0f, 0.45f, CollisionSides},
+        // The same step as the body of a walking agent (a ghost's hitbox): a wall, never a stair.
+        {"0.3 m step of a moving agent blocks", [] { Box("Agent", {3, 0.15f, 0}, {4, 0.3f, 6})->setIsMovingAgent(true); }, {2, 0, 0}, 1.5f, 0.3f, 1.01f, 0.07f, 0.09f, CollisionBelow | CollisionSides},
         {"wall stops", [] { Box("Wall", {2.5f, 1.5f, 0}, {1, 3, 6}); }, {2, 0, 0}, 2.f, 1.4f, 1.5f, 0.07f, 0.09f, CollisionBelow | CollisionSides},
         // Underside at 2.2: the 2 m capsule passes under it, raised by its 0.3 m step it would not.
         {"doorway lintel just above the head", [] { Box("Lintel", {2.5f, 2.6f, 0}, {0.2f, 0.8f, 6}); }, {2, 0, 0}, 2.f, 3.9f, 4.01f, 0.07f, 0.09f, CollisionBelow},
@@ -79,6 +81,27 @@ TEST_F(ControllerWalk, TableOfLevels)
             EXPECT_LE(p.z, 1.5f);
         }
     }
+}
+
+// An agent's body that moves into the capsule from low down (a ghost climbing the stair behind
+// the player) shoves it aside, never up onto whatever stands next to it.
+TEST_F(ControllerWalk, MovingAgentPushesSidewaysOnly)
+{
+    Floor();
+    CharacterController* cc = Controller({0, 0.08f, 0});
+    Step();
+    cc->Move({0, -0.5f, 0});
+    const float groundY = cc->transform()->position().y;
+    BoxCollider* agent = Box("Agent", {0.6f, 0.2f, 0}, {0.6f, 0.6f, 0.6f});
+    agent->setIsMovingAgent(true);
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        cc->Move({0.01f, -0.5f, 0});
+    }
+    const Vector3 p = cc->transform()->position();
+    EXPECT_NEAR(p.y, groundY, 0.01f);
+    EXPECT_LT(p.x, 0.6f - 0.3f - 0.5f + 0.02f) << "pushed out of the agent sideways";
+    EXPECT_TRUE(cc->isGrounded());
 }
 
 TEST_F(ControllerWalk, CeilingStopsAJumpAndReportsAbove)

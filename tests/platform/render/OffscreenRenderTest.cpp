@@ -62,6 +62,26 @@ TEST_F(OffscreenRender, FogDarkensWithDistance)
     EXPECT_GT(farB, 0) << "15 m is still short of the 18 m end";
 }
 
+// The player's brightness lifts what is dim and leaves what is black black.
+TEST_F(OffscreenRender, BrightnessLiftsTheDimAndKeepsBlackBlack)
+{
+    Camera* cam = MakeCamera({0, 8, 0}, {0, 0, 0}, {0, 0, 1});
+    MakeShape("Plane", {0, 0, 0}, {1, 1, 1}, Color::White());
+    MakeLight(LightType::Point, {-3, 1, 0}, 2.5f, 0.15f);
+    const Vector3 dim{-3, 0, 1.2f}, dark{3.5f, 0, 3};
+    Image normal = Frame();
+    Render::SetBrightness(2.f);
+    Image lifted = Frame();
+    Render::SetBrightness(1.f);
+    const int before = Brightness(PixelAt(normal, *cam, dim));
+    EXPECT_GT(before, 0);
+    EXPECT_GT(Brightness(PixelAt(lifted, *cam, dim)), before * 2);
+    EXPECT_EQ(Brightness(PixelAt(lifted, *cam, dark)), 0);
+    Render::SetBrightness(7.f);
+    EXPECT_EQ(Render::Brightness(), 2.f) << "kept in 0.5..2";
+    Render::SetBrightness(1.f);
+}
+
 TEST_F(OffscreenRender, ScreenshotHasTheWindowSizeWithTheTopRowFirst)
 {
     MakeCamera({0, 0, 0}, {0, 0, 1});

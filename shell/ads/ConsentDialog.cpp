@@ -1,0 +1,70 @@
+#include "shell/ads/ConsentDialog.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/Find.h"
+#include "platform/scene/Lifecycle.h"
+#include "shell/services/PanelKit.h"
+
+namespace Shell {
+
+using namespace Platform;
+
+HH_REGISTER_COMPONENT(ConsentDialog, Platform::Behaviour)
+void ConsentDialog::RegisterType(Platform::TypeBuilder<ConsentDialog>& t)
+{
+    t.Method("Accept", &ConsentDialog::Accept);
+    t.Method("Decline", &ConsentDialog::Decline);
+}
+
+ConsentDialog* ConsentDialog::Current()
+{
+    for (ConsentDialog* d : FindObjectsOfType<ConsentDialog>())
+        if (!d->m_Done)
+            return d;
+    return nullptr;
+}
+
+ConsentDialog* ConsentDialog::Open(bool privacyOptions, std::function<void(bool accepted)> answered)
+{
+    if (ConsentDialog* open = Current()) {
+        open->m_Answered.push_back(std::move(answered));
+        return open;
+    }
+    // Above the game and its menus, below the full-screen advertisement stand-ins.
+    GameObject* root = PanelKit::Canvas("ConsentDialog", 9000);
+    Transform* card = PanelKit::Box("Card", root->transform(), {0.2f, 0.62f}, {0.8f, 0.97f}, {0.07f, 0.07f, 0.09f, 0.96f})->transform();
+    PanelKit::Label("Title", card, {0.f, 0.72f}, {1.f, 0.95f}, privacyOptions ? "PRIVACY OPTIONS" : "YOUR PRIVACY", 48);
+    PanelKit::Label("Body", card, {0.04f, 0.36f}, {0.96f, 0.72f},
+        "May Hollow House use your data for personalised advertising and analytics?\n"
+        "Declining still lets you play everything; advertisements are then not personalised.",
+        28);
+    auto* dialog = root->AddComponent<ConsentDialog>();
+    dialog->m_Answered.push_back(std::move(answered));
+    Ref<ConsentDialog> self = dialog;
+    PanelKit::Button("ConsentAcceptButton", card, {0.53f, 0.07f}, {0.93f, 0.3f}, "ACCEPT", [self] {
+        if (self)
+            self->Accept();
+    });
+    PanelKit::Button("ConsentDeclineButton", card, {0.07f, 0.07f}, {0.47f, 0.3f}, "DECLINE", [self] {
+        if (self)
+            self->Decline();
+    });
+    Log::Message("Consent form shown");
+    PanelKit::KeepAcrossScenes(root);
+    return dialog;
+}
+
+void ConsentDialog::Answer(bool accepted)
+{
+    if (m_Done)
+        return;
+    m_Done = true;
+    Log::Messagef("Consent {}", accepted ? "accepted" : "declined");
+    auto calls = std::move(m_Answered);
+    Destroy(gameObject());
+    for (auto& c : calls)
+        if (c)
+            c(accepted);
+}
+
+} // namespace Shell

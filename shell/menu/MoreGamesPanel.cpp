@@ -1,0 +1,117 @@
+#include "shell/menu/MoreGamesPanel.h"
+
+#include "framework/core/AdController.h"
+#include "platform/app/UrlOpener.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Lifecycle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIImage.h"
+#include "shell/services/PanelKit.h"
+#include "shell/services/ShellConfig.h"
+
+namespace Shell {
+
+using namespace Platform;
+using Ordvane::AdController;
+
+HH_REGISTER_COMPONENT(MoreGamesPanel, Platform::Behaviour)
+void MoreGamesPanel::RegisterType(Platform::TypeBuilder<MoreGamesPanel>& t)
+{
+    t.Field("waitTime", &MoreGamesPanel::waitTime);
+    t.Method("OnMoreGamesClick", &MoreGamesPanel::OnMoreGamesClick);
+}
+
+HH_REGISTER_COMPONENT(CrossPromotionCall, Platform::Behaviour)
+void CrossPromotionCall::RegisterType(Platform::TypeBuilder<CrossPromotionCall>& t)
+{
+    t.Method("ShowCrossPromotionAd", &CrossPromotionCall::ShowCrossPromotionAd);
+}
+
+void MoreGamesPanel::Start()
+{
+    waitTime = ShellConfig::Get().moreGamesWaitSeconds;
+    Ref<MoreGamesPanel> self = this;
+    Button* tile = PanelKit::Button("MoreGamesImage", transform(), {0.f, 0.f}, {1.f, 0.62f}, "", [self] {
+        if (self)
+            self->OnMoreGamesClick();
+    });
+    moreGamesImage = tile->GetComponent<UIImage>();
+    if (Transform* l = tile->transform()->Find("Label")) {
+        m_Title = l->gameObject()->GetComponent<Text>();
+        if (Text* t = m_Title.get())
+            t->setColor({0.92f, 0.88f, 0.8f, 1.f});
+    }
+    PanelKit::MenuButton("DeveloperPageButton", transform(), {0.f, 0.66f}, {1.f, 1.f}, "ALL OUR GAMES", [] {
+        if (AdController* ads = AdController::instance())
+            ads->MoreGames();
+    });
+    if (ShellConfig::Get().moreGames.empty()) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    StartCoroutine("StartMoreGamesDisplay", StartMoreGamesDisplay());
+}
+
+Routine MoreGamesPanel::StartMoreGamesDisplay()
+{
+    for (;;) {
+        co_await WaitForSeconds(0.f);
+        const auto& games = ShellConfig::Get().moreGames;
+        if (games.empty())
+            co_return;
+        if (imageCount < 0 || imageCount >= static_cast<int>(games.size()))
+            imageCount = 0;
+        const PromotedGameTile& g = games[static_cast<size_t>(imageCount)];
+        if (UIImage* img = moreGamesImage.get())
+            img->setColor({g.color[0], g.color[1], g.color[2], 1.f});
+        if (Text* t = m_Title.get())
+            t->setText(g.title);
+        moreGamesUrl = g.url;
+        imageCount = (imageCount + 1) % static_cast<int>(games.size());
+        co_await WaitForSeconds(static_cast<float>(std::max(waitTime, 1)));
+    }
+}
+
+void MoreGamesPanel::OnMoreGamesClick()
+{
+    if (!moreGamesUrl.empty())
+        UrlOpener::OpenUrl(moreGamesUrl);
+    AdController::LogAnalyticsEvent("MoreGameClicked_" + std::to_string(imageCount));
+}
+
+void ShowCrossPromotionCard()
+{
+    const auto& games = ShellConfig::Get().moreGames;
+    if (games.empty() || GameObject::Find("CrossPromotionCard"))
+        return;
+    const PromotedGameTile game = games.front();
+    AdController::crossPromotionShown = true;
+    // Above the services column (2), under the menu's own promotion panel (5).
+    GameObject* root = PanelKit::Canvas("CrossPromotionCard", 3);
+    GameObject* card = PanelKit::Box("Card", root->transform(), {0.2f, 0.03f}, {0.58f, 0.15f}, {game.color[0], game.color[1], game.color[2], 0.95f});
+    PanelKit::Label("Title", card->transform(), {0.03f, 0.f}, {0.55f, 1.f}, "TRY " + game.title, 30);
+    Ref<GameObject> rootRef = root;
+    PanelKit::Button("CrossPromotionOpenButton", card->transform(), {0.57f, 0.2f}, {0.77f, 0.8f}, "OPEN", [rootRef, url = game.url] {
+        UrlOpener::OpenUrl(url);
+        if (GameObject* r = rootRef.get())
+            Destroy(r);
+    });
+    PanelKit::Button("CrossPromotionCloseButton", card->transform(), {0.79f, 0.2f}, {0.98f, 0.8f}, "CLOSE", [rootRef] {
+        if (GameObject* r = rootRef.get())
+            Destroy(r);
+    });
+    Log::Messagef("Cross promotion shown: {}", game.title);
+}
+
+void CrossPromotionCall::ShowCrossPromotionAd()
+{
+    Log::Messagef("crossPromotionShown {}", crossPromotionShown);
+    if (crossPromotionShown)
+        return;
+    crossPromotionShown = true;
+    if (AdController* ads = AdController::instance())
+        ads->ShowCrossPromotionAd();
+}
+
+} // namespace Shell
