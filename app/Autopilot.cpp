@@ -49,6 +49,7 @@ struct RouteStep {
     float near = 1.5f;                 // walk/use: horizontal metres from the target that count as there
     int slot = 0;                      // select: the number key
     bool ghost = false;                // aim: at the nearest live ghost instead of a point or object
+    std::vector<std::string> alternatives; // use: further paths tried in order when `target` names nothing
 };
 
 // Route-wide switches.
@@ -554,10 +555,15 @@ bool ParseStep(const json& j, RouteStep& out, std::string& error)
         Vector3 v;
         if (t.is_string())
             out.target = t;
-        else if (!use && ReadVector(t, v))
+        else if (use && t.is_array() && !t.empty() &&
+                 std::all_of(t.begin(), t.end(), [](const json& e) { return e.is_string(); })) {
+            out.target = t[0];
+            for (size_t i = 1; i < t.size(); ++i)
+                out.alternatives.push_back(t[i]);
+        } else if (!use && ReadVector(t, v))
             out.point = v;
         else {
-            error = use ? "'use' must be an object path" : "'walk' must be an object path or [x, y, z]";
+            error = use ? "'use' must be an object path or a list of them" : "'walk' must be an object path or [x, y, z]";
             return false;
         }
         if (j.contains("at")) {
@@ -744,8 +750,11 @@ void RunStep(Ordvane::Player* p)
         if (step.point) {
             aim = *step.point;
         } else {
-            if (!s.target && s.phase == 0)
+            if (!s.target && s.phase == 0) {
                 s.target = FindPath(step.target, step.at);
+                for (size_t i = 0; !s.target && i < step.alternatives.size(); ++i)
+                    s.target = FindPath(step.alternatives[i], step.at);
+            }
             target = s.target.get();
             if (!target && s.phase == 0)
                 return Fail(fmt::format("no active object '{}'", step.target));
