@@ -4,6 +4,7 @@
 #include "framework/equipment/core/EquipmentManager.h"
 #include "framework/equipment/handlers/EquipmentHandler.h"
 #include "framework/interactables/Projectile.h"
+#include "framework/inventory/SaveableItem.h"
 #include "framework/pooling/PoolingManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
@@ -134,6 +135,17 @@ Routine ThrowingWeapon::Throw(Ref<Camera> cameraRef, ThrowingSettings settings)
             pools->GetObject(std::to_string(spawn->GetInstanceID()),
                              transform()->position() + frame->TransformDirection(m_ThrowingWeaponSettings.ObjectToSpawnOffset),
                              rotation, nullptr);
+    // One of a stack leaves the hands; the rest stay held and the next throw can follow. Only
+    // the last one takes the item out of the inventory (removing the whole stack would lose them).
+    const std::shared_ptr<SaveableItem> held = AttachedItem();
+    if (held && held->CurrentStackSize() > 1) {
+        held->SetCurrentStackSize(held->CurrentStackSize() - 1);
+        if (EquipmentHandler* handler = Handler())
+            if (GameObject* model = handler->ItemModelTransform())
+                model->SetActive(true);
+        Wield(held);
+        co_return;
+    }
     if (player)
         player->DestroyEquippedItem.Try(0.f);
 }

@@ -3,6 +3,7 @@
 // the aim starts (the base aim is not used). One throw per wield: the routine hides the model,
 // releases the Projectile template at the camera with the throw's velocity, and then removes
 // the item from the inventory, so equipment management wields the next item or the bare hands.
+// From a stack of several, one leaves and the rest is wielded again for the next throw.
 #include "framework/equipment/types/EquipmentItem.h"
 #include "platform/scene/Routine.h"
 

@@ -18,7 +18,7 @@ protected:
     {
         Fixture::SetUp();
         Json items = Json::parse(EquipmentTests::kItems);
-        items["m_Categories"].push_back({{"m_Name", "Throwables"}, {"m_Items", {{{"m_Name", "Grenade"}, {"m_StackSize", 1}}}}});
+        items["m_Categories"].push_back({{"m_Name", "Throwables"}, {"m_Items", {{{"m_Name", "Grenade"}, {"m_StackSize", 5}}}}});
         items["m_Categories"][0]["m_Items"].push_back(
             {{"m_Name", "Crossbow"}, {"m_Properties", {{{"m_Name", "Ammo"}, {"m_Float", {{"m_Current", 1}, {"m_Default", 1}}}}}}});
         ItemDatabase::SetDefault(ItemDatabase::FromJson(items, "test items"));
@@ -62,6 +62,21 @@ TEST_F(ThrowAndLaunch, AThrowWaitsForItsAnimationAndTakesTheItemAway)
     RunFor(0.5f);
     EXPECT_EQ(HolsterItem(0), nullptr); // the thrown grenade left the inventory
     EXPECT_EQ(Thrown(), 1);
+}
+
+TEST_F(ThrowAndLaunch, AStackLosesOneGrenadePerThrow)
+{
+    holster = Json::array({Custom("Grenade", 2), Custom("Crossbow")});
+    LoadWithTemplate();
+    Hold(0, 0.5f);
+    ASSERT_TRUE(Item()->TryUseOnce(worldCamera));
+    RunFor(1.f);
+    ASSERT_NE(HolsterItem(0), nullptr);
+    EXPECT_EQ(HolsterItem(0)->CurrentStackSize(), 1);
+    EXPECT_TRUE(Item()->TryUseOnce(worldCamera)); // held again, ready for the next throw
+    RunFor(1.f);
+    EXPECT_EQ(HolsterItem(0), nullptr);
+    EXPECT_EQ(Thrown(), 2);
 }
 
 TEST_F(ThrowAndLaunch, ALauncherWithoutAProjectileLogsEachShotAndSpendsTheRound)
