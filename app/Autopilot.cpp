@@ -1,5 +1,7 @@
 #include "app/Autopilot.h"
 
+#include "app/AutopilotTouch.h"
+
 #include "framework/core/Player.h"
 #include "framework/inventory/SaveableItem.h"
 #include "game/ghosts/GhostController.h"
@@ -58,6 +60,7 @@ struct Route {
     std::vector<RouteStep> steps;
     bool fight = false;      // shoot visible ghosts whenever a gun with rounds is held
     float fightRange = 11.f; // metres
+    bool touch = false;      // play by fingers only (AutopilotTouch)
 };
 
 // Driving state ---------------------------------------------------------------------------------
@@ -93,6 +96,7 @@ State& S()
 }
 
 float Now() { return Platform::Time::unscaledTime(); }
+bool Touch() { return S().route.touch; }
 
 float Round2(float v) { return std::round(v * 100.f) / 100.f; }
 
@@ -121,6 +125,8 @@ void SendStick(Vector2 v)
 
 void SendButton(const std::string& name, bool down)
 {
+    if (Touch())
+        return HollowHouse::AutopilotTouch::Button(name, down);
     InputEvent e;
     e.kind = InputEvent::Kind::Button;
     e.name = name;
@@ -134,6 +140,8 @@ void SendLook(float yaw, float pitch)
     pitch = Round2(pitch);
     if (yaw == 0.f && pitch == 0.f)
         return;
+    if (Touch())
+        return HollowHouse::AutopilotTouch::Look(yaw, pitch);
     InputEvent e;
     e.kind = InputEvent::Kind::Look;
     e.value = {yaw, pitch};
@@ -667,6 +675,11 @@ void RunStep(Ordvane::Player* p)
         return;
     }
     case Kind::Select:
+        if (Touch()) {
+            HollowHouse::AutopilotTouch::Select(step.slot);
+            NextStep();
+            return;
+        }
         // The number key goes down, types its digit, comes up: as a keyboard does.
         if (s.phase == 0) {
             InputEvent e;
@@ -860,6 +873,8 @@ bool Load(const std::string& path, std::string& error)
     route.name = path;
     if (j.contains("fight"))
         route.fight = j["fight"].is_boolean() && j["fight"].get<bool>();
+    if (j.contains("touch"))
+        route.touch = j["touch"].is_boolean() && j["touch"].get<bool>();
     if (j.contains("fightRange") && j["fightRange"].is_number())
         route.fightRange = std::clamp(j["fightRange"].get<float>(), 1.f, 50.f);
     for (size_t i = 0; i < j["steps"].size(); ++i) {
@@ -875,14 +890,26 @@ bool Load(const std::string& path, std::string& error)
     s = State{};
     s.route = std::move(route);
     s.loaded = true;
+    HollowHouse::AutopilotTouch::Reset();
     return true;
 }
 
+void StepRoute();
+
 void Step()
 {
-    State& s = S();
-    if (!s.loaded || s.finished)
+    if (!S().loaded || S().finished)
         return;
+    if (Touch())
+        HollowHouse::AutopilotTouch::BeginFrame();
+    StepRoute();
+    if (Touch())
+        HollowHouse::AutopilotTouch::EndFrame();
+}
+
+void StepRoute()
+{
+    State& s = S();
     Ordvane::Player* p = FindPlayer();
     if (p && Fight(*p)) {
         if (s.stepStarted && s.phase == 2) { // a use cut short: let go and face it again

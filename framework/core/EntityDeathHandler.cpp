@@ -14,6 +14,7 @@ void EntityDeathHandler::RegisterType(Platform::TypeBuilder<EntityDeathHandler>&
     t.Field("m_BehavioursToDisable", &EntityDeathHandler::m_BehavioursToDisable);
     t.Field("m_CollidersToDisable", &EntityDeathHandler::m_CollidersToDisable);
     t.Field("m_EnableDeathAnim", &EntityDeathHandler::m_EnableDeathAnim);
+    t.Field("m_Animator", &EntityDeathHandler::m_Animator);
     t.Field("m_DestroyTimer", &EntityDeathHandler::m_DestroyTimer);
 }
 
@@ -39,6 +40,10 @@ void EntityDeathHandler::Die()
 {
     m_Dead = true;
     m_DeathAudio.Play(ItemSelection::Method::Random, m_AudioSource.get(), 1.f);
+    // Before the behaviours below are switched off: the animator may be among them.
+    if (m_EnableDeathAnim)
+        if (Platform::Animator* animator = m_Animator.get())
+            animator->SetTrigger("Die");
     // Null entries (objects destroyed or never wired) are skipped.
     for (auto& o : m_ObjectsToDisable)
         if (o)

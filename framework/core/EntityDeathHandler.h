@@ -3,6 +3,7 @@
 // the scene lists, send Death and destroy the object after a delay.
 #include "framework/audio/SoundPlayer.h"
 #include "framework/core/LivingEntityComponent.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 
 #include <vector>
@@ -25,7 +26,8 @@ private:
     // Animators among these are destroyed (their pose freezes); everything else is disabled.
     std::vector<Platform::Ref<Platform::Behaviour>> m_BehavioursToDisable;
     std::vector<Platform::Ref<Platform::Behaviour>> m_CollidersToDisable;
-    bool m_EnableDeathAnim = false;
+    bool m_EnableDeathAnim = false; // fire "Die" on m_Animator at death
+    Platform::Ref<Platform::Animator> m_Animator;
     float m_DestroyTimer = 5.f; // seconds after death
     bool m_Dead = false;
 };

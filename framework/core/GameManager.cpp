@@ -3,6 +3,9 @@
 #include "framework/core/AdController.h"
 #include "framework/core/Player.h"
 #include "framework/core/PlayerSpawnPoints.h"
+#include "framework/equipment/core/HealsManager.h"
+#include "framework/equipment/types/Flashlight.h"
+#include "framework/interactables/ItemPickup.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/ItemSlot.h"
 #include "framework/inventory/SaveableItem.h"
@@ -568,6 +571,29 @@ void GameManager::RegisterReportFields()
         const ItemProperty::Value* ammo = item ? item->GetProperty("Ammo") : nullptr;
         return ammo ? json(static_cast<int>(ammo->Val().Current())) : json();
     }));
+    // Units of healing the player carries (medkits and bandages); left out without a heals manager.
+    RunReport::SetGameField("heals_left", player([](Ordvane::Player& p) {
+        auto* heals = p.GetComponentInChildren<Ordvane::HealsManager>(true);
+        return heals ? json(heals->HealsLeft()) : json();
+    }));
+    // Whether the held flashlight's beam shines; left out when no flashlight is held.
+    RunReport::SetGameField("flashlight_on", player([](Ordvane::Player& p) {
+        auto* flashlight = dynamic_cast<Ordvane::Flashlight*>(p.ActiveEquipmentItem.Get().get());
+        return flashlight ? json(flashlight->IsLit()) : json();
+    }));
+    // Items lying in the world, by name: active pickups within 60 m of the origin and above
+    // y = -2 (the house and its grounds); anything else counts as lost.
+    RunReport::SetGameField("world_items", [] {
+        json out = json::object();
+        for (ItemPickup* pickup : Platform::FindObjectsOfType<ItemPickup>()) {
+            const Platform::Vector3 at = pickup->transform()->position();
+            const bool home = at.y > -2.f && glm::length2(Platform::Vector2(at.x, at.z)) < 60.f * 60.f;
+            const std::string name = pickup->ItemInstance() ? pickup->ItemInstance()->Name() : std::string("?");
+            const std::string key = home ? name : "lost";
+            out[key] = out.value(key, 0) + 1;
+        }
+        return out;
+    });
     RunReport::SetGameField("position", player([](Ordvane::Player& p) {
         const Platform::Vector3 v = p.transform()->position();
         return std::vector<float>{v.x, v.y, v.z};

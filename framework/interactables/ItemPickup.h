@@ -33,6 +33,8 @@ public:
 
     // The instance held; null for an unknown m_Item until SetItem gives one.
     const ItemPtr& ItemInstance() const { return m_ItemInstance; }
+    // Name of the item this pickup gives (kept after it is collected).
+    const std::string& ItemName() const { return m_Item; }
     float SwapTime() const { return m_SwapTime; }
     ItemContainerFlags TargetContainers() const { return m_TargetContainers; }
     PickUpMethod Method() const { return m_PickUpMethod; }

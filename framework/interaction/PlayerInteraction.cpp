@@ -19,6 +19,7 @@ void PlayerInteraction::RegisterType(Platform::TypeBuilder<PlayerInteraction>& t
 {
     t.Field("m_WorldCamera", &PlayerInteraction::m_WorldCamera);
     t.Field("m_InteractionDistance", &PlayerInteraction::m_InteractionDistance);
+    t.Field("m_ProximityDistance", &PlayerInteraction::m_ProximityDistance);
     t.Field("m_MaxInteractionAngle", &PlayerInteraction::m_MaxInteractionAngle);
     t.Field("m_LayerMask", &PlayerInteraction::m_LayerMask);
 }
@@ -112,6 +113,11 @@ void PlayerInteraction::Update()
     if (cam) {
         const Vector3 p = cam->transform()->position();
         const Vector3 f = cam->transform()->forward();
+        // The view this frame: where drops are thrown, and whether a wall is so close that the
+        // held equipment must be lowered.
+        player->LookDirection.Set(f);
+        player->ObjectInProximity.Set(
+            Platform::Physics::Raycast(p, f, m_ProximityDistance, m_LayerMask, Platform::QueryTriggerInteraction::Ignore));
         float bestAngle = kNoAngle;
         Platform::Collider* chosen = FindBest(p, f, bestAngle);
 

@@ -47,6 +47,7 @@ private:
 
     Platform::Ref<Platform::Camera> m_WorldCamera; // null: the main camera
     float m_InteractionDistance = 2.f;             // metres
+    float m_ProximityDistance = 0.5f;              // metres: a solid this close ahead lowers the equipment
     float m_MaxInteractionAngle = 30.f;            // degrees, 0..60
     uint32_t m_LayerMask = Platform::AllLayers;    // searched and tested for line of sight
     Platform::Ref<InteractiveObject> m_InteractedObject;

@@ -1,6 +1,8 @@
 #include "framework/inventory/Inventory.h"
 
 #include "framework/core/LivingEntity.h"
+#include "framework/core/Player.h"
+#include "framework/player/PlayerInput_PC.h"
 #include "framework/inventory/IItemHolder.h"
 #include "framework/inventory/ItemData.h"
 #include "framework/inventory/ItemDatabase.h"
@@ -40,6 +42,12 @@ void Inventory::Awake()
     }
     ListenToDeath();
     InitiateContainers();
+    // The Drop key and button drop the held item out of the player's own inventory. Stateless,
+    // so one installation serves every player and every scene.
+    PlayerInput_PC::SetDropHandler([](Ordvane::Player& player, const std::shared_ptr<SaveableItem>& item) {
+        Inventory* inventory = player.Inventory();
+        return inventory && inventory->TryDropItem(item, true);
+    });
 }
 
 void Inventory::OnEntityStart()
@@ -230,6 +238,14 @@ Platform::Vector3 Inventory::DropFacing()
 
 bool Inventory::TryDropItem(const std::shared_ptr<SaveableItem>& item, bool tryRemoveFromContainers)
 {
+    // A copy: the caller's reference may be the player's EquippedItem, which the removal from
+    // the holster clears before the dropped object is handed the instance.
+    const std::shared_ptr<SaveableItem> held = item;
+    return DropItem(held, tryRemoveFromContainers, true, 0);
+}
+
+bool Inventory::DropItem(const std::shared_ptr<SaveableItem>& item, bool tryRemoveFromContainers, bool thrown, int index)
+{
     if (!item)
         return false;
     const ItemData* data = item->Data();
@@ -249,16 +265,21 @@ bool Inventory::TryDropItem(const std::shared_ptr<SaveableItem>& item, bool tryR
         formerSlot->SetItem(nullptr);
     }
 
+    // Items dropped together (on death) fan out around the body instead of being created inside
+    // one another, which would throw them apart at any speed.
     Platform::Transform* self = transform();
-    const Platform::Vector3 origin = self->position();
-    const bool wall = WallAhead(origin, self->forward(), m_DropOffset.z);
+    const Platform::Quaternion fan = Platform::Math::AngleAxis(static_cast<float>(index) * 47.f, Platform::Math::Up());
+    const Platform::Vector3 ahead = self->TransformDirection(fan * Platform::Math::Forward());
+    const Platform::Vector3 chest = self->TransformPoint({0.f, m_DropOffset.y, 0.f});
+    const float reach = m_DropOffset.z + (index > 0 ? 0.15f * static_cast<float>(index % 3) : 0.f);
+    const bool wall = WallAhead(chest, ahead, reach);
     Platform::Vector3 position;
     Platform::Quaternion rotation;
     if (wall) {
-        position = self->TransformPoint({0.f, m_DropOffset.y, -0.2f});
+        position = chest - ahead * 0.2f;
         rotation = Platform::Math::LookRotation(DropFacing());
     } else {
-        position = self->TransformPoint(m_DropOffset);
+        position = chest + ahead * reach + self->TransformDirection({m_DropOffset.x, 0.f, 0.f});
         rotation = Platform::Random::rotation();
     }
 
@@ -276,11 +297,12 @@ bool Inventory::TryDropItem(const std::shared_ptr<SaveableItem>& item, bool tryR
         if (ownCollider && droppedCollider)
             Platform::Physics::IgnoreCollision(ownCollider, droppedCollider);
         body->setIsKinematic(false);
-        if (!wall) {
-            const LivingEntity* entity = Entity();
-            const Platform::Vector3 look = entity ? entity->LookDirection.Get() : Platform::Vector3(0.f);
-            body->AddTorque(Platform::Math::ToEuler(Platform::Random::rotation()) * m_DropAngularFactor);
-            body->AddForce(look * m_DropSpeed, Platform::ForceMode::VelocityChange);
+        if (!wall && thrown) {
+            // A tumble of m_DropAngularFactor degrees per second about a random axis, and the
+            // throw along the view.
+            const Platform::Vector3 axis = Platform::Math::Normalize(Platform::Random::onUnitSphere());
+            body->AddTorque(axis * (m_DropAngularFactor * Platform::Math::Deg2Rad), Platform::ForceMode::VelocityChange);
+            body->AddForce(DropFacing() * m_DropSpeed, Platform::ForceMode::VelocityChange);
         }
     }
 
@@ -298,14 +320,17 @@ void Inventory::OnDeath()
 {
     if (!m_DropItemsOnDeath)
         return;
+    // Laid down round the body, not thrown: they stay where the player fell, to be found again.
+    int index = 0;
     for (const ContainerPtr& c : Containers())
         for (const auto& slot : *c) {
             if (!slot->HasItem())
                 continue;
             // An item that cannot be put into the world stays carried instead of vanishing.
             std::shared_ptr<SaveableItem> item = slot->Item();
-            if (TryDropItem(item, false))
+            if (DropItem(item, false, false, index))
                 slot->SetItem(nullptr);
+            ++index;
         }
 }
 

@@ -66,16 +66,20 @@ protected:
     // A wall within `distance` along `direction` from `origin`, on m_WallsLayer; the entity's own
     // colliders and triggers are not walls.
     bool WallAhead(const Platform::Vector3& origin, const Platform::Vector3& direction, float distance);
-    // Where the dropped item faces with a wall ahead: LookDirection, or the view when it is zero.
+    // Where the dropped item faces with a wall ahead, and where a throw goes: LookDirection, or
+    // the view when it is zero.
     Platform::Vector3 DropFacing();
+    // TryDropItem's work. `thrown`: given the throw and tumble (a drop by hand) or laid down
+    // (death). `index` fans items dropped together round the body (0 = straight ahead).
+    bool DropItem(const std::shared_ptr<SaveableItem>& item, bool tryRemoveFromContainers, bool thrown, int index);
 
     // Data -------------------------------------------------------------------------------------
     std::vector<ContainerGenerator> m_InitialContainers;
     bool m_DropItemsOnDeath = true;
     SoundPlayer m_DropSounds;
-    Platform::Vector3 m_DropOffset{0.f, 0.f, 0.8f}; // local metres; z is also the wall-test length
-    float m_DropAngularFactor = 150.f;               // torque per degree of the random spin
-    float m_DropSpeed = 8.f;                         // m/s along LookDirection
+    Platform::Vector3 m_DropOffset{0.f, 0.f, 0.8f}; // local metres: y the drop height (chest), z how far ahead and the wall-test length
+    float m_DropAngularFactor = 150.f;               // tumble of a thrown item, degrees per second
+    float m_DropSpeed = 8.f;                         // m/s of a throw along the view
     uint32_t m_WallsLayer = 0;                       // layer mask of what counts as a wall
 
     // Run-time state ---------------------------------------------------------------------------

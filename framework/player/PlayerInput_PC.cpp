@@ -85,6 +85,8 @@ void PlayerInput_PC::Update()
 
     if (s_DebugKeys && Input::GetKeyDown(Platform::KeyCode::K))
         p->ChangeHealth.Try(HealthEventData(-1000.f));
+    if (s_DebugKeys && Input::GetKeyDown(Platform::KeyCode::J))
+        p->ChangeHealth.Try(HealthEventData(-80.f));
 }
 
 void PlayerInput_PC::UpdateRunning()

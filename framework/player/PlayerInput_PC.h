@@ -26,7 +26,7 @@ public:
     bool canSprint = false;
     Platform::Vector2 moveInput{0.f}; // last joystick reading, each axis -1..1
 
-    // Debug keys (K kills the player); off unless the app runs with --debug.
+    // Debug keys (K kills the player, J hurts it by 80); off unless the app runs with --debug.
     static inline bool s_DebugKeys = false;
 
     // Whether the held equipment would buffer a click: it exists, has at least one round in its

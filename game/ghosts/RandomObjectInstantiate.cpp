@@ -1,6 +1,8 @@
 #include "game/ghosts/RandomObjectInstantiate.h"
 
+#include "framework/interactables/ItemPickup.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Find.h"
 #include "platform/math/Random.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneLoader.h"
@@ -82,10 +84,22 @@ void RandomObjectInstantiate::PlaceOne(const std::vector<Ref<GameObject>>& list,
 
 void RandomObjectInstantiate::SetWeaponsToPosition()
 {
+    // A weapon that already lies somewhere (dropped by hand or round the body on death) stays
+    // the only copy of it: its place is not filled again.
+    std::vector<std::string> lying;
+    for (Ordvane::ItemPickup* pickup : FindObjectsOfType<Ordvane::ItemPickup>())
+        lying.push_back(pickup->ItemName());
     const size_t n = std::min(allWeapons.size(), weapons.size());
-    for (size_t i = 0; i < n; ++i)
-        if (GameObject* w = allWeapons[i].get())
-            w->SetActive(true);
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* w = allWeapons[i].get();
+        if (!w || w->activeSelf())
+            continue;
+        auto* pickup = w->GetComponent<Ordvane::ItemPickup>();
+        const std::string name = pickup ? pickup->ItemName() : std::string();
+        if (!name.empty() && std::find(lying.begin(), lying.end(), name) != lying.end())
+            continue;
+        w->SetActive(true);
+    }
 }
 
 } // namespace HollowHouse

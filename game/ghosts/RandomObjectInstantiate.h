@@ -21,7 +21,8 @@ class RandomObjectInstantiate : public Platform::Behaviour {
     HH_COMPONENT(RandomObjectInstantiate)
 public:
     void Start() override;
-    // Activates every placed weapon again (copies destroyed since are skipped).
+    // Activates every placed weapon again (copies destroyed since are skipped), except those
+    // whose item already lies in the world elsewhere: one copy of each weapon.
     void SetWeaponsToPosition();
 
     // The game's own fields (scene data uses these names).

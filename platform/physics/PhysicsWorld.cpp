@@ -300,6 +300,7 @@ void PhysicsWorld::Rebuild(Rigidbody* b)
         b->m_Body->setCollisionFlags(b->m_Body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     m_World->addRigidBody(b->m_Body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b->ApplyProperties();
+    ApplyContinuousCollision(b);
     if (!b->m_IsKinematic) {
         b->m_Body->setLinearVelocity(ToBt(b->m_PendingVelocity));
         b->m_Body->setAngularVelocity(ToBt(b->m_PendingAngular));
@@ -475,9 +476,95 @@ void PhysicsWorld::WriteBack()
     }
 }
 
+void PhysicsWorld::ApplyContinuousCollision(Rigidbody* b)
+{
+    b->m_SweepRadius = 0.f;
+    if (!b->m_Body || b->m_IsKinematic || b->m_Children.empty())
+        return;
+    btVector3 lo, hi;
+    b->m_Compound->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    const float thinnest = std::min({extent.x(), extent.y(), extent.z()});
+    if (thinnest < Rigidbody::ContinuousCollisionSize)
+        b->m_SweepRadius = std::max(0.4f * thinnest, 0.002f); // inside the shape: resting contacts stay as they are
+}
+
+namespace {
+// The first static or kinematic solid on a swept path; dynamic bodies, triggers and the body
+// itself are passed through.
+struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* self;
+    SolidSweep(const btVector3& from, const btVector3& to, const btCollisionObject* me)
+        : ClosestConvexResultCallback(from, to), self(me) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == self || !other->hasContactResponse() || !other->isStaticOrKinematicObject())
+            return false;
+        return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+};
+} // namespace
+
+void PhysicsWorld::SweepFastBodies(float dt)
+{
+    // The engine's own swept collision skips compound shapes, and every body here is one: a
+    // small body that would cross a solid within this step is moved up to it instead, so the
+    // step's contacts stop it.
+    for (Rigidbody* b : m_Bodies) {
+        btRigidBody* body = b->m_Body.get();
+        if (!body || b->m_IsKinematic || b->m_SweepRadius <= 0.f || !body->isActive())
+            continue;
+        const btVector3 motion = body->getLinearVelocity() * dt;
+
+        if (motion.length() <= b->m_SweepRadius)
+            continue;
+        const btTransform from = body->getWorldTransform();
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + motion);
+        btSphereShape sphere(b->m_SweepRadius);
+        SolidSweep sweep(from.getOrigin(), to.getOrigin(), body);
+        m_World->convexSweepTest(&sphere, from, to, sweep);
+        if (!sweep.hasHit())
+            continue;
+        // Up to the solid (1 mm short), with the speed into it taken away: the step then slides
+        // or rests it there instead of carrying it through.
+        const float length = motion.length();
+        const float travel = std::max(0.f, sweep.m_closestHitFraction * length - 0.001f);
+        btTransform at = from;
+        at.setOrigin(from.getOrigin() + motion * (travel / length));
+        body->setWorldTransform(at);
+        body->setInterpolationWorldTransform(at);
+        const btVector3 n = sweep.m_hitNormalWorld.normalized();
+        const btVector3 v = body->getLinearVelocity();
+        const btScalar into = v.dot(n);
+        if (into < 0.f)
+            body->setLinearVelocity(v - n * into);
+    }
+}
+
+void PhysicsWorld::CapVelocities()
+{
+    for (Rigidbody* b : m_Bodies) {
+        btRigidBody* body = b->m_Body.get();
+        if (!body || b->m_IsKinematic)
+            continue;
+        const btVector3 v = body->getLinearVelocity();
+        const float maxV = b->m_MaxLinearVelocity;
+        if (maxV > 0.f && v.length2() > maxV * maxV)
+            body->setLinearVelocity(v * (maxV / v.length()));
+        const btVector3 w = body->getAngularVelocity();
+        const float maxW = b->m_MaxAngularVelocity;
+        if (maxW > 0.f && w.length2() > maxW * maxW)
+            body->setAngularVelocity(w * (maxW / w.length()));
+    }
+}
+
 void PhysicsWorld::OnFixedStep(float dt)
 {
     SyncTransforms();
+    CapVelocities();
+    SweepFastBodies(dt);
     for (Rigidbody* b : m_Bodies)
         b->m_PreStepVelocity = b->m_Body ? FromBt(b->m_Body->getLinearVelocity()) : Vector3(0.f);
     m_World->stepSimulation(dt, 0, dt);

@@ -69,6 +69,14 @@ private:
     void SyncCollider(Collider* c);
     void SyncBody(Rigidbody* b);
     void WriteBack();
+    // Clamps every dynamic body to its Rigidbody's linear and angular speed limits (before each
+    // step, so impulses given between steps are capped too).
+    void CapVelocities();
+    // Small bodies (thinnest extent below ContinuousCollisionSize) get a sweep radius: before each
+    // step SweepFastBodies moves a fast one up to the solid it would cross, so it cannot pass
+    // through a floor or wall within one step.
+    static void ApplyContinuousCollision(Rigidbody* b);
+    void SweepFastBodies(float dt);
     void CollectContacts();
     void DeliverPairExitsFor(Collider* c);
     void Deliver(int kind, Collider* self, Collider* other, const Collision* col);

@@ -19,6 +19,8 @@ void Rigidbody::RegisterType(TypeBuilder<Rigidbody>& t)
     t.Field("m_AngularDrag", &Rigidbody::m_AngularDrag);
     t.Field("m_UseGravity", &Rigidbody::m_UseGravity);
     t.Field("m_IsKinematic", &Rigidbody::m_IsKinematic);
+    t.Field("m_MaxLinearVelocity", &Rigidbody::m_MaxLinearVelocity);
+    t.Field("m_MaxAngularVelocity", &Rigidbody::m_MaxAngularVelocity);
 }
 
 Rigidbody::Rigidbody() = default;

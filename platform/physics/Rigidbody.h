@@ -41,6 +41,15 @@ public:
     float angularDrag() const { return m_AngularDrag; }
     void setAngularDrag(float d);
 
+    // Speed limits applied before every physics step: m/s and rad/s, > 0. The angular limit keeps
+    // a tumbling item from spinning up to thousands of radians per second under a big torque.
+    float maxLinearVelocity() const { return m_MaxLinearVelocity; }
+    void setMaxLinearVelocity(float v) { m_MaxLinearVelocity = v > 0.f ? v : m_MaxLinearVelocity; }
+    float maxAngularVelocity() const { return m_MaxAngularVelocity; }
+    void setMaxAngularVelocity(float w) { m_MaxAngularVelocity = w > 0.f ? w : m_MaxAngularVelocity; }
+    // Bodies whose thinnest extent is below this many metres use continuous collision.
+    static constexpr float ContinuousCollisionSize = 0.25f;
+
     Vector3 velocity() const;
     void setVelocity(const Vector3& v);
     Vector3 angularVelocity() const; // rad/s, world axes
@@ -85,6 +94,9 @@ private:
     float m_AngularDrag = 0.05f;
     bool m_UseGravity = true;
     bool m_IsKinematic = false;
+    float m_MaxLinearVelocity = 60.f;  // m/s: well above any throw, below tunnelling speeds
+    float m_MaxAngularVelocity = 50.f; // rad/s (about 8 turns a second)
+    float m_SweepRadius = 0.f;         // metres; > 0: swept against solids each step (small bodies)
 
     std::unique_ptr<btRigidBody> m_Body;
     std::unique_ptr<btCompoundShape> m_Compound;

@@ -1,10 +1,15 @@
 #include "platform/render/ImGuiLayer.h"
 
+#include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/UI.h"
+
 #include <GLES3/gl3.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Platform {
 
@@ -18,8 +23,32 @@ bool ImGuiLayer::Init()
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // no imgui.ini next to the game
     io.LogFilename = nullptr;
+    if (m_OwnsContext)
+        LoadFonts();
     m_Ready = ImGui_ImplOpenGL3_Init("#version 300 es");
     return m_Ready;
+}
+
+void ImGuiLayer::LoadFonts()
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    const TextResult file = Resources::ReadText(UI::kFontPath);
+    if (!file.ok || file.text.size() < 12) {
+        Log::Warningf("[Render] - The interface font {} cannot be read ({}); the built-in font is used", UI::kFontPath, file.error);
+        atlas->AddFontDefault();
+        return;
+    }
+    // One bake per size band, so text stays crisp from a 720p window to a 2400 x 1080 phone. The
+    // atlas keeps its own copy of the file for each size (it frees them itself).
+    ImFontConfig config;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    config.PixelSnapH = false; // advances scale exactly, so any bake measures a line alike
+    for (float size : UI::kFontSizes) {
+        void* copy = IM_ALLOC(file.text.size());
+        std::memcpy(copy, file.text.data(), file.text.size());
+        atlas->AddFontFromMemoryTTF(copy, static_cast<int>(file.text.size()), size, &config);
+    }
 }
 
 void ImGuiLayer::Shutdown()

@@ -16,6 +16,10 @@ public:
     bool frameOpen() const { return m_FrameOpen; }
 
 private:
+    // The interface font at every size of UI::kFontSizes, before the atlas is first built; the
+    // built-in font when the file cannot be read (with a warning).
+    void LoadFonts();
+
     bool m_Ready = false;
     bool m_OwnsContext = false;
     bool m_FrameOpen = false;

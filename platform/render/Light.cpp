@@ -14,7 +14,8 @@ void Light::RegisterType(TypeBuilder<Light>& t)
         .Field("m_Color", &Light::m_Color)
         .Field("m_Intensity", &Light::m_Intensity)
         .Field("m_Range", &Light::m_Range)
-        .Field("m_SpotAngle", &Light::m_SpotAngle);
+        .Field("m_SpotAngle", &Light::m_SpotAngle)
+        .Field("m_SpotBlend", &Light::m_SpotBlend);
 }
 
 Light::~Light() { RenderRegistry::Remove(RenderRegistry::Lights(), this); }
@@ -22,6 +23,7 @@ void Light::OnEnable() { RenderRegistry::Add(RenderRegistry::Lights(), this); }
 void Light::OnDisable() { RenderRegistry::Remove(RenderRegistry::Lights(), this); }
 
 void Light::setSpotAngle(float d) { m_SpotAngle = std::clamp(d, 1.f, 179.f); }
+void Light::setSpotBlend(float f) { m_SpotBlend = std::clamp(f, 0.01f, 1.f); }
 
 float Light::Influence(const Vector3& centre, float radius) const
 {

@@ -31,6 +31,10 @@ public:
     // Full cone angle in degrees, 1..179 (spot).
     float spotAngle() const { return m_SpotAngle; }
     void setSpotAngle(float degrees);
+    // Soft edge of a spot light: the outer fraction of the cone's half-angle over which the
+    // light fades to 0 (0.01 a hard rim, 1 a fade from the axis). 0.01..1.
+    float spotBlend() const { return m_SpotBlend; }
+    void setSpotBlend(float fraction);
 
     // How strongly this light reaches a sphere (centre, radius in metres), for choosing the 8
     // lights of a renderer: 0 when out of range or switched off.
@@ -46,6 +50,7 @@ private:
     float m_Intensity = 1.f;
     float m_Range = 10.f;
     float m_SpotAngle = 30.f;
+    float m_SpotBlend = 0.2f;
 };
 
 HH_ENUM_NAMES(LightType, "Spot", "Directional", "Point");

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/GpuContext.h"
+#include "platform/render/UiTextures.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
 
@@ -24,6 +25,7 @@ RenderSystem::~RenderSystem()
 {
     m_Window.RemoveWatchers(this);
     if (m_Drawing) {
+        UiTextures::Uninstall();
         m_ImGui.Shutdown();
         m_Scene.reset();
         GpuContext::End();
@@ -45,6 +47,7 @@ bool RenderSystem::Init()
     }
     if (!m_ImGui.Init())
         Log::Warning("[Render] - ImGui could not start on this context; no overlay or canvas pass");
+    UiTextures::Install();
     m_Drawing = true;
     return true;
 }

@@ -303,7 +303,9 @@ void SceneRenderer::UploadLights(int lightSet)
         const float k = std::max(l->intensity(), 0.f);
         col[i] = Vector4(l->color().r * k, l->color().g * k, l->color().b * k, 1.f);
         const float half = 0.5f * std::clamp(l->spotAngle(), 1.f, 179.f) * Math::Deg2Rad;
-        spot[i] = Vector4(std::cos(half), std::cos(half * 0.8f), 0.f, 0.f);
+        // A blend read from data is not clamped on the way in.
+        const float blend = std::clamp(l->spotBlend(), 0.01f, 1.f);
+        spot[i] = Vector4(std::cos(half), std::cos(half * (1.f - blend)), 0.f, 0.f);
     }
     glUniform1i(m_Shader.Location("u_LightCount"), count);
     if (count > 0) {

@@ -93,6 +93,7 @@ void Text::Draw(ImDrawList* list, const UIDrawContext& ctx, const Color& tint) c
     const float px = static_cast<float>(m_FontSize) * scale;
     const float lineH = static_cast<float>(m_FontSize) * m_LineSpacing;
     const auto lines = LayoutLines(r.width);
+    font = UI::FontFor(px);
     const Vector2 frac = AnchorFractions(m_Alignment);
     const float blockH = lineH * static_cast<float>(lines.size());
     float y = r.yMax() - (r.height - blockH) * frac.y; // top of the first line, canvas units

@@ -258,6 +258,23 @@ ImFont* UI::Font()
     return atlas->Fonts[0];
 }
 
+ImFont* UI::FontFor(float pixels)
+{
+    ImFont* first = Font();
+    if (!first)
+        return nullptr;
+    const ImVector<ImFont*>& fonts = ImGui::GetIO().Fonts->Fonts;
+    ImFont* best = nullptr;
+    ImFont* largest = first;
+    for (ImFont* f : fonts) {
+        if (f->FontSize > largest->FontSize)
+            largest = f;
+        if (f->FontSize >= pixels * 0.95f && (!best || f->FontSize < best->FontSize))
+            best = f;
+    }
+    return best ? best : largest;
+}
+
 float UI::MeasureText(std::string_view text, float fontSize)
 {
     if (ImFont* f = Font())

@@ -59,6 +59,12 @@ public:
     static float MeasureText(std::string_view text, float fontSize);
     // The default ImGui font, or null without a context or before its atlas is built.
     static ImFont* Font();
+    // The baked font that draws `pixels`-high text best: the smallest bake at least that size
+    // (within 5 %), else the largest. Font() when there is only one.
+    static ImFont* FontFor(float pixels);
+    // The interface font (a content path) and the pixel sizes the renderer bakes it at.
+    static constexpr const char* kFontPath = "fonts/DejaVuSansCondensed-Bold.ttf";
+    static constexpr float kFontSizes[] = {18.f, 24.f, 32.f, 42.f, 56.f, 76.f, 100.f};
 
     // Component side.
     static void Track(Graphic* fading);

@@ -47,7 +47,8 @@ void UIImage::Draw(ImDrawList* list, const UIDrawContext& ctx, const Color& tint
     list->PrimReserve(static_cast<int>(tris.size()), static_cast<int>(tris.size()));
     for (const UIVertex& v : tris) {
         const Vector3 w = t->TransformPoint({v.position.x, v.position.y, 0.f});
-        const ImVec2 uv = tex ? ImVec2(v.uv.x, 1.f - v.uv.y) : white;
+        // Textures are uploaded bottom row first, so v = 0 is the picture's bottom, as in the geometry.
+        const ImVec2 uv = tex ? ImVec2(v.uv.x, v.uv.y) : white;
         list->PrimWriteIdx(static_cast<ImDrawIdx>(list->_VtxCurrentIdx));
         list->PrimWriteVtx(ImVec2(w.x, ctx.screenHeight - w.y), uv, col);
     }

@@ -940,6 +940,62 @@ struct Entry {
     std::function<Sound()> make;
 };
 
+Sound FlashlightClick(uint64_t seed, float hz)
+{
+    Sound s = Click(seed, hz);
+    Mix(s, Click(seed + 1, hz * 0.7f, 0.5f), 0.03f);
+    s.resize(Samples(0.15f), 0.f);
+    Normalize(s, 0.6f);
+    Declick(s);
+    return s;
+}
+
+Sound Whoosh(uint64_t seed, float seconds, float hz)
+{
+    Noise n(seed);
+    Sound air = WhiteNoise(n, seconds);
+    OnePole lp;
+    for (size_t i = 0; i < air.size(); ++i) { // the blade's air rises and falls through the swing
+        const float t = T(i);
+        lp.SetCutoff(300.f + hz * Hump(t, seconds));
+        air[i] = lp.Low(air[i]) * Hump(t, seconds);
+    }
+    Normalize(air, 0.7f);
+    Declick(air);
+    return air;
+}
+
+Sound Punch()
+{
+    Sound s = Whoosh(141, 0.2f, 1800.f);
+    Mix(s, Thud(142, 140.f, 0.06f), 0.12f, 0.6f);
+    Normalize(s, 0.75f);
+    Declick(s);
+    return s;
+}
+
+Sound BandageWrap()
+{
+    Sound s = Cloth(151, 0.5f, 1800.f);
+    Mix(s, Cloth(152, 0.45f, 2600.f), 0.45f, 0.8f);
+    Mix(s, Cloth(153, 0.4f, 2000.f), 0.9f, 0.7f);
+    Normalize(s, 0.7f);
+    Declick(s);
+    return s;
+}
+
+Sound MedkitOpen()
+{
+    Sound s = Click(161, 2800.f);
+    Mix(s, Click(162, 2400.f), 0.08f);
+    Mix(s, Cloth(163, 0.5f, 1600.f), 0.2f, 0.7f);
+    Mix(s, Click(164, 1900.f, 0.6f), 0.75f);
+    s.resize(Samples(1.0f), 0.f);
+    Normalize(s, 0.7f);
+    Declick(s);
+    return s;
+}
+
 std::vector<Entry> Catalogue()
 {
     std::vector<Entry> e;
@@ -989,6 +1045,12 @@ std::vector<Entry> Catalogue()
     e.push_back({"wind_window.wav", WindWindow});
     e.push_back({"clock_tick.wav", ClockTick});
     e.push_back({"ui_click.wav", UiClick});
+    e.push_back({"flashlight_on.wav", [] { return FlashlightClick(131, 3200.f); }});
+    e.push_back({"flashlight_off.wav", [] { return FlashlightClick(133, 2600.f); }});
+    e.push_back({"knife_swing.wav", [] { return Whoosh(135, 0.3f, 3500.f); }});
+    e.push_back({"punch.wav", Punch});
+    e.push_back({"bandage_wrap.wav", BandageWrap});
+    e.push_back({"medkit_open.wav", MedkitOpen});
     e.push_back({"sting_win.wav", [] { return Sting({261.63f, 329.63f, 392.f, 523.25f}, 0.22f, 1.6f, 1.8f, 0.f); }});
     e.push_back({"sting_game_over.wav", [] { return Sting({392.f, 311.13f, 261.63f, 196.f}, 0.45f, 1.4f, 2.2f, 49.f); }});
     e.push_back({"explosion.wav", Explosion});

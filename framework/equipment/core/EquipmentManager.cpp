@@ -5,6 +5,8 @@
 #include "framework/camera/FirstPersonCamera.h"
 #include "framework/camera/MouseLook.h"
 #include "framework/core/Player.h"
+#include "framework/damage/PlayerVitals.h"
+#include "framework/player/PlayerInput_PC.h"
 #include "framework/equipment/database/FirstPersonArms.h"
 #include "framework/equipment/handlers/EquipmentHandler.h"
 #include "framework/equipment/types/EquipmentItem.h"
@@ -92,8 +94,24 @@ void EquipmentManager::Start()
             h->UpdateFirstPersonArms(m_ArmsIndex);
 }
 
+void EquipmentManager::InstallInputQueries()
+{
+    // Stateless: they read the player they are asked about, so one installation serves all.
+    PlayerInput_PC::SetClickBufferQuery([](Ordvane::Player& player) {
+        const EquipmentItem* item = player.ActiveEquipmentItem.Get().get();
+        if (!item || !item->UseClickBuffer())
+            return false;
+        return !item->NeedsAmmoToUse() || item->CurrentAmmoInfo.Get().CurrentInMagazine >= 1;
+    });
+    PlayerVitals::SetStaminaPerUseQuery([](Ordvane::Player& player) {
+        const EquipmentItem* item = player.ActiveEquipmentItem.Get().get();
+        return item ? item->StaminaTakePerUse() : 0.f;
+    });
+}
+
 void EquipmentManager::Install()
 {
+    InstallInputQueries();
     Ordvane::Player* player = Player();
     if (!player || m_InstalledOn == player)
         return;

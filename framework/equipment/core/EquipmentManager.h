@@ -87,6 +87,8 @@ public:
 
 protected:
     void Install();
+    // The click buffer and stamina-per-use questions input and vitals ask about the held item.
+    static void InstallInputQueries();
     void Wield();
     void RemoveHeldItem(const std::shared_ptr<SaveableItem>& item);
     void StartFOVChange(float target);

@@ -2,6 +2,7 @@
 
 #include "framework/core/Player.h"
 #include "framework/inventory/Inventory.h"
+#include "framework/inventory/SaveableItem.h"
 
 namespace Ordvane {
 
@@ -62,6 +63,18 @@ std::shared_ptr<SaveableItem> HealsManager::GetHealingItem()
         if (slot->HasItem())
             return slot->Item();
     return nullptr;
+}
+
+int HealsManager::HealsLeft()
+{
+    Ordvane::Inventory* inventory = FindInventory();
+    ItemContainer* container = inventory ? inventory->GetContainerWithName(m_HealsContainerName) : nullptr;
+    int count = 0;
+    if (container)
+        for (const auto& slot : *container)
+            if (slot->HasItem())
+                count += slot->Item()->CurrentStackSize();
+    return count;
 }
 
 bool HealsManager::TryStart_Healing()

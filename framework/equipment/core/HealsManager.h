@@ -27,6 +27,8 @@ public:
     void OnStop_Healing();
     // The item of the first non-empty slot of the healing container, or null.
     std::shared_ptr<SaveableItem> GetHealingItem();
+    // Units of every item in the healing container (what heals are left); 0 without one.
+    int HealsLeft();
 
 protected:
     void Install();

@@ -58,6 +58,7 @@ void UIManager::RegisterType(Platform::TypeBuilder<UIManager>& t)
     t.Method("ChangeWeaponNext", [](UIManager& m) { m.ChangeWeapon(1.f); });
     t.Method("ChangeWeaponPrevious", [](UIManager& m) { m.ChangeWeapon(-1.f); });
     t.Method("ShowInventoryWheel", &UIManager::ShowInventoryWheel);
+    t.Method("ToggleItemWheel", &UIManager::ToggleItemWheel);
     t.Method("SendCurrentWeaponToChoose", &UIManager::SendCurrentWeaponToChoose);
     t.Method("ShowMap", &UIManager::ShowMap);
     t.Method("ShowHelp", &UIManager::ShowHelp);
@@ -80,6 +81,30 @@ void UIManager::Start()
     if (!m_PlayerInput)
         m_PlayerInput = Platform::FindObjectOfType<PlayerInput_PC>();
     press = Platform::Input::GetButton("UseEquipment");
+}
+
+// The map and help keys: on the desktop the pointer is locked while playing, so their buttons
+// cannot be clicked; the same key closes what it opened. Opening needs the HUD up (not during the
+// story, an end screen or the pause menu).
+void UIManager::Update()
+{
+    if (!m_Player)
+        return;
+    const bool hudUp = m_Canvas && m_Canvas->isActiveAndEnabled() && !m_Player->Pause.Active();
+    if (Platform::Input::GetButtonDown("Map")) {
+        GameManager* gm = GM();
+        const bool mapShown = gm && gm->mapObject && gm->mapObject->activeSelf();
+        if (mapShown || hudUp)
+            ShowMap();
+    }
+    if (Platform::Input::GetButtonDown("ItemWheel") && (hudUp || ItemWheel.Active()))
+        ToggleItemWheel();
+    if (Platform::Input::GetButtonDown("Help")) {
+        if (helpPage && helpPage->activeSelf())
+            HideHelp();
+        else if (hudUp)
+            ShowHelp();
+    }
 }
 
 void UIManager::OnDestroy()
@@ -291,6 +316,14 @@ void UIManager::SetCanvasEnabled(Platform::GameObject* canvasObject, bool enable
         return;
     if (auto* canvas = canvasObject->GetComponent<Platform::Canvas>())
         canvas->setEnabled(enabled);
+}
+
+void UIManager::ToggleItemWheel()
+{
+    if (ItemWheel.Active())
+        ItemWheel.TryStop();
+    else
+        ItemWheel.TryStart();
 }
 
 void UIManager::ShowMap()

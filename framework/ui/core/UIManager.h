@@ -81,6 +81,8 @@ public:
     void ChangeArm();
     void ChangeWeapon(float weaponValue);
     void ShowInventoryWheel();
+    // Opens the item wheel, or closes it (equipping what it picked): tries the ItemWheel activity.
+    void ToggleItemWheel();
     void SendCurrentWeaponToChoose();
     void ShowMap();
     // Help freezes the game while open (together with the pause menu: see TimeFreeze).
@@ -114,6 +116,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -2,6 +2,8 @@
 #include "framework/core/Player.h"
 #include "framework/core/Singleton.h"
 #include "framework/damage/Hitbox.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "support/Headless.h"
 
 using namespace Platform;
@@ -119,6 +121,35 @@ TEST_F(Entities, HitboxScalesDamageAndSkipsTheDead)
     hitbox->TakeDamage(HealthEventData(-100.f));
     hitbox->TakeDamage(HealthEventData(-5.f));
     EXPECT_EQ(received, (std::vector<float>{-30.f, -100.f})) << "a dead entity gets no further hits";
+}
+
+} // namespace
+
+namespace {
+
+class DeathAnimation : public TestSupport::HeadlessTest {};
+
+TEST_F(DeathAnimation, DieFiresOnlyWhenEnabled)
+{
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        SetUp();
+        const std::string doc = std::string(R"({"objects": [
+          {"name": "Ghost", "components": [
+            {"type": "LivingEntity"}, {"type": "Animator", "id": "anim"},
+            {"type": "EntityDeathHandler", "m_Animator": {"ref": "anim"}, "m_EnableDeathAnim": )") +
+                                (enabled ? "true" : "false") + "}]}]}";
+        SceneManager::LoadSceneFromJson(nlohmann::json::parse(doc), "T", "inline");
+        GameObject* ghost = GameObject::Find("Ghost");
+        auto* animator = ghost->GetComponent<Animator>();
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddParameter("Die", AnimatorParameterType::Trigger);
+        controller->AddState(controller->AddLayer("Base Layer"), "Alive", nullptr);
+        animator->setRuntimeAnimatorController(controller);
+        ghost->GetComponent<LivingEntity>()->Health.Set(0.f);
+        EXPECT_EQ(animator->IsTriggerSet("Die"), enabled);
+        TearDown();
+    }
 }
 
 } // namespace
