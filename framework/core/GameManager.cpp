@@ -549,6 +549,7 @@ void GameManager::RegisterReportFields()
     RunReport::SetGameField("digits_collected", flow([](GameManager& g) { return g.collectedNumberCount; }));
     RunReport::SetGameField("health", player([](Ordvane::Player& p) { return p.Health.Get(); }));
     RunReport::SetGameField("stamina", player([](Ordvane::Player& p) { return p.Stamina.Get(); }));
+    RunReport::SetGameField("paused", player([](Ordvane::Player& p) { return p.Pause.Active(); }));
     // What the player carries, by container: [{"item": name, "count": n}, ...].
     RunReport::SetGameField("inventory", player([](Ordvane::Player& p) {
         json out = json::object();
