@@ -1,9 +1,13 @@
 # The two commands: `make run` and `make test`. Everything else is CMake presets.
+# `make run` plays the release build (optimised, with debug information); `make test` and the
+# other targets use the development build unless PRESET says otherwise.
 PRESET ?= dev
 ARGS ?=
-BUILD_DIR := build/$(PRESET)
+BUILD_DIR = build/$(PRESET)
 
-.PHONY: run test deps configure build bench clean fuzz soak
+run: PRESET = release
+
+.PHONY: run test deps configure build bench install clean fuzz soak
 
 deps:
 	@./scripts/install-deps
@@ -19,6 +23,11 @@ run: build
 
 test: build
 	ctest --preset $(PRESET)
+
+# PREFIX=/usr/local by default; DESTDIR works as usual.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

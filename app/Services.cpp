@@ -4,6 +4,7 @@
 #include "app/ReportFields.h"
 
 #include "framework/player/PlayerInput_PC.h"
+#include "platform/app/AppLifecycle.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
@@ -22,7 +23,27 @@ namespace HollowHouse {
 
 namespace {
 std::unique_ptr<Platform::Window> g_Window;
+
+// Back in sight after the background or a minimise: a phone may have dropped the GL context
+// (rebuilt from the CPU copies), and the return shows the app-open advertisement.
+void OnAppStateChanged(Platform::AppState from, Platform::AppState to)
+{
+    if (from != Platform::AppState::Hidden || to == Platform::AppState::Hidden)
+        return;
+    if (g_Window && g_Window->ContextLost()) {
+        Platform::Log::Warning("The GL context was lost in the background; rebuilding it");
+        Platform::Render::Uninstall();
+        std::string error;
+        if (!g_Window->RecreateContext(error))
+            Platform::Log::Errorf("Cannot draw any more: {}", error);
+        else
+            Platform::Render::Install(*g_Window);
+    }
+    // Back in front after the background (phone) or a minimised window (desktop): the shell's
+    // app-open advertisement.
+    Shell::OnAppReturnedToForeground();
 }
+} // namespace
 
 void RegisterServices()
 {
@@ -53,9 +74,11 @@ void RegisterServices()
                 return false;
             if (!o.screenshot.empty())
                 Platform::Render::SetKeepLastFrame(true);
+            Platform::AppLifecycle::AddListener(&g_Window, OnAppStateChanged);
             return true;
         },
         [] {
+            Platform::AppLifecycle::RemoveListeners(&g_Window);
             const auto& o = Application::Options();
             if (g_Window && !o.screenshot.empty())
                 Platform::Render::SaveScreenshot(o.screenshot);
@@ -65,14 +88,7 @@ void RegisterServices()
         [] {
             if (!g_Window)
                 return true;
-            g_Window->PollEvents([](const SDL_Event& e) {
-                Platform::Input::HandleEvent(e);
-                // Back in front after the background (phone) or a minimised window (desktop):
-                // the shell's app-open advertisement.
-                if (e.type == SDL_APP_DIDENTERFOREGROUND
-                    || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED))
-                    Shell::OnAppReturnedToForeground();
-            });
+            g_Window->PollEvents([](const SDL_Event& e) { Platform::Input::HandleEvent(e); });
             return !g_Window->ShouldClose();
         },
         [] {

@@ -1,15 +1,20 @@
 // hollowhouse: the game's executable. Parses the command line and hands over to the application.
+// The entry point goes through SDL_main: on a phone SDL's activity calls it from its own thread
+// (the game is the shared library "main" there); on the desktop it is the process's main.
 #include "app/Autopilot.h"
 #include "app/Services.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/input/InputReplay.h"
 
+#include <SDL.h>
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-int main(int argc, char** argv)
+int main(int argc, char* argv[])
 {
     Platform::CommandLineResult parsed = Platform::ParseCommandLine(argc, argv);
     if (!parsed.ok) {

@@ -13,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UIBridge.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -94,6 +95,47 @@ void BM_RenderHouseFrame(benchmark::State& state)
     Render::Uninstall();
 }
 BENCHMARK(BM_RenderHouseFrame)->ArgName("lights")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The shipped main menu at 1280 x 720: its hallway backdrop, lamps and dust under the veil and
+// the panels, at the scene's own render scale (Arg 0) or forced to full size (Arg 1), the
+// baseline that shows what the backdrop costs.
+void BM_MainMenuFrame(benchmark::State& state)
+{
+    WindowOptions o;
+    o.mode = RunMode::Offscreen;
+    o.width = 1280;
+    o.height = 720;
+    std::string error;
+    auto window = Window::Create(o, &error);
+    if (!window) {
+        state.SkipWithError(("no offscreen GLES context: " + error).c_str());
+        return;
+    }
+    Engine::Shutdown();
+    UIBridge::Install(o.width, o.height);
+    Render::Install(*window);
+    SceneManager::LoadBuildList();
+    SceneManager::LoadScene("MainMenu");
+    SceneManager::EndOfFrame();
+    if (state.range(0) == 1)
+        SceneManager::GetActiveScene()->settings()["renderScale"] = 1.0;
+    for (int i = 0; i < 60 * 4; ++i) { // past the splash screen and the panels' entry
+        Engine::Frame(1.f / 60.f);
+        glFinish(); // no queue of unfinished frames left for the first timed one
+        window->Swap();
+    }
+    for (auto _ : state) {
+        Engine::Frame(1.f / 60.f);
+        glFinish();
+        window->Swap();
+    }
+    const RenderStats s = Render::Stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    Engine::Shutdown();
+    Render::Uninstall();
+    UIBridge::Uninstall();
+}
+BENCHMARK(BM_MainMenuFrame)->ArgName("full_size")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

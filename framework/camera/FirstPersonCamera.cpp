@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <cmath>
 #include <numbers>
@@ -106,6 +107,7 @@ Platform::Transform* FirstPersonCamera::CameraTransform() const
 
 void FirstPersonCamera::Awake()
 {
+    m_ViewMotion = Platform::SettingsStore::GetInt(kViewMotionKey, 1) != 0;
     Platform::Transform* t = CameraTransform();
     auto make = [&](Spring::Type type, const Spring::Data& data) {
         auto s = std::make_unique<Spring>(type, t, Vector3(0.f));
@@ -189,7 +191,7 @@ void FirstPersonCamera::TransferBobToFadeOut()
 void FirstPersonCamera::UpdateHeadbob(float dt)
 {
     Player* p = GetPlayer();
-    if (!p)
+    if (!p || !m_ViewMotion)
         return;
 
     const CameraHeadBob* chosen = nullptr;
@@ -329,7 +331,7 @@ void FirstPersonCamera::OnDeath() { DoShake(m_CamShakes.DeathShake, 1.f); }
 
 void FirstPersonCamera::OnShake(const ShakeEventData& shake)
 {
-    if (shake.ShakeType != ShakeType::Explosion)
+    if (shake.ShakeType != ShakeType::Explosion || !m_ViewMotion)
         return;
     const float distSq = PMath::SqrMagnitude(CameraTransform()->position() - shake.Position);
     const float radiusSq = shake.Radius * shake.Radius;

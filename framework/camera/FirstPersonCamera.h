@@ -46,6 +46,8 @@ struct CameraHeadBob {
 class FirstPersonCamera : public Platform::Behaviour {
     HH_COMPONENT(FirstPersonCamera)
 public:
+    // Settings key (int 0 or 1, default 1) of the head bob and shake switch.
+    static constexpr const char* kViewMotionKey = "headBobAndShake";
     struct SpringsModule {
         HH_RECORD_TYPE(SpringsModule);
         float SpringLerpSpeed = 25.f; // output smoothing per second for all eight springs
@@ -179,6 +181,9 @@ private:
     int m_LastFootDown = 0;        // 0 or 1: which side the bob swings to
     std::vector<CameraShake> m_Shakes;
     bool m_Wired = false;
+    // The player's "headBobAndShake" setting, read when the camera wakes: off keeps the view
+    // free of the walking bob and explosion shakes (landing, hits and recoil still move it).
+    bool m_ViewMotion = true;
 };
 
 } // namespace Ordvane

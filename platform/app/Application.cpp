@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/AppLifecycle.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -12,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <unistd.h>
@@ -19,6 +21,9 @@
 namespace Platform {
 
 namespace {
+constexpr Uint32 kHiddenPollMs = 50;     // event poll interval while hidden
+constexpr Uint32 kInactiveFrameMs = 100; // extra wait per frame while shown without the focus
+
 std::vector<Application::Service>& Services()
 {
     static std::vector<Application::Service> s;
@@ -35,12 +40,6 @@ long ResidentKilobytes()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool HasDisplay()
-{
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
 } // namespace
 
 void Application::AddService(Service service) { Services().push_back(std::move(service)); }
@@ -49,15 +48,20 @@ int Application::Run(const LaunchOptions& options)
 {
     s_Options = options;
     Log::SetConsoleLevel(options.logLevel);
-    if (options.mode == RunMode::Windowed && !HasDisplay()) {
-        Log::Error("No display to open a window on (DISPLAY is not set): use --offscreen or --headless");
-        return ExitCodes::Failure;
-    }
     if (!options.dataDir.empty() && !Resources::SetRoot(options.dataDir))
         return ExitCodes::BadUsage; // a refused command-line value, like any other
 
     if (!options.configDir.empty())
         SettingsStore::Open(options.configDir);
+    // The log file sits in the state folder: the session's own (<config-dir>/state) when a
+    // folder was given, as the service stand-ins' files do.
+    {
+        const std::filesystem::path stateDir =
+            options.configDir.empty() ? SettingsStore::DefaultStateDirectory() : std::filesystem::path(options.configDir) / "state";
+        std::error_code ec;
+        std::filesystem::create_directories(stateDir, ec);
+        Log::SetFile((stateDir / "hollowhouse.log").string());
+    }
     // --trace: the report's state as one JSON line every traceEvery frames (and after the last
     // frame), flushed at once so a run that dies still leaves what it saw.
     std::ofstream trace;
@@ -78,6 +82,7 @@ int Application::Run(const LaunchOptions& options)
     Random::Seed(options.seed);
     RunReport::SetValue("mode", RunModeName(options.mode));
     RunReport::SetValue("seed", options.seed);
+    RunReport::SetValue("content_root", Resources::Root().string());
 
     if (!SceneManager::LoadBuildList())
         return ExitCodes::Failure;
@@ -116,6 +121,16 @@ int Application::Run(const LaunchOptions& options)
                 keepGoing = false;
         if (!keepGoing)
             break;
+        // Fixed-step runs (replays, tests) keep stepping: only a real clock waits for the player.
+        if (realTime && AppLifecycle::IsHidden()) {
+            // Out of sight: no simulation, no drawing; the event pump keeps running to hear the
+            // return, and the clock restarts then (no leap of game time).
+            SDL_Delay(kHiddenPollMs);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        if (realTime && !AppLifecycle::IsActive())
+            SDL_Delay(kInactiveFrameMs); // shown behind another window: a few frames a second
         float dt = fixedDt;
         if (realTime) {
             uint64_t now = SDL_GetPerformanceCounter();
@@ -138,6 +153,7 @@ int Application::Run(const LaunchOptions& options)
         code = ExitCodes::Failure;
     // Objects go first, while the services their components talk to still exist.
     SceneManager::UnloadAll();
+    SettingsStore::Save(); // exit: the last moment settings kept in memory are written
     for (auto it = started.rbegin(); it != started.rend(); ++it)
         if ((*it)->stop) (*it)->stop();
     Engine::Shutdown();

@@ -1,5 +1,7 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/core/NumberParse.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -66,9 +68,7 @@ std::string ApplyTraceEvery(LaunchOptions& o, std::string_view v)
 std::string ApplyFixedDt(LaunchOptions& o, std::string_view v)
 {
     float dt = 0.0f;
-    const char* end = v.data() + v.size();
-    const auto [ptr, ec] = std::from_chars(v.data(), end, dt);
-    if (v.empty() || ec != std::errc() || ptr != end)
+    if (!ParseFloat(v, dt))
         return Quoted(v) + " is not a number of seconds";
     if (!std::isfinite(dt) || dt <= 0.0f || dt > 1.0f)
         return "must be more than 0 and at most 1 second (got " + std::string(v) + ")";
@@ -96,6 +96,7 @@ std::string ApplyResolution(LaunchOptions& o, std::string_view v)
         return bad;
     o.width = w;
     o.height = h;
+    o.windowGiven = true;
     return {};
 }
 
@@ -123,6 +124,7 @@ std::string ApplyVsync(LaunchOptions& o, std::string_view v)
     if (v != "on" && v != "off")
         return Quoted(v) + " is not on or off";
     o.vsync = v == "on";
+    o.windowGiven = true;
     return {};
 }
 
@@ -156,7 +158,11 @@ const std::vector<OptionSpec>& Options()
         {"replay", "FILE", "play the input back from a replay FILE", Text(&LaunchOptions::replay)},
         {"autopilot", "FILE", "drive the player along a route FILE (developer tool; with --record it makes a replay)", Text(&LaunchOptions::autopilot)},
         {"resolution", "WxH", "window or render size in pixels, each 1 to 16384 (default 1280x720)", ApplyResolution},
-        {"fullscreen", nullptr, "start in full screen", Flag(&LaunchOptions::fullscreen)},
+        {"fullscreen", nullptr, "start in full screen",
+            [](LaunchOptions& o, std::string_view) {
+                o.fullscreen = o.windowGiven = true;
+                return std::string();
+            }},
         {"vsync", "on|off", "wait for the display's refresh (default on)", ApplyVsync},
         {"debug", nullptr, "show debug overlays and run extra checks", Flag(&LaunchOptions::debug)},
         {"skip-intro", nullptr, "skip the opening scenes and start at the main menu or --scene", Flag(&LaunchOptions::skipIntro)},

@@ -41,6 +41,8 @@ struct LaunchOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // --resolution, --fullscreen or --vsync was given: it wins over the stored display settings.
+    bool windowGiven = false;
     bool debug = false;
     bool skipIntro = false;
     bool noGhosts = false;

@@ -32,7 +32,23 @@ void Audio::Uninstall()
     AudioDevice::Close();
     system.OnDeviceChanged();
     AudioListener::ResetGlobals();
+    s_Suspended = false;
 }
+
+void Audio::SetSuspended(bool suspended)
+{
+    if (suspended == s_Suspended)
+        return;
+    s_Suspended = suspended;
+    AudioDevice::SetOutputPaused(suspended);
+}
+
+namespace {
+float Volume01(float v) { return v >= 0.f && v <= 1.f ? v : v > 1.f ? 1.f : 0.f; } // NaN -> 0
+} // namespace
+
+void Audio::SetMusicVolume(float volume) { s_Music = Volume01(volume); }
+void Audio::SetEffectsVolume(float volume) { s_Effects = Volume01(volume); }
 
 bool Audio::HasDevice() { return AudioDevice::IsOpen(); }
 void Audio::SetVoiceLimit(int voices) { AudioSystem::Get().SetVoiceLimit(voices); }

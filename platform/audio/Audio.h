@@ -16,6 +16,18 @@ public:
     static void Uninstall();
     static bool HasDevice();
 
+    // The app left the foreground (true) or came back: every source holds where it is, menu
+    // sounds that ignore the listener pause included, and the device stops mixing at once.
+    static void SetSuspended(bool suspended);
+    static bool IsSuspended() { return s_Suspended; }
+
+    // The two groups a source belongs to (AudioSource::m_Music), 0..1 each (clamped), under
+    // the listener's master volume.
+    static void SetMusicVolume(float volume);
+    static void SetEffectsVolume(float volume);
+    static float MusicVolume() { return s_Music; }
+    static float EffectsVolume() { return s_Effects; }
+
     // Real voices shared among the sources (default 32, 1..256; a device may give fewer).
     static void SetVoiceLimit(int voices);
     static int VoiceLimit();
@@ -23,6 +35,11 @@ public:
 
     // Mixes the next `frames` stereo frames into `interleaved` (2 × frames floats).
     static bool RenderLoopback(float* interleaved, int frames);
+
+private:
+    static inline bool s_Suspended = false;
+    static inline float s_Music = 1.f;
+    static inline float s_Effects = 1.f;
 };
 
 } // namespace Platform

@@ -73,19 +73,10 @@ AudioClipResult AudioClip::TryLoad(std::string_view contentPath)
     const std::string key(contentPath);
     if (auto it = Cache().find(key); it != Cache().end())
         return {it->second, {}};
-    auto file = Resources::ResolvePath(contentPath);
-    if (!file)
-        return {nullptr, "audio clip '" + key + "': path refused"};
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(*file, ec);
-    if (ec)
-        return {nullptr, "audio clip '" + key + "': file not found"};
-    if (size > kMaxFileBytes)
-        return {nullptr, "audio clip '" + key + "': file too large"};
-    std::ifstream in(*file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
-        return {nullptr, "audio clip '" + key + "': cannot read the file"};
+    BytesResult file = Resources::ReadBytes(contentPath, kMaxFileBytes);
+    if (!file.ok)
+        return {nullptr, "audio clip '" + key + "': " + file.error};
+    const std::vector<uint8_t>& bytes = file.bytes;
     AudioClipResult r = Decode(bytes, key);
     if (r.clip)
         Cache()[key] = r.clip;

@@ -83,6 +83,23 @@ void RouteToReverb(ALuint v)
     alSource3i(v, AL_AUXILIARY_SEND_FILTER, s.reverbOn ? static_cast<ALint>(s.reverbSlot) : AL_EFFECTSLOT_NULL, 0, AL_FILTER_NULL);
 }
 
+} // namespace
+
+void AudioDevice::SetOutputPaused(bool paused)
+{
+    State& s = S();
+    if (!s.device || s.loopback || !alcIsExtensionPresent(s.device, "ALC_SOFT_pause_device"))
+        return;
+    auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(s.device, "alcDevicePauseSOFT"));
+    auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(s.device, "alcDeviceResumeSOFT"));
+    if (paused && pause)
+        pause(s.device);
+    else if (!paused && resume)
+        resume(s.device);
+}
+
+namespace {
+
 ALuint BufferFor(const AudioClip& clip)
 {
     State& s = S();

@@ -47,6 +47,10 @@ public:
     // Mixes `frames` stereo frames into `out` (2 × frames floats); loopback devices only.
     static bool RenderLoopback(float* out, int frames);
 
+    // Stops (true) or restarts the device's output at once, keeping every voice where it is
+    // (the app going to the background). Does nothing without the device's pause extension.
+    static void SetOutputPaused(bool paused);
+
     // Creates up to `wanted` voices (fewer when the device has fewer) and returns how many.
     static int CreateVoices(int wanted);
 

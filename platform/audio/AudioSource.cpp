@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/Audio.h"
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
@@ -24,6 +26,7 @@ void AudioSource::RegisterType(TypeBuilder<AudioSource>& t)
     t.Field("m_RolloffMode", &AudioSource::m_RolloffMode);
     t.Field("m_Mute", &AudioSource::m_Mute);
     t.Field("m_IgnoreListenerPause", &AudioSource::m_IgnoreListenerPause);
+    t.Field("m_Music", &AudioSource::m_Music);
     t.Method("Play", &AudioSource::Play);
     t.Method("Stop", &AudioSource::Stop);
     t.Method("Pause", &AudioSource::Pause);
@@ -171,7 +174,8 @@ float AudioSource::EstimatedGain(const Vector3& listenerPosition) const
         else
             attenuation = lo / d;
     }
-    return m_Volume * ((1.f - m_SpatialBlend) + m_SpatialBlend * attenuation);
+    const float group = m_Music ? Audio::MusicVolume() : Audio::EffectsVolume();
+    return group * m_Volume * ((1.f - m_SpatialBlend) + m_SpatialBlend * attenuation);
 }
 
 void AudioSource::OnEnable()

@@ -55,6 +55,8 @@ public:
     void setMute(bool m) { m_Mute = m; }
     bool ignoreListenerPause() const { return m_IgnoreListenerPause; } // menu sounds during pause
     void setIgnoreListenerPause(bool v) { m_IgnoreListenerPause = v; }
+    bool music() const { return m_Music; }
+    void setMusic(bool v) { m_Music = v; }
 
     // Plays the clip from the start (restarting it when it already plays). Needs the source
     // active and enabled: otherwise a warning and nothing.
@@ -123,6 +125,7 @@ private:
     AudioRolloffMode m_RolloffMode = AudioRolloffMode::Logarithmic;
     bool m_Mute = false;
     bool m_IgnoreListenerPause = false;
+    bool m_Music = false; // follows the music volume (Audio::SetMusicVolume), else the effects volume
 
     Playback m_Main;
     std::vector<Playback> m_OneShots;

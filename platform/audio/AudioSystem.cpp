@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -83,9 +84,10 @@ void AudioSystem::OnFrameBegin()
 {
     const float dt = Time::deltaTime();
     const bool globalPause = AudioListener::pause();
+    const bool suspended = Audio::IsSuspended();
     auto snapshot = m_Sources; // ending a sound never unregisters, but stay safe
     for (AudioSource* s : snapshot) {
-        if (globalPause && !s->m_IgnoreListenerPause)
+        if (suspended || (globalPause && !s->m_IgnoreListenerPause))
             continue;
         s->Advance(dt);
         if (s->m_DestroyWhenDone && !s->m_Main.active && s->m_OneShots.empty() && !s->gameObject()->IsDestroyRequested())
@@ -111,8 +113,9 @@ void AudioSystem::OnRender()
     };
     std::vector<Candidate> candidates;
     const bool globalPause = AudioListener::pause();
+    const bool suspended = Audio::IsSuspended();
     for (AudioSource* s : m_Sources) {
-        const bool held = s->m_Paused || (globalPause && !s->m_IgnoreListenerPause);
+        const bool held = s->m_Paused || suspended || (globalPause && !s->m_IgnoreListenerPause);
         const float gain = held ? 0.f : s->EstimatedGain(ear);
         auto consider = [&](AudioSource::Playback& p) {
             if (!p.active)

@@ -1,6 +1,7 @@
 #pragma once
-// Logging at the framework's three levels (message, warning, error) through spdlog.
-// The game's exact message texts go through here. Tests read the capture sink.
+// Logging at the framework's three levels (message, warning, error) through spdlog: to the
+// console (and the platform's log on Android), and to a file once SetFile ran. The game's exact
+// message texts go through here. Tests read the capture sink.
 #include <spdlog/fmt/fmt.h>
 
 #include <string>
@@ -30,7 +31,10 @@ public:
     // Lowest level printed to the console ("message", "warning", "error", "off"). Counting and
     // capture see every entry regardless.
     static bool SetConsoleLevel(std::string_view name);
-    static void SetFile(const std::string& path);
+    // Also writes every message and above to `path` (timestamped; the previous run's file is
+    // kept as <path>.1, each at most 2 MiB). False (with the reason logged) when it cannot be
+    // opened; the console goes on alone then.
+    static bool SetFile(const std::string& path);
 
     static int ErrorCount() { return s_Errors; }
     static int WarningCount() { return s_Warnings; }

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include "platform/app/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputRecorder.h"
@@ -291,6 +292,18 @@ bool ApplyTouch(const InputEvent& e, Channels& ch)
     return true;
 }
 
+// A replayed lifecycle event, as the window would report it.
+void ReportAppEvent(const std::string& name)
+{
+    static const std::pair<const char*, AppEvent> events[] = {
+        {"focus-lost", AppEvent::FocusLost}, {"focus-gained", AppEvent::FocusGained},
+        {"minimized", AppEvent::Minimized}, {"restored", AppEvent::Restored},
+        {"background", AppEvent::EnteredBackground}, {"foreground", AppEvent::EnteredForeground}};
+    for (const auto& [n, ev] : events)
+        if (name == n)
+            AppLifecycle::Report(ev);
+}
+
 bool Apply(const InputEvent& e, Channels& ch)
 {
     auto& s = S();
@@ -323,6 +336,7 @@ bool Apply(const InputEvent& e, Channels& ch)
     case K::Gamepad: s.gamepad[static_cast<int>(e.axis)] = e.value.x; s.usingTouch = false; return true;
     case K::PointerLock: s.userReleased = !e.down; return true;
     case K::Quit: Engine::Quit(); return true;
+    case K::App: ReportAppEvent(e.name); return true;
     }
     return true;
 }

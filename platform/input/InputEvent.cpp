@@ -2,6 +2,9 @@
 
 #include "platform/resources/JsonReader.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <charconv>
 #include <spdlog/fmt/fmt.h>
 
@@ -106,6 +109,7 @@ Json InputEvent::ToJson() const
     case Kind::Gamepad: j["gamepad"] = std::string(GamepadAxisName(axis)); j["value"] = Tidy(value.x); break;
     case Kind::PointerLock: j["pointerLock"] = down; break;
     case Kind::Quit: j["quit"] = true; break;
+    case Kind::App: j["app"] = name; break;
     }
     return j;
 }
@@ -114,14 +118,14 @@ bool InputEvent::FromJson(const Json& j, InputEvent& out, std::string& field, st
 {
     Reader r{j, field, error};
     if (!j.is_object()) return r.Fail("", "expected an object");
-    static constexpr const char* kinds[] = {"key", "button", "axis", "touch", "ui", "look", "mouse", "wheel", "text", "gamepad", "pointerLock", "quit"};
+    static constexpr const char* kinds[] = {"key", "button", "axis", "touch", "ui", "look", "mouse", "wheel", "text", "gamepad", "pointerLock", "quit", "app"};
     const char* kind = nullptr;
     for (const char* k : kinds)
         if (j.contains(k)) {
             if (kind) return r.Fail(k, std::string("an event has one kind; this one also has \"") + kind + "\"");
             kind = k;
         }
-    if (!kind) return r.Fail("", "no event kind (key, button, axis, touch, ui, look, mouse, wheel, text, gamepad, pointerLock, quit)");
+    if (!kind) return r.Fail("", "no event kind (key, button, axis, touch, ui, look, mouse, wheel, text, gamepad, pointerLock, quit, app)");
     InputEvent e;
     const std::string k = kind;
     if (k == "key") {
@@ -194,6 +198,13 @@ bool InputEvent::FromJson(const Json& j, InputEvent& out, std::string& field, st
     } else if (k == "pointerLock") {
         e.kind = Kind::PointerLock;
         if (!r.Only(j, {"t", "pointerLock"}) || !r.Bool(j, "pointerLock", e.down)) return false;
+    } else if (k == "app") {
+        e.kind = Kind::App;
+        if (!r.Only(j, {"t", "app"})) return false;
+        static constexpr const char* names[] = {"focus-lost", "focus-gained", "minimized", "restored", "background", "foreground"};
+        if (!j["app"].is_string() || std::find(std::begin(names), std::end(names), j["app"].get<std::string>()) == std::end(names))
+            return r.Fail("app", "expected focus-lost, focus-gained, minimized, restored, background or foreground, not " + JsonSnippet(j["app"]));
+        e.name = j["app"].get<std::string>();
     } else {
         e.kind = Kind::Quit;
         if (!r.Only(j, {"t", "quit"})) return false;

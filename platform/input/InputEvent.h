@@ -27,6 +27,7 @@ struct InputEvent {
         Gamepad,     // axis set to value.x
         PointerLock, // down: the player locked (true) or released (false) the pointer
         Quit,        // end the run
+        App,         // name: the app's lifecycle ("focus-lost", "focus-gained", "minimized", "restored", "background", "foreground")
     };
     Kind kind = Kind::Key;
     KeyCode key = KeyCode::None;

@@ -1,5 +1,7 @@
 #include "platform/input/InputReplay.h"
 
+#include "platform/resources/Resources.h"
+
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/resources/JsonReader.h"
@@ -84,17 +86,10 @@ ReplayResult ReplayFile::Parse(std::string_view text, std::string_view name, Rep
 
 ReplayResult InputReplay::Load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Fail(path, "cannot be opened");
-    std::string text;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > MaxFileBytes)
-            return Fail(path, "larger than 64 MiB");
-    }
-    return LoadFromString(text, path);
+    const BytesResult file = Resources::ReadFile(path, MaxFileBytes);
+    if (!file.ok)
+        return Fail(path, file.error.find("is larger than") != std::string::npos ? "larger than 64 MiB" : "cannot be opened");
+    return LoadFromString(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), path);
 }
 
 ReplayResult InputReplay::LoadFromString(std::string_view text, std::string_view name)

@@ -1,5 +1,8 @@
 #include "platform/render/Render.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -13,6 +16,7 @@ namespace Platform {
 namespace {
 std::unique_ptr<RenderSystem> g_System;
 const Image g_NoImage;
+float g_RenderScale = 1.f; // the player's setting, outlives the render system
 } // namespace
 
 bool Render::Install(Window& window)
@@ -22,6 +26,7 @@ bool Render::Install(Window& window)
         return false;
     }
     auto sys = std::make_unique<RenderSystem>(window);
+    sys->renderScale = g_RenderScale;
     const bool ok = sys->Init();
     g_System = std::move(sys);
     Engine::AddSystem(g_System.get(), kSystemOrder);
@@ -70,6 +75,15 @@ void Render::SetOverlayVisible(bool visible)
     if (g_System)
         g_System->overlayVisible = visible;
 }
+void Render::SetRenderScale(float scale)
+{
+    g_RenderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.f) : 1.f;
+    if (g_System)
+        g_System->renderScale = g_RenderScale;
+}
+
+float Render::RenderScale() { return g_RenderScale; }
+
 bool Render::OverlayVisible() { return g_System && g_System->overlayVisible; }
 
 namespace {

@@ -50,6 +50,11 @@ public:
     static bool BeginImGuiFrame();
     static void EndImGuiFrame();
 
+    // The player's render scale (0.25..1, clamped): the world is drawn at this fraction of the
+    // window's size and stretched; the interface stays sharp. Kept across reinstalls.
+    static void SetRenderScale(float scale);
+    static float RenderScale();
+
     // Frame-time overlay (frame ms, draw calls, triangles); F3 toggles it.
     static void SetOverlayVisible(bool visible);
     static bool OverlayVisible();

@@ -43,6 +43,12 @@ RenderSettings RenderSettings::FromJson(const nlohmann::json& s, const std::stri
         r.sky = RenderSettings().sky;
         WarnOnce(scene, "sky", "must be [r, g, b] with non-negative numbers");
     }
+    if (auto it = s.find("renderScale"); it != s.end()) {
+        if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0.25 && it->get<double>() <= 1.0)
+            r.renderScale = it->get<float>();
+        else
+            WarnOnce(scene, "renderScale", "must be a number from 0.25 to 1");
+    }
     if (auto it = s.find("fog"); it != s.end() && !it->is_null()) {
         const auto& f = *it;
         RenderSettings d;

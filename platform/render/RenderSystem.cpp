@@ -75,7 +75,7 @@ void RenderSystem::OnRender()
         return;
     Scene* scene = SceneManager::GetActiveScene();
     const RenderSettings settings = scene ? RenderSettings::FromJson(scene->settings(), scene->name()) : RenderSettings{};
-    m_Scene->RenderFrame(m_Window.width(), m_Window.height(), settings, m_Current);
+    m_Scene->RenderFrame(m_Window.width(), m_Window.height(), settings, m_Current, renderScale * settings.renderScale);
 }
 
 bool RenderSystem::BeginImGui()

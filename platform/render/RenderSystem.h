@@ -33,6 +33,7 @@ public:
     bool BeginImGui();
     void EndImGui() {}
     bool overlayVisible = false;
+    float renderScale = 1.f; // the player's, 0.25..1; times the scene's
 
 private:
     void DrawOverlay();

@@ -145,9 +145,69 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float
 
 bool SceneRenderer::Init(std::string& error) { return m_Shader.Build(kVertex, kFragment, error); }
 
-void SceneRenderer::RenderFrame(int width, int height, const RenderSettings& settings, RenderStats& stats)
+SceneRenderer::~SceneRenderer() { FreeTarget(); }
+
+void SceneRenderer::FreeTarget()
 {
+    if (m_Fbo)
+        glDeleteFramebuffers(1, &m_Fbo);
+    if (m_ColorRb)
+        glDeleteRenderbuffers(1, &m_ColorRb);
+    if (m_DepthRb)
+        glDeleteRenderbuffers(1, &m_DepthRb);
+    m_Fbo = m_ColorRb = m_DepthRb = 0;
+    m_FboWidth = m_FboHeight = 0;
+}
+
+bool SceneRenderer::EnsureTarget(int width, int height)
+{
+    if (m_Fbo && width == m_FboWidth && height == m_FboHeight)
+        return true;
+    FreeTarget();
+    glGenFramebuffers(1, &m_Fbo);
+    glGenRenderbuffers(1, &m_ColorRb);
+    glGenRenderbuffers(1, &m_DepthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_DepthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Log::Warning("[Render] - no offscreen target for the render scale on this device; drawing at full size");
+        FreeTarget();
+        return false;
+    }
+    m_FboWidth = width;
+    m_FboHeight = height;
+    return true;
+}
+
+void SceneRenderer::RenderFrame(int width, int height, const RenderSettings& settings, RenderStats& stats, float scale)
+{
+    scale = std::clamp(scale, 0.25f, 1.f);
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+    if (scale < 1.f && (sw < width || sh < height) && EnsureTarget(sw, sh)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+        RenderCameras(sw, sh, settings, stats);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // The canvas tests depth against nothing, but a later camera-free pass expects a clear one.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderCameras(width, height, settings, stats);
+}
+
+void SceneRenderer::RenderCameras(int width, int height, const RenderSettings& settings, RenderStats& stats)
+{
     glDisable(GL_SCISSOR_TEST);
     std::vector<Camera*> cams = Camera::allCameras();
     if (cams.empty()) {

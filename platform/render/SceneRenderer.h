@@ -32,9 +32,12 @@ public:
     static constexpr int kMaxLights = 8;
 
     bool Init(std::string& error);
+    ~SceneRenderer();
     // Draws every enabled camera in depth order into the default framebuffer of the window
-    // size; clears to black when there is no camera.
-    void RenderFrame(int width, int height, const RenderSettings& settings, RenderStats& stats);
+    // size; clears to black when there is no camera. With `scale` below 1 (0.25..1) the world
+    // is drawn into a smaller offscreen target and stretched over the window, so the fill cost
+    // falls with the square of the scale; the canvas is drawn later at full size.
+    void RenderFrame(int width, int height, const RenderSettings& settings, RenderStats& stats, float scale = 1.f);
 
 private:
     struct DrawItem {
@@ -46,14 +49,20 @@ private:
         float depth;  // along the camera's forward, metres
         bool transparent;
     };
+    void RenderCameras(int width, int height, const RenderSettings& settings, RenderStats& stats);
     void RenderCamera(Camera& cam, int width, int height, const RenderSettings& settings, RenderStats& stats);
     int ChooseLights(const Vector3& centre, float radius);
     void Draw(const DrawItem& item, RenderStats& stats);
     void BindMesh(const Mesh& mesh);
     void BindTexture(const Texture2D* tex);
     void UploadLights(int lightSet);
+    // The scaled target at (width, height); false when this context cannot make one.
+    bool EnsureTarget(int width, int height);
+    void FreeTarget();
 
     ShaderProgram m_Shader;
+    unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0; // scaled target (GL names), 0 when none
+    int m_FboWidth = 0, m_FboHeight = 0;
     std::vector<DrawItem> m_Items;
     std::vector<std::array<Light*, kMaxLights>> m_LightSets;
     std::vector<int> m_LightCounts;

@@ -1,5 +1,7 @@
 #include "platform/render/Texture2D.h"
 
+#include <climits>
+
 #include "platform/core/Log.h"
 #include "platform/render/GpuContext.h"
 #include "platform/resources/Resources.h"
@@ -39,11 +41,18 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vec
 
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view contentPath)
 {
-    auto path = Resources::ResolvePath(contentPath);
-    if (!path)
-        return nullptr; // ResolvePath logged why
+    const BytesResult file = Resources::ReadBytes(contentPath);
+    if (!file.ok) {
+        Log::Errorf("{}: image could not be read ({})", contentPath, file.error);
+        return nullptr;
+    }
+    // Decoded from memory: the bytes may come from inside a package.
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path->string().c_str(), &w, &h, &channels, 4);
+    if (file.bytes.size() > static_cast<size_t>(INT_MAX)) {
+        Log::Errorf("{}: image file is too large", contentPath);
+        return nullptr;
+    }
+    stbi_uc* data = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         Log::Errorf("{}: image could not be read ({})", contentPath, stbi_failure_reason());
         return nullptr;

@@ -1,17 +1,51 @@
 #include "platform/render/Window.h"
 
+#include "platform/app/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/render/GpuContext.h"
+#include "platform/resources/Resources.h"
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Platform {
 
 namespace {
 Window* g_Current = nullptr;
+
+// The OS is about to stop the app: SDL delivers this on the OS's thread and may hold the main
+// loop until the watch returns, so the urgent part cannot wait for the next poll.
+int WatchAppStop(void*, SDL_Event* e)
+{
+    if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_TERMINATING)
+        AppLifecycle::OnAboutToStopFromAnyThread();
+    return 0;
 }
+
+// Window and application events that move the app out of or back into the foreground.
+void ReportLifecycle(const SDL_Event& e)
+{
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: AppLifecycle::Report(AppEvent::FocusLost); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: AppLifecycle::Report(AppEvent::FocusGained); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: AppLifecycle::Report(AppEvent::Minimized); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: AppLifecycle::Report(AppEvent::Restored); break;
+        default: break;
+        }
+        return;
+    }
+    if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND)
+        AppLifecycle::Report(AppEvent::EnteredBackground);
+    else if (e.type == SDL_APP_DIDENTERFOREGROUND)
+        AppLifecycle::Report(AppEvent::EnteredForeground);
+}
+} // namespace
 
 Window* Window::Current() { return g_Current; }
 
@@ -60,6 +94,16 @@ bool Window::Open(const WindowOptions& options, std::string& error)
         error = "SDL video is already running with another driver; offscreen needs the \"offscreen\" driver";
         return false;
     }
+    // Without a display SDL falls back to its offscreen driver: a window nobody can see. Asking
+    // for that driver by name (SDL_VIDEODRIVER) is the one way to get it in windowed mode.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (m_Mode == RunMode::Windowed && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+        !(asked && std::string_view(asked) == driver)) {
+        error = std::string("SDL found no display to open a window on (only its \"") + driver +
+                "\" video driver started): use --offscreen or --headless";
+        return false;
+    }
+    StartGamepads();
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -92,17 +136,21 @@ bool Window::Open(const WindowOptions& options, std::string& error)
     }
     SDL_GL_MakeCurrent(m_Window, m_Context);
     if (m_Mode == RunMode::Windowed) {
-        if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-            Log::Warningf("[Window] - vsync is not available: {}", SDL_GetError());
+        m_Fullscreen = options.fullscreen;
+        SetVsync(options.vsync);
     } else {
         SDL_GL_SetSwapInterval(0);
     }
     RefreshSize();
+    SDL_AddEventWatch(WatchAppStop, nullptr);
+    m_Watching = true;
     return true;
 }
 
 Window::~Window()
 {
+    if (m_Watching)
+        SDL_DelEventWatch(WatchAppStop, nullptr);
     GpuContext::End(); // GL objects die with the context; assets must not delete them later
     if (m_Context) {
         for (void*& fence : m_FrameFences)
@@ -112,10 +160,93 @@ Window::~Window()
     }
     if (m_Window)
         SDL_DestroyWindow(m_Window);
+    if (m_OwnsSdlControllers)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (m_OwnsSdlVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (g_Current == this)
         g_Current = nullptr;
+}
+
+void Window::SetFullscreen(bool fullscreen)
+{
+    if (m_Mode != RunMode::Windowed || !m_Window || fullscreen == m_Fullscreen)
+        return;
+    if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warningf("[Window] - full screen could not be {}: {}", fullscreen ? "entered" : "left", SDL_GetError());
+        return;
+    }
+    m_Fullscreen = fullscreen;
+    RefreshSize();
+}
+
+void Window::SetVsync(bool vsync)
+{
+    if (m_Mode != RunMode::Windowed || !m_Context)
+        return;
+    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) {
+        Log::Warningf("[Window] - vsync is not available: {}", SDL_GetError());
+        m_Vsync = false;
+        return;
+    }
+    m_Vsync = vsync;
+}
+
+void Window::SetClientSize(int width, int height)
+{
+    if (m_Mode != RunMode::Windowed || !m_Window || width < 1 || height < 1 || width > 16384 || height > 16384)
+        return;
+    SetFullscreen(false);
+    SDL_SetWindowSize(m_Window, width, height);
+    SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    RefreshSize();
+}
+
+bool Window::ContextLost()
+{
+    if (!m_Window)
+        return false;
+    return !m_Context || SDL_GL_MakeCurrent(m_Window, m_Context) != 0;
+}
+
+bool Window::RecreateContext(std::string& error)
+{
+    if (!m_Window) {
+        error = "no window";
+        return false;
+    }
+    GpuContext::End(); // the old context's objects went with it
+    if (m_Context)
+        SDL_GL_DeleteContext(m_Context);
+    m_Context = SDL_GL_CreateContext(m_Window);
+    if (!m_Context) {
+        error = std::string("OpenGL ES 3.0 context could not be created again: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_Window, m_Context);
+    return true;
+}
+
+void Window::StartGamepads()
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+        return;
+    // SDL reads SDL_GAMECONTROLLERCONFIG (and SDL_GAMECONTROLLERCONFIG_FILE) itself while the
+    // subsystem starts; the mapping file in content/ adds pads SDL does not know. Pads already
+    // plugged in arrive as device-added events on the first poll, like hot-plugged ones.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warningf("[Window] - gamepads are not available: {}", SDL_GetError());
+        return;
+    }
+    m_OwnsSdlControllers = true;
+    const TextResult mappings = Resources::ReadText(kGamepadMappingFile);
+    if (!mappings.ok) {
+        Log::Warningf("[Window] - no gamepad mapping file: {}", mappings.error);
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(mappings.text.data(), static_cast<int>(mappings.text.size()));
+    if (rw && SDL_GameControllerAddMappingsFromRW(rw, 1) < 0)
+        Log::Warningf("[Window] - gamepad mappings in '{}' not read: {}", kGamepadMappingFile, SDL_GetError());
 }
 
 void Window::RefreshSize()
@@ -141,6 +272,7 @@ void Window::PollEvents(const EventFn& fn)
             m_ShouldClose = true;
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             RefreshSize();
+        ReportLifecycle(e);
         // A watcher may remove itself: iterate over a copy.
         auto watchers = m_Watchers;
         for (auto& [owner, watch] : watchers)

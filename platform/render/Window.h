@@ -46,7 +46,7 @@ public:
     int height() const { return m_Height; }
 
     // Pumps SDL's queue once; every event goes to the internal watchers (window close and
-    // resize, the renderer's F3 overlay key), then to `fn` (the input layer). Call once per
+    // resize, the app's lifecycle, the renderer's F3 overlay key), then to `fn` (the input layer). Call once per
     // frame from the main loop. Headless: does nothing.
     void PollEvents(const EventFn& fn);
     // Watchers see every polled event before the caller's function; `owner` removes them.
@@ -55,6 +55,21 @@ public:
     // True when PollEvents ran since the last call to this (the renderer pumps the queue
     // itself in frames where nobody else did, so the window never stops responding).
     bool TakePolledFlag();
+
+    // Display settings while the game runs; windowed mode only (the others keep their size).
+    void SetFullscreen(bool fullscreen); // desktop-resolution full screen, or back to the window
+    void SetVsync(bool vsync);
+    void SetClientSize(int width, int height); // 1..16384 each; leaves full screen first
+    bool fullscreen() const { return m_Fullscreen; }
+    bool vsync() const { return m_Vsync; }
+
+    // True when the GL context can no longer be made current (a phone may drop it while the
+    // app is in the background). Headless: never.
+    bool ContextLost();
+    // Replaces the context with a new one. Everything on the GPU is gone: the caller reinstalls
+    // the renderer, which uploads meshes and textures again from their CPU copies. False (with
+    // `error`) when no new context could be made.
+    bool RecreateContext(std::string& error);
 
     // Presents the back buffer. The app calls it after Engine::Frame (captures read before).
     // At most two frames are in flight: the swap first waits for the GPU to finish the frame
@@ -66,19 +81,27 @@ public:
     void RequestClose() { m_ShouldClose = true; }
 
     SDL_Window* sdlWindow() const { return m_Window; }
+    // Extra SDL controller mappings, one a line in SDL's mapping format (content path).
+    static constexpr const char* kGamepadMappingFile = "gamecontrollerdb.txt";
 
 private:
     Window() = default;
     bool Open(const WindowOptions& options, std::string& error);
     void RefreshSize();
+    // Starts SDL's game-controller subsystem with the window (windowed and offscreen).
+    void StartGamepads();
 
     RunMode m_Mode = RunMode::Headless;
     SDL_Window* m_Window = nullptr;
     SDL_GLContext m_Context = nullptr;
     bool m_OwnsSdlVideo = false;
+    bool m_OwnsSdlControllers = false;
+    bool m_Watching = false; // the app-stop event watch is installed
     int m_Width = 0;
     int m_Height = 0;
     bool m_ShouldClose = false;
+    bool m_Fullscreen = false;
+    bool m_Vsync = false;
     bool m_Polled = false;
     std::vector<std::pair<const void*, EventFn>> m_Watchers;
     // GL sync objects (GLsync) of the last two presented frames, oldest first; null when none.

@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <algorithm>
 
@@ -135,6 +136,8 @@ void Activate(PendingLoad& p)
     if (m.active)
         DestroyAllIn(*m.active);
     Lifecycle::RunDestruction();
+    // A scene change is one of the moments settings changed in memory reach the disk.
+    SettingsStore::Save();
     m.active = std::make_unique<Scene>(e.name, p.buildIndex);
     SceneLoader::Load(*m.active, p.doc, e.path);
     if (p.op) {

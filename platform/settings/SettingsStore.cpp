@@ -1,8 +1,9 @@
 #include "platform/settings/SettingsStore.h"
 
 #include "platform/core/Log.h"
-#include "platform/resources/JsonReader.h"
+#include "platform/resources/Resources.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -11,8 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <fcntl.h>
@@ -136,21 +135,14 @@ void Load(const fs::path& file)
         MoveAside(file, "not a regular file");
         return;
     }
-    if (const auto size = fs::file_size(file, ec); !ec && size > kMaxJsonBytes) {
-        MoveAside(file, std::to_string(size) + " bytes, far more than settings can hold");
-        return;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
+    const BytesResult bytes = Resources::ReadFile(file);
+    if (!bytes.ok) {
         MoveAside(file, "cannot be read");
         return;
     }
     // Any reason the text is not a document (syntax, a number out of range, nesting too deep)
     // moves it aside: a player must never be locked out by their own settings file.
-    JsonResult read = ReadJson(text.str(), "settings");
+    JsonResult read = ReadJson(std::string_view(reinterpret_cast<const char*>(bytes.bytes.data()), bytes.bytes.size()), "settings");
     if (!read.ok) {
         MoveAside(file, read.error);
         return;
@@ -232,7 +224,7 @@ bool Store(const std::string& key, json value)
         values[key] = std::move(value);
         State().dirty = true;
     }
-    return SettingsStore::Save();
+    return true;
 }
 
 } // namespace
@@ -240,6 +232,11 @@ bool Store(const std::string& key, json value)
 bool SettingsStore::Open(const fs::path& dir)
 {
     StoreState& s = State();
+    // Pending changes belong to the folder open now; they are written there first unless that
+    // folder is gone (nothing left to keep them in).
+    std::error_code dirEc;
+    if (s.open && s.dirty && fs::is_directory(s.dir, dirEc))
+        Save();
     s.open = true;
     s.dir = dir;
     s.values = json::object();
@@ -256,21 +253,43 @@ bool SettingsStore::Open(const fs::path& dir)
     return true;
 }
 
-fs::path SettingsStore::DefaultDirectory()
+namespace {
+// The user's home, or empty when neither HOME nor the password database names an absolute one.
+fs::path Home()
 {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "hollowhouse";
-    fs::path home;
     if (const char* h = std::getenv("HOME"); h && fs::path(h).is_absolute())
-        home = h;
-    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && fs::path(pw->pw_dir).is_absolute())
-        home = pw->pw_dir;
-    if (home.empty()) {
-        std::error_code ec;
-        return fs::current_path(ec) / ".hollowhouse";
-    }
-    return home / ".config" / "hollowhouse";
+        return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && fs::path(pw->pw_dir).is_absolute())
+        return pw->pw_dir;
+    return {};
 }
+
+// $<variable>/hollowhouse when it is absolute, else $HOME/<fallback>/hollowhouse.
+fs::path XdgDirectory(const char* variable, const fs::path& fallback)
+{
+#ifdef __ANDROID__
+    (void)variable;
+    (void)fallback;
+    // The app's private, writable folder; SDL creates it.
+    if (char* pref = SDL_GetPrefPath("", "hollowhouse")) {
+        fs::path p(pref);
+        SDL_free(pref);
+        return p;
+    }
+#else
+    if (const char* xdg = std::getenv(variable); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "hollowhouse";
+    if (const fs::path home = Home(); !home.empty())
+        return home / fallback / "hollowhouse";
+#endif
+    std::error_code ec;
+    return fs::current_path(ec) / ".hollowhouse";
+}
+} // namespace
+
+fs::path SettingsStore::DefaultDirectory() { return XdgDirectory("XDG_CONFIG_HOME", ".config"); }
+
+fs::path SettingsStore::DefaultStateDirectory() { return XdgDirectory("XDG_STATE_HOME", fs::path(".local") / "state"); }
 
 fs::path SettingsStore::Directory()
 {
@@ -335,7 +354,7 @@ bool SettingsStore::DeleteKey(const std::string& key)
     EnsureOpen();
     if (State().values.erase(key) > 0)
         State().dirty = true;
-    return Save();
+    return true;
 }
 
 bool SettingsStore::DeleteAll()
@@ -344,14 +363,15 @@ bool SettingsStore::DeleteAll()
     if (!State().values.empty())
         State().dirty = true;
     State().values = json::object();
-    return Save();
+    return true;
 }
+
+bool SettingsStore::HasPendingChanges() { return State().dirty; }
 
 bool SettingsStore::Save()
 {
-    EnsureOpen();
     StoreState& s = State();
-    if (!s.dirty)
+    if (!s.open || !s.dirty) // nothing set since the last write (or nothing opened at all)
         return true;
     std::string error;
     if (!WriteAtomically(s.dir, s.values.dump(2) + "\n", error)) {

@@ -1,8 +1,10 @@
 #include "shell/menu/GameSettings.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Math.h"
 #include "platform/render/Render.h"
+#include "platform/render/Window.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <cmath>
@@ -28,11 +30,53 @@ bool GameSettings::GetFlag(const char* key, bool defaultValue) { return Settings
 
 bool GameSettings::SetFlag(const char* key, bool value) { return SettingsStore::SetInt(key, value ? 1 : 0); }
 
+const std::vector<std::pair<int, int>>& GameSettings::Resolutions()
+{
+    static const std::vector<std::pair<int, int>> sizes = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    return sizes;
+}
+
+std::pair<int, int> GameSettings::GetResolution()
+{
+    const std::string text = SettingsStore::GetString(ResolutionKey, "1280x720");
+    for (const auto& size : Resolutions())
+        if (text == std::to_string(size.first) + "x" + std::to_string(size.second))
+            return size;
+    return Resolutions().front();
+}
+
+bool GameSettings::SetResolution(int width, int height)
+{
+    for (const auto& size : Resolutions())
+        if (size == std::pair<int, int>(width, height))
+            return SettingsStore::SetString(ResolutionKey, std::to_string(width) + "x" + std::to_string(height));
+    return false;
+}
+
 void GameSettings::ApplyGlobal()
 {
     Platform::AudioListener::setVolume(Get(MasterVolume));
+    Platform::Audio::SetMusicVolume(Get(MusicVolume));
+    Platform::Audio::SetEffectsVolume(Get(EffectsVolume));
     Platform::Render::SetOverlayVisible(GetFlag(ShowFrameTimeKey));
     Platform::Render::SetBrightness(Get(Brightness));
+    Platform::Render::SetRenderScale(Get(RenderScale));
+}
+
+void GameSettings::ApplyDisplay()
+{
+    Platform::Window* window = Platform::Window::Current();
+    if (!window || window->mode() != Platform::RunMode::Windowed)
+        return;
+    window->SetVsync(GetFlag(VsyncKey, true));
+    if (GetFlag(FullscreenKey)) {
+        window->SetFullscreen(true);
+    } else {
+        const auto [w, h] = GetResolution();
+        window->SetFullscreen(false);
+        if (window->width() != w || window->height() != h)
+            window->SetClientSize(w, h);
+    }
 }
 
 } // namespace HollowHouse

@@ -1,9 +1,11 @@
 #pragma once
 // The player's settings as the settings store keeps them: keys, types, defaults and ranges
 // (docs/settings.md), read back clamped to their range so a hand-edited or damaged value never
-// reaches the game. Global settings (master volume, frame-time overlay) are applied here; the
-// others are read by the components they tune when those start.
+// reaches the game. Global settings (volumes, frame-time overlay, render scale, the window) are
+// applied here; the others are read by the components they tune when those start.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace HollowHouse {
 
@@ -21,6 +23,9 @@ public:
     static constexpr FloatSetting LookSensitivity{"senX", 3.f, 0.5f, 10.f};
     static constexpr FloatSetting AimSensitivity{"aimS", 1.f, 1.f, 10.f}; // look smoothing divisor
     static constexpr FloatSetting MasterVolume{"masterVolume", 1.f, 0.f, 1.f};
+    static constexpr FloatSetting MusicVolume{"musicVolume", 1.f, 0.f, 1.f};     // under the master volume
+    static constexpr FloatSetting EffectsVolume{"effectsVolume", 1.f, 0.f, 1.f}; // every sound but music
+    static constexpr FloatSetting RenderScale{"renderScale", 1.f, 0.5f, 1.f};    // of the window's size
     static constexpr FloatSetting FieldOfView{"fieldOfView", 75.f, 50.f, 90.f}; // degrees, vertical; the player camera's normal view
     static constexpr FloatSetting TouchControlsScale{"touchControlsScale", 1.f, 0.5f, 1.5f};
     static constexpr FloatSetting TouchControlsOpacity{"touchControlsOpacity", 0.8f, 0.2f, 1.f};
@@ -29,6 +34,11 @@ public:
     // Ints holding 0 or 1.
     static constexpr const char* InvertLookKey = "invertLook";
     static constexpr const char* ShowFrameTimeKey = "showFrameTime";
+    static constexpr const char* FullscreenKey = "fullscreen"; // default 0
+    static constexpr const char* VsyncKey = "vsync";           // default 1
+    static constexpr const char* ViewMotionKey = "headBobAndShake"; // default 1; read by the camera
+    // String "WIDTHxHEIGHT", one of Resolutions(); the window's client size when not full screen.
+    static constexpr const char* ResolutionKey = "resolution";
 
     // The stored value clamped to the setting's range; the default when missing, of another
     // type or not finite.
@@ -38,9 +48,17 @@ public:
     static bool GetFlag(const char* key, bool defaultValue = false);
     static bool SetFlag(const char* key, bool value);
 
-    // Applies the settings that act on the whole application at once: master volume and the
-    // frame-time overlay, brightness. Safe without audio or renderer.
+    // Window sizes the menu offers, smallest first.
+    static const std::vector<std::pair<int, int>>& Resolutions();
+    // The stored resolution, or 1280 x 720 when missing or not one of Resolutions().
+    static std::pair<int, int> GetResolution();
+    static bool SetResolution(int width, int height);
+
+    // Applies the settings that act on the whole application at once: the volumes, the
+    // frame-time overlay, the render scale and the brightness. Safe without audio or renderer.
     static void ApplyGlobal();
+    // Full screen, vsync and the window size, on a desktop window (nothing otherwise).
+    static void ApplyDisplay();
 };
 
 } // namespace HollowHouse

@@ -140,6 +140,9 @@ void MainPanelManager::PanelAnim(int newPanel)
     currentPanel = panel(currentPanelIndex);
     currentPanelIndex = newPanel;
     nextPanel = panel(newPanel);
+    // The panel leaving is closed: what was changed on it (sliders, toggles, bindings) is
+    // written now, once, rather than on every step of a drag.
+    SettingsStore::Save();
 
     const std::string name = nextPanel ? nextPanel->name() : std::string();
     Log::Message("Panel in " + name); // a panel switch is an ordinary action, not an error

@@ -38,6 +38,27 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Method("OnTouchControlsScale", &SettingsPanel::OnTouchControlsScale);
     t.Method("OnTouchControlsOpacity", &SettingsPanel::OnTouchControlsOpacity);
     t.Method("ResetKeyBindings", &SettingsPanel::ResetKeyBindings);
+    t.Field("m_MusicVolume", &SettingsPanel::m_MusicVolume);
+    t.Field("m_EffectsVolume", &SettingsPanel::m_EffectsVolume);
+    t.Field("m_RenderScale", &SettingsPanel::m_RenderScale);
+    t.Field("m_Fullscreen", &SettingsPanel::m_Fullscreen);
+    t.Field("m_Vsync", &SettingsPanel::m_Vsync);
+    t.Field("m_ViewMotion", &SettingsPanel::m_ViewMotion);
+    t.Field("m_MusicVolumeValue", &SettingsPanel::m_MusicVolumeValue);
+    t.Field("m_EffectsVolumeValue", &SettingsPanel::m_EffectsVolumeValue);
+    t.Field("m_RenderScaleValue", &SettingsPanel::m_RenderScaleValue);
+    t.Field("m_ResolutionValue", &SettingsPanel::m_ResolutionValue);
+    t.Field("m_KeysPage", &SettingsPanel::m_KeysPage);
+    t.Field("m_DisplayPage", &SettingsPanel::m_DisplayPage);
+    t.Method("OnMusicVolume", &SettingsPanel::OnMusicVolume);
+    t.Method("OnEffectsVolume", &SettingsPanel::OnEffectsVolume);
+    t.Method("OnRenderScale", &SettingsPanel::OnRenderScale);
+    t.Method("OnFullscreen", &SettingsPanel::OnFullscreen);
+    t.Method("OnVsync", &SettingsPanel::OnVsync);
+    t.Method("OnViewMotion", &SettingsPanel::OnViewMotion);
+    t.Method("NextResolution", &SettingsPanel::NextResolution);
+    t.Method("ShowKeysPage", &SettingsPanel::ShowKeysPage);
+    t.Method("ShowDisplayPage", &SettingsPanel::ShowDisplayPage);
 }
 
 void SettingsPanel::Start()
@@ -55,8 +76,24 @@ void SettingsPanel::Start()
         m_InvertLook->setIsOnWithoutNotify(GameSettings::GetFlag(GameSettings::InvertLookKey));
     if (m_ShowFrameTime)
         m_ShowFrameTime->setIsOnWithoutNotify(GameSettings::GetFlag(GameSettings::ShowFrameTimeKey));
+    auto showSlider = [](const Ref<Slider>& slider, const FloatSetting& setting) {
+        if (slider)
+            slider->setValueWithoutNotify(GameSettings::Get(setting));
+    };
+    showSlider(m_MusicVolume, GameSettings::MusicVolume);
+    showSlider(m_EffectsVolume, GameSettings::EffectsVolume);
+    showSlider(m_RenderScale, GameSettings::RenderScale);
+    auto showToggle = [](const Ref<Toggle>& toggle, const char* key, bool byDefault) {
+        if (toggle)
+            toggle->setIsOnWithoutNotify(GameSettings::GetFlag(key, byDefault));
+    };
+    showToggle(m_Fullscreen, GameSettings::FullscreenKey, false);
+    showToggle(m_Vsync, GameSettings::VsyncKey, true);
+    showToggle(m_ViewMotion, GameSettings::ViewMotionKey, true);
+    ShowKeysPage();
     GameSettings::ApplyGlobal();
     ShowValues();
+    ShowResolution();
 }
 
 void SettingsPanel::Update() { ShowValues(); }
@@ -73,6 +110,96 @@ void SettingsPanel::ShowValues()
     show(m_FieldOfViewValue, m_FieldOfView, "{:.0f}°", 1.f);
     show(m_TouchControlsScaleValue, m_TouchControlsScale, "{:.0f}%", 100.f);
     show(m_TouchControlsOpacityValue, m_TouchControlsOpacity, "{:.0f}%", 100.f);
+    show(m_MusicVolumeValue, m_MusicVolume, "{:.0f}%", 100.f);
+    show(m_EffectsVolumeValue, m_EffectsVolume, "{:.0f}%", 100.f);
+    show(m_RenderScaleValue, m_RenderScale, "{:.0f}%", 100.f);
+}
+
+void SettingsPanel::ShowResolution()
+{
+    if (!m_ResolutionValue)
+        return;
+    const auto [w, h] = GameSettings::GetResolution();
+    m_ResolutionValue->setText(fmt::format("RESOLUTION  <color=#C8A070>{} x {}</color>", w, h));
+}
+
+void SettingsPanel::OnMusicVolume()
+{
+    if (!m_MusicVolume)
+        return;
+    GameSettings::Set(GameSettings::MusicVolume, m_MusicVolume->value());
+    GameSettings::ApplyGlobal();
+}
+
+void SettingsPanel::OnEffectsVolume()
+{
+    if (!m_EffectsVolume)
+        return;
+    GameSettings::Set(GameSettings::EffectsVolume, m_EffectsVolume->value());
+    GameSettings::ApplyGlobal();
+}
+
+void SettingsPanel::OnRenderScale()
+{
+    if (!m_RenderScale)
+        return;
+    GameSettings::Set(GameSettings::RenderScale, m_RenderScale->value());
+    GameSettings::ApplyGlobal();
+}
+
+void SettingsPanel::OnFullscreen()
+{
+    if (!m_Fullscreen)
+        return;
+    GameSettings::SetFlag(GameSettings::FullscreenKey, m_Fullscreen->isOn());
+    GameSettings::ApplyDisplay();
+}
+
+void SettingsPanel::OnVsync()
+{
+    if (!m_Vsync)
+        return;
+    GameSettings::SetFlag(GameSettings::VsyncKey, m_Vsync->isOn());
+    GameSettings::ApplyDisplay();
+}
+
+void SettingsPanel::OnViewMotion()
+{
+    if (m_ViewMotion)
+        GameSettings::SetFlag(GameSettings::ViewMotionKey, m_ViewMotion->isOn());
+}
+
+void SettingsPanel::NextResolution()
+{
+    const auto& sizes = GameSettings::Resolutions();
+    const auto now = GameSettings::GetResolution();
+    size_t next = 0;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        if (sizes[i] == now)
+            next = (i + 1) % sizes.size();
+    GameSettings::SetResolution(sizes[next].first, sizes[next].second);
+    // A chosen size means a window: leave full screen for it.
+    GameSettings::SetFlag(GameSettings::FullscreenKey, false);
+    if (m_Fullscreen)
+        m_Fullscreen->setIsOnWithoutNotify(false);
+    GameSettings::ApplyDisplay();
+    ShowResolution();
+}
+
+void SettingsPanel::ShowKeysPage()
+{
+    if (m_KeysPage)
+        m_KeysPage->SetActive(true);
+    if (m_DisplayPage)
+        m_DisplayPage->SetActive(false);
+}
+
+void SettingsPanel::ShowDisplayPage()
+{
+    if (m_KeysPage)
+        m_KeysPage->SetActive(false);
+    if (m_DisplayPage)
+        m_DisplayPage->SetActive(true);
 }
 
 void SettingsPanel::OnMasterVolume()

@@ -1,8 +1,10 @@
 #pragma once
 // The menu's settings page: master volume, field of view, invert look, frame-time overlay, the
-// size and opacity of the on-screen controls and the key bindings (the two look sensitivities
-// belong to MainPanelManager's sliders on the same page). Every change is stored at once and
-// applied at once; the page shows the stored values when it starts. Keys in docs/settings.md.
+// size and opacity of the on-screen controls (the two look sensitivities belong to
+// MainPanelManager's sliders on the same page), and a right-hand column that shows either the
+// key bindings or the display and sound settings (music and effects volumes, render scale, full
+// screen, resolution, vsync, head bob and shake). Every change is applied at once and kept in
+// memory; the store writes it when the page closes. Keys in docs/settings.md.
 #include "platform/scene/GameObject.h"
 
 #include <string>
@@ -27,11 +29,23 @@ public:
     void OnShowFrameTime();
     void OnTouchControlsScale();
     void OnTouchControlsOpacity();
+    void OnMusicVolume();
+    void OnEffectsVolume();
+    void OnRenderScale();
+    void OnFullscreen();
+    void OnVsync();
+    void OnViewMotion();
+    // The next size of GameSettings::Resolutions() (after the largest, the smallest again).
+    void NextResolution();
+    // Which group the right-hand column shows.
+    void ShowKeysPage();
+    void ShowDisplayPage();
     // Back to content/input.json's keys; every key-binding row shows them again.
     void ResetKeyBindings();
 
 private:
     void ShowValues();
+    void ShowResolution();
 
     Platform::Ref<Platform::Slider> m_MasterVolume;
     Platform::Ref<Platform::Slider> m_FieldOfView;
@@ -48,6 +62,19 @@ private:
     Platform::Ref<Platform::Text> m_FieldOfViewValue;
     Platform::Ref<Platform::Text> m_TouchControlsScaleValue;
     Platform::Ref<Platform::Text> m_TouchControlsOpacityValue;
+    Platform::Ref<Platform::Slider> m_MusicVolume;
+    Platform::Ref<Platform::Slider> m_EffectsVolume;
+    Platform::Ref<Platform::Slider> m_RenderScale;
+    Platform::Ref<Platform::Toggle> m_Fullscreen;
+    Platform::Ref<Platform::Toggle> m_Vsync;
+    Platform::Ref<Platform::Toggle> m_ViewMotion;
+    Platform::Ref<Platform::Text> m_MusicVolumeValue;
+    Platform::Ref<Platform::Text> m_EffectsVolumeValue;
+    Platform::Ref<Platform::Text> m_RenderScaleValue;
+    Platform::Ref<Platform::Text> m_ResolutionValue;
+    // The two groups of the right-hand column; the keys show first.
+    Platform::Ref<Platform::GameObject> m_KeysPage;
+    Platform::Ref<Platform::GameObject> m_DisplayPage;
 };
 
 } // namespace HollowHouse

@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -24,11 +25,7 @@ fs::path Choose()
     const std::string& configDir = Platform::Application::Options().configDir;
     if (!configDir.empty())
         return fs::path(configDir) / "state";
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "hollowhouse";
-    if (const char* home = std::getenv("HOME"); home && fs::path(home).is_absolute())
-        return fs::path(home) / ".local" / "state" / "hollowhouse";
-    return {};
+    return Platform::SettingsStore::DefaultStateDirectory(); // XDG on Linux, the pref path on a phone
 }
 
 bool Ensure(const fs::path& dir)

@@ -22,7 +22,8 @@ void Store::RegisterType(Platform::TypeBuilder<Store>& t)
 
 void IAPScript::OnNoadsPurchase()
 {
-    if (!SettingsStore::SetString("noads", "true"))
+    // A purchase is written at once, not at the next save moment: a kill must not lose it.
+    if (!SettingsStore::SetString("noads", "true") || !SettingsStore::Save())
         Log::Warning("\"noads\" could not be saved; advertisements stay off for this session");
     if (Ordvane::AdController* ads = Ordvane::AdController::instance()) {
         ads->HideBannerAd();

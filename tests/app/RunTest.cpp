@@ -69,6 +69,23 @@ TEST(Executable, TraceWritesTheStateEveryNFrames)
     std::filesystem::remove_all(dir);
 }
 
+// The log goes to a file in the session's state folder as well as the console (off here).
+TEST(Executable, TheLogIsKeptInAFile)
+{
+    char tmpl[] = "/tmp/hh-log-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    const std::string cmd = std::string(HH_GAME_EXE) + " --headless --frames 2 --log-level off --scene NoSuchScene --config-dir " +
+                            dir.string() + " >/dev/null 2>&1";
+    for (int run = 0; run < 2; ++run)
+        EXPECT_NE(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir / "state" / "hollowhouse.log");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[error]"), std::string::npos) << text;
+    EXPECT_NE(text.find("NoSuchScene"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(dir / "state" / "hollowhouse.1.log")) << "the previous run is kept";
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Executable, BadCommandLinesAndMissingDisplayAreRefused)
 {
     const struct {
@@ -82,7 +99,7 @@ TEST(Executable, BadCommandLinesAndMissingDisplayAreRefused)
         {"--headless --frames 1 --data-dir /nonexistent/content", 2},
         {"--headless --frames 1 --replay /nonexistent/replay.json", 2},
         {"--headless --frames 1 --autopilot /nonexistent/route.json", 2},
-        {"--frames 1", 1}, // windowed without a display
+        {"--frames 1", 1}, // windowed without a display: SDL's video start-up finds none
     };
     for (const auto& c : cases)
         EXPECT_EQ(RunGame(c.args).exitCode, c.code) << c.args;

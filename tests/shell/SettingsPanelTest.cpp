@@ -1,6 +1,9 @@
 #include "MenuFixture.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Render.h"
 #include "platform/input/InputEvent.h"
 #include "platform/ui/Button.h"
 #include "shell/menu/GameSettings.h"
@@ -128,6 +131,60 @@ TEST_F(SettingsPage, RowsRebindAKeyStoreItAndResetToTheContentMap)
     EXPECT_TRUE(Bound("Jump", KeyCode::Space));
     EXPECT_FALSE(SettingsStore::HasKey(Input::SettingsKey));
     EXPECT_NE(label->text().find("SPACE"), std::string::npos);
+}
+
+// The display and sound column: each control applies at once, and closing the page writes the
+// store once (a drag writes nothing).
+TEST_F(SettingsPage, DisplayAndSoundApplyAtOnceAndAreWrittenWhenThePageCloses)
+{
+    OpenMenu();
+    Menu()->PanelAnim(2);
+    RunFor(0.5f);
+    EXPECT_TRUE(Part("KeysPage")->activeSelf());
+    EXPECT_FALSE(Part("DisplayPage")->activeSelf());
+    Part("DisplayTabButton")->GetComponent<Button>()->Press();
+    EXPECT_FALSE(Part("KeysPage")->activeSelf());
+    EXPECT_TRUE(Part("DisplayPage")->activeSelf());
+
+    ASSERT_TRUE(SettingsStore::Save());
+    for (int step = 0; step <= 14; ++step) // a drag from 1 down to 0.3
+        SliderOf("MusicVolume")->setValue(1.f - 0.05f * static_cast<float>(step));
+    EXPECT_NEAR(Audio::MusicVolume(), 0.3f, 0.03f);
+    auto* music = Part("Music")->GetComponent<AudioSource>();
+    EXPECT_NEAR(music->EstimatedGain({0, 0, 0}), 0.7f * Audio::MusicVolume(), 1e-4f) << "the menu's music follows it";
+    SliderOf("EffectsVolume")->setValue(0.5f);
+    EXPECT_FLOAT_EQ(Audio::EffectsVolume(), 0.5f);
+    SliderOf("RenderScale")->setValue(0.75f);
+    EXPECT_FLOAT_EQ(Render::RenderScale(), 0.75f);
+    ToggleOf("ViewMotion")->setIsOn(false);
+    Part("ResolutionButton")->GetComponent<Button>()->Press();
+    EXPECT_EQ(GameSettings::GetResolution(), (std::pair<int, int>(1600, 900)));
+    EXPECT_TRUE(SettingsStore::HasPendingChanges()) << "nothing written while the page is open";
+
+    Menu()->PanelAnim(0);
+    EXPECT_FALSE(SettingsStore::HasPendingChanges()) << "closing the page writes";
+    SettingsStore::Open(m_Dir);
+    EXPECT_NEAR(SettingsStore::GetFloat("musicVolume"), 0.3f, 0.03f);
+    EXPECT_EQ(SettingsStore::GetInt("headBobAndShake", 1), 0);
+    EXPECT_EQ(SettingsStore::GetString("resolution"), "1600x900");
+    Audio::SetMusicVolume(1.f);
+    Audio::SetEffectsVolume(1.f);
+    Render::SetRenderScale(1.f);
+}
+
+// The help page is written from the bindings in use: a rebound key shows there at once.
+TEST_F(SettingsPage, HelpShowsTheCurrentBindingsForKeysPadAndTouch)
+{
+    OpenMenu();
+    Menu()->PanelAnim(3);
+    RunFor(0.5f);
+    auto* body = ContentOf("Help")->transform()->Find("Body")->gameObject()->GetComponent<Text>();
+    for (const char* part : {"SPACE jump", "A jump", "RIGHT TRIGGER fire", "W A S D move", "TOUCH", "Search drawers"})
+        EXPECT_NE(body->text().find(part), std::string::npos) << part << " in " << body->text();
+    ASSERT_TRUE(Input::SetBinding("Jump", "T"));
+    Step();
+    EXPECT_NE(body->text().find("T jump"), std::string::npos);
+    EXPECT_EQ(body->text().find("SPACE jump"), std::string::npos);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "framework/core/Player.h"
 #include "framework/ui/core/Panel.h"
 #include "framework/ui/core/TimeFreeze.h"
+#include "platform/app/AppLifecycle.h"
 #include "platform/input/Input.h"
 
 namespace Ordvane {
@@ -33,15 +34,30 @@ bool PauseMenu::IsPaused() const
 
 void PauseMenu::Pause()
 {
+    PauseForAppLeaving();
+    if (AdController* ads = AdController::instance())
+        ads->ShowInterstitialAd();
+}
+
+void PauseMenu::PauseForAppLeaving()
+{
     m_Paused = true;
     if (Ordvane::Player* p = Player())
         p->Pause.ForceStart();
-    if (AdController* ads = AdController::instance())
-        ads->ShowInterstitialAd();
     TimeFreeze::Hold(this);
     if (m_Panel)
         m_Panel->TryShow(true);
 }
+
+void PauseMenu::OnEnable()
+{
+    Platform::AppLifecycle::AddListener(this, [this](Platform::AppState from, Platform::AppState) {
+        if (from == Platform::AppState::Active && !IsPaused())
+            PauseForAppLeaving();
+    });
+}
+
+void PauseMenu::OnDisable() { Platform::AppLifecycle::RemoveListeners(this); }
 
 void PauseMenu::Resume()
 {
@@ -87,6 +103,10 @@ void PauseMenu::Update()
         Pause();
 }
 
-void PauseMenu::OnDestroy() { TimeFreeze::Release(this); }
+void PauseMenu::OnDestroy()
+{
+    Platform::AppLifecycle::RemoveListeners(this);
+    TimeFreeze::Release(this);
+}
 
 } // namespace Ordvane

@@ -2,7 +2,9 @@
 // Pauses and resumes the game: the player's Pause activity, the pause panel and a hold on the
 // game clock (TimeFreeze), so resuming while help or an advertisement is still open leaves the
 // game frozen until that closes too. The pause key (m_PauseKey, or the input button "Pause"
-// when it is bound) toggles it every frame it goes down, on real input even while frozen.
+// when it is bound) toggles it every frame it goes down, on real input even while frozen. When
+// the app loses the focus, is minimised or goes to the background, the menu opens by itself
+// (without the interstitial a pause asked for by the player shows); the player resumes.
 #include "framework/ui/core/UserInterfaceBehaviour.h"
 #include "platform/input/KeyCode.h"
 
@@ -23,9 +25,14 @@ public:
     bool IsPaused() const;
 
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    // The pause without its advertisement: the app left the foreground.
+    void PauseForAppLeaving();
+
     Platform::Ref<Panel> m_Panel;
     Platform::Ref<Panel> m_MapSelectionPanel;
     bool m_UseKeyToPause = true;

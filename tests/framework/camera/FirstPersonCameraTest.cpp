@@ -5,6 +5,11 @@
 #include "framework/core/Player.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Transform.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <cmath>
 
@@ -73,6 +78,22 @@ TEST_F(FirstPersonCameraTest, BobFadesInWhileWalkingAndOutWithinOneSecondAfterSt
     EXPECT_EQ(cam->FadeInBobMult(), 0.f);
     Walk(3.f);
     EXPECT_LT(Math::Magnitude(cam->PositionSpringHeadbob()->State()), 1e-6f) << "the view settles at rest";
+}
+
+// The player's head bob and shake switch, off: walking and a blast leave the view still.
+TEST_F(FirstPersonCameraTest, ViewMotionSwitchedOffStopsTheBobAndTheShakes)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("hh-viewmotion-" + std::to_string(::getpid()));
+    SettingsStore::Open(dir);
+    SettingsStore::SetInt(FirstPersonCamera::kViewMotionKey, 0);
+    Load({{"m_CamShakes", {{"ExplosionShake", {{"PositionAmplitude", {1, 1, 1}}, {"Duration", 2}}}}}});
+    StartWalking();
+    Walk(1.2f);
+    EXPECT_EQ(Math::Magnitude(cam->PositionSpringHeadbob()->Velocity()), 0.f);
+    ShakeManager::ShakeEvent().Send(ShakeEventData(cam->transform()->position(), 10.f, 2.f, ShakeType::Explosion));
+    EXPECT_EQ(cam->RunningShakes(), 0u);
+    SettingsStore::DeleteKey(FirstPersonCamera::kViewMotionKey);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FirstPersonCameraTest, RunningCrossFadesFromTheWalkBob)

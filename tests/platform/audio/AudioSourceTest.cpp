@@ -166,6 +166,16 @@ TEST_F(AudioSourceTest, PauseHoldsTime)
     RunFor(0.2f);
     EXPECT_NEAR(held->time(), 0.7f, 0.03f);
     EXPECT_EQ(held->voiceCount(), 1);
+
+    // The app out of the foreground holds everything, menu sounds included.
+    Audio::SetSuspended(true);
+    RunFor(0.5f);
+    EXPECT_NEAR(held->time(), 0.7f, 0.03f);
+    EXPECT_NEAR(menu->time(), 1.7f, 0.03f);
+    EXPECT_EQ(held->voiceCount() + menu->voiceCount(), 0);
+    Audio::SetSuspended(false);
+    RunFor(0.2f);
+    EXPECT_NEAR(held->time(), 0.9f, 0.03f);
 }
 
 TEST_F(AudioSourceTest, DistanceAttenuation)

@@ -47,6 +47,7 @@ TEST_F(Replay, MalformedFilesAreRefusedNamingTheEventAndField)
         {R"({"version":1,"events":[{"t":0,"key":"A","down":true,"button":"Jump"}]})", "an event has one kind"},
         {R"({"version":1,"events":[{"t":0,"key":"A","dwon":true}]})", "event 0, field 'dwon': unknown field"},
         {R"({"version":1,"events":[{"t":0}]})", "event 0: no event kind"},
+        {R"({"version":1,"events":[{"t":0,"app":"asleep"}]})", "event 0, field 'app': expected focus-lost"},
         {R"({"version":1,"events":[7]})", "event 0: expected an object"},
     };
     for (const Row& row : rows) {

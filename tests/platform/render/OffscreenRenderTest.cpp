@@ -107,6 +107,30 @@ TEST_F(OffscreenRender, ScreenshotHasTheWindowSizeWithTheTopRowFirst)
     std::filesystem::remove(path);
 }
 
+// A scaled world still fills the whole window: the scene's scale times the player's.
+TEST_F(OffscreenRender, RenderScaleStretchesTheWorldOverTheWindow)
+{
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeShape("Quad", {0, 5, 5}, {40, 10, 1}, {1, 0, 0, 1}, true); // the upper half of the view
+    const struct {
+        double scene;
+        float player;
+    } cases[] = {{1.0, 1.f}, {0.5, 1.f}, {1.0, 0.5f}, {0.5, 0.5f}, {0.25, 1.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scene) + " x " + std::to_string(c.player));
+        SceneManager::GetActiveScene()->settings()["renderScale"] = c.scene;
+        Render::SetRenderScale(c.player);
+        const Image img = Frame();
+        ASSERT_EQ(img.width, kWidth);
+        ASSERT_EQ(img.height, kHeight);
+        for (int x : {2, kWidth / 2, kWidth - 3}) {
+            EXPECT_GT(img.pixel(x, 5).r, 200) << "x " << x;
+            EXPECT_LT(img.pixel(x, kHeight - 5).r, 30) << "x " << x;
+        }
+    }
+    Render::SetRenderScale(1.f);
+}
+
 TEST_F(OffscreenRender, DepthOnlyViewCameraDrawsOverTheWorldEvenBehindAWall)
 {
     constexpr int kViewLayer = 8;

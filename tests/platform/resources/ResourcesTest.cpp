@@ -151,6 +151,41 @@ TEST_F(ResourcesTest, ListIsSortedAndFiltered)
     Log::EndCapture();
 }
 
+// A root with a manifest is listed from it, not walked: a package cannot be walked. Lines that
+// are not plain relative paths are skipped.
+TEST_F(ResourcesTest, ListReadsTheManifestInsteadOfWalking)
+{
+    WriteFile(m_Root / Resources::kManifestFile,
+        "Surfaces/Wood.json\r\nSurfaces/Packed.json\n/etc/passwd\nSurfaces/../../outside/secret.json\n\nSurfaces/sub/Tile.json\n");
+    ASSERT_TRUE(Resources::SetRoot(m_Root)); // a new root reads its manifest again
+    Log::BeginCapture();
+    EXPECT_EQ(Resources::List("Surfaces", ".json"),
+        (std::vector<std::string>{"Surfaces/Packed.json", "Surfaces/Wood.json", "Surfaces/sub/Tile.json"}));
+    EXPECT_TRUE(Log::Contains("/etc/passwd", LogLevel::Warning));
+    Log::EndCapture();
+    EXPECT_EQ(Resources::List("Surfaces/sub", ""), std::vector<std::string>{"Surfaces/sub/Tile.json"});
+    EXPECT_TRUE(Resources::List("Surfaces", ".txt").empty());
+}
+
+// Bytes come through the same reader as text, within a size limit.
+TEST_F(ResourcesTest, BytesAreReadWholeWithinTheirLimit)
+{
+    std::string binary("\x89PNG\0\r\n", 7);
+    binary += std::string(100000, '\xff');
+    WriteFile(m_Root / "Textures/x.png", binary);
+    const auto whole = Resources::ReadBytes("Textures/x.png");
+    ASSERT_TRUE(whole.ok) << whole.error;
+    EXPECT_EQ(std::string(whole.bytes.begin(), whole.bytes.end()), binary);
+
+    const auto capped = Resources::ReadBytes("Textures/x.png", 1000);
+    EXPECT_FALSE(capped.ok);
+    EXPECT_NE(capped.error.find("larger than 1000 bytes"), std::string::npos) << capped.error;
+    EXPECT_FALSE(Resources::ReadBytes("Textures/none.png").ok);
+    EXPECT_FALSE(Resources::ReadBytes("Textures").ok) << "a folder is not a file";
+    EXPECT_FALSE(Resources::ReadFile(m_Base / "nowhere.json").ok);
+    EXPECT_TRUE(Resources::ReadFile(m_Base / "outside/secret.json").ok);
+}
+
 TEST_F(ResourcesTest, SetRootRefusesAMissingFolder)
 {
     Log::BeginCapture();

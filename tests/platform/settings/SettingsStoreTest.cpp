@@ -13,6 +13,10 @@
 #include <optional>
 #include <sstream>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using Platform::Log;
 using Platform::LogLevel;
@@ -189,6 +193,7 @@ TEST_F(SettingsStoreTest, MissingDirectoryIsCreated)
     ASSERT_TRUE(SettingsStore::Open(nested));
     EXPECT_TRUE(fs::is_directory(nested));
     EXPECT_TRUE(SettingsStore::SetInt("noads", 1));
+    EXPECT_TRUE(SettingsStore::Save());
     EXPECT_TRUE(fs::exists(nested / SettingsStore::FileName));
 }
 
@@ -218,6 +223,7 @@ TEST_F(SettingsStoreTest, EntriesOfOtherTypesInTheFileAreKept)
     EXPECT_EQ(SettingsStore::GetFloat("senX"), 1.5f);
 
     SettingsStore::SetInt("noads", 1);
+    ASSERT_TRUE(SettingsStore::Save());
     const auto onDisk = nlohmann::json::parse(ReadFile(File()));
     EXPECT_EQ(onDisk.at("flag"), true);
     EXPECT_EQ(onDisk.at("list"), nlohmann::json({1, 2}));
@@ -245,8 +251,10 @@ TEST_F(SettingsStoreTest, FailedWriteIsReportedAndValueKeptForTheSession)
     fs::create_directories(File() / "blocker");
 
     Log::BeginCapture();
-    EXPECT_FALSE(SettingsStore::SetInt("Notificationtimerindex", 3));
+    EXPECT_TRUE(SettingsStore::SetInt("Notificationtimerindex", 3));
+    EXPECT_FALSE(SettingsStore::Save());
     EXPECT_TRUE(Log::Contains("settings.json", LogLevel::Error));
+    EXPECT_TRUE(SettingsStore::HasPendingChanges());
     Log::EndCapture();
     EXPECT_EQ(SettingsStore::GetInt("Notificationtimerindex"), 3);
     for (const auto& e : fs::directory_iterator(m_Dir))
@@ -257,6 +265,67 @@ TEST_F(SettingsStoreTest, FailedWriteIsReportedAndValueKeptForTheSession)
     EXPECT_TRUE(SettingsStore::Save());
     ASSERT_TRUE(SettingsStore::Open(m_Dir));
     EXPECT_EQ(SettingsStore::GetInt("Notificationtimerindex"), 3);
+}
+
+// A slider drag sets a value on every step: memory only, until the store is saved.
+TEST_F(SettingsStoreTest, ChangesStayInMemoryUntilSaved)
+{
+    ASSERT_TRUE(SettingsStore::Open(m_Dir));
+    SettingsStore::SetFloat("senX", 1.f);
+    ASSERT_TRUE(SettingsStore::Save());
+    const std::string before = ReadFile(File());
+    for (int step = 0; step < 50; ++step)
+        SettingsStore::SetFloat("senX", 1.f + static_cast<float>(step) * 0.1f);
+    SettingsStore::DeleteKey("senX2");
+    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_TRUE(SettingsStore::HasPendingChanges());
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("senX"), 5.9f);
+
+    ASSERT_TRUE(SettingsStore::Save());
+    EXPECT_FALSE(SettingsStore::HasPendingChanges());
+    EXPECT_FLOAT_EQ(nlohmann::json::parse(ReadFile(File())).at("senX").get<float>(), 5.9f);
+}
+
+// A child process saves a growing file over and over and is killed at random moments: what is
+// left is always one whole file that some save wrote, never a torn mix.
+TEST_F(SettingsStoreTest, KillDuringAWriteLeavesTheOldOrTheNewFile)
+{
+    ASSERT_TRUE(SettingsStore::Open(m_Dir));
+    SettingsStore::SetInt("generation", 0);
+    SettingsStore::SetString("payload", std::string(1000, 'a'));
+    ASSERT_TRUE(SettingsStore::Save());
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int g = 1;; ++g) {
+                // Each generation is a different size, so a torn write could not parse as whole.
+                SettingsStore::SetInt("generation", g);
+                SettingsStore::SetString("payload", std::string(1000 + (g % 97) * 1000, static_cast<char>('a' + g % 26)));
+                SettingsStore::Save();
+            }
+        }
+        ::usleep(static_cast<useconds_t>(2000 + round * 1700));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto onDisk = nlohmann::json::parse(ReadFile(File()), nullptr, false);
+        ASSERT_TRUE(onDisk.is_object()) << "torn file";
+        const int g = onDisk.at("generation").get<int>();
+        const std::string payload = onDisk.at("payload").get<std::string>();
+        const std::string expected = g == 0 ? std::string(1000, 'a')
+                                            : std::string(1000 + (g % 97) * 1000, static_cast<char>('a' + g % 26));
+        EXPECT_EQ(payload, expected) << "generation " << g;
+    }
+    // The next start removes what the killed writer left behind and reads the last whole file.
+    Log::BeginCapture();
+    ASSERT_TRUE(SettingsStore::Open(m_Dir));
+    Log::EndCapture();
+    EXPECT_TRUE(SettingsStore::HasKey("generation"));
+    for (const auto& e : fs::directory_iterator(m_Dir))
+        EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
 }
 
 TEST(SettingsStoreDirectory, FollowsXdgConfigHomeOnlyWhenAbsolute)
@@ -283,6 +352,14 @@ TEST(SettingsStoreDirectory, FollowsXdgConfigHomeOnlyWhenAbsolute)
             ::unsetenv("XDG_CONFIG_HOME");
         EXPECT_EQ(SettingsStore::DefaultDirectory(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
     }
+    // The state folder (the log) follows the same rule with its own variable.
+    const char* oldState = std::getenv("XDG_STATE_HOME");
+    const std::optional<std::string> savedState = oldState ? std::optional<std::string>(oldState) : std::nullopt;
+    ::setenv("XDG_STATE_HOME", "/xdg/state", 1);
+    EXPECT_EQ(SettingsStore::DefaultStateDirectory(), fs::path("/xdg/state/hollowhouse"));
+    ::setenv("XDG_STATE_HOME", "state", 1);
+    EXPECT_EQ(SettingsStore::DefaultStateDirectory(), fs::path("/home/player/.local/state/hollowhouse"));
+    if (savedState) ::setenv("XDG_STATE_HOME", savedState->c_str(), 1); else ::unsetenv("XDG_STATE_HOME");
 
     if (savedXdg) ::setenv("XDG_CONFIG_HOME", savedXdg->c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
     if (savedHome) ::setenv("HOME", savedHome->c_str(), 1); else ::unsetenv("HOME");

@@ -1,0 +1,68 @@
+// A phone may drop the GL context while the app is in the background: a new context and a
+// reinstalled renderer draw the same frame again from the meshes' and textures' CPU copies.
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Render.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
+#include "support/Headless.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Platform;
+
+class ContextLoss : public TestSupport::HeadlessTest {};
+
+TEST_F(ContextLoss, ANewContextDrawsTheSameFrameFromTheCpuCopies)
+{
+    WindowOptions o;
+    o.mode = RunMode::Offscreen;
+    o.width = 64;
+    o.height = 64;
+    std::string error;
+    auto window = Window::Create(o, &error);
+    if (!window)
+        GTEST_SKIP() << "no offscreen window: " << error;
+    ASSERT_TRUE(Render::Install(*window));
+    SceneManager::GetActiveScene()->settings() = {{"ambient", {0, 0, 0}}};
+
+    auto* camGo = GameObject::Create("Camera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(Color::Black());
+    auto* quad = GameObject::Create("Quad");
+    quad->transform()->setPosition({0, 0, 3});
+    quad->transform()->setLocalScale({4, 4, 1});
+    quad->AddComponent<MeshFilter>()->setSharedMesh(Mesh::CreatePrimitive("Quad"));
+    auto material = std::make_shared<Material>(Color::White());
+    material->unlit = true;
+    material->mainTexture = Texture2D::FromPixels(1, 1, {{20, 200, 90, 255}});
+    quad->AddComponent<MeshRenderer>()->setSharedMaterial(material);
+
+    Step(1);
+    const Image before = Render::Capture();
+    ASSERT_FALSE(before.empty());
+    const Color32 centre = before.pixel(32, 32);
+    ASSERT_GT(centre.g, 150) << "the textured quad is drawn";
+
+    EXPECT_FALSE(window->ContextLost());
+    Render::Uninstall();
+    ASSERT_TRUE(window->RecreateContext(error)) << error;
+    ASSERT_TRUE(Render::Install(*window));
+    Step(1);
+    const Image after = Render::Capture();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.pixel(32, 32).r, centre.r);
+    EXPECT_EQ(after.pixel(32, 32).g, centre.g);
+    EXPECT_EQ(after.pixel(32, 32).b, centre.b);
+
+    Engine::Shutdown();
+    Render::Uninstall();
+}
+
+} // namespace
