@@ -16,7 +16,7 @@ namespace {
 
 // Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting at 0, over the
 // whole page with its checksum field read as zero.
-uint32_t OggCrc(const uint8_t* data, size_t size)
+[[maybe_unused]] uint32_t OggCrc(const uint8_t* data, size_t size)
 {
     static const auto table = [] {
         std::array<uint32_t, 256> t{};
@@ -98,10 +98,14 @@ bool CheckOggStream(std::span<const uint8_t> bytes, std::string& error)
         }
         const uint32_t stored = uint32_t(page[22]) | uint32_t(page[23]) << 8 | uint32_t(page[24]) << 16 |
                                 uint32_t(page[25]) << 24;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION // fuzz builds: reach the header checks below
         if (OggCrc(page, pageSize) != stored) {
             error = "Ogg page checksum mismatch at byte " + std::to_string(pos);
             return false;
         }
+#else
+        (void)stored;
+#endif
         // Reassemble packets up to the comment header (a packet ends on a segment below 255).
         const uint8_t* data = page + 27 + segments;
         for (size_t i = 0; i < segments && packetIndex < 2; ++i) {
