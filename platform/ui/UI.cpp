@@ -48,6 +48,7 @@ struct State {
     std::vector<DrawEntry> entries; // from the last layout, in draw order
     std::vector<Ref<Graphic>> fading;
     std::vector<Ref<Selectable>> selectables;
+    std::vector<Ref<Selectable>> tintSnapshot;
     std::function<void*(const std::string&)> textures;
     bool warnedMode = false;
     // The layout made in this frame's render step, and for which screen: the canvas draw later
@@ -377,10 +378,12 @@ void UI::Untrack(Selectable* s)
 void UI::AdvanceVisuals()
 {
     State& s = S();
-    const auto selectables = s.selectables;
-    for (const auto& r : selectables)
+    // A snapshot: a tint refresh may track or untrack selectables. Its buffer is kept.
+    s.tintSnapshot.assign(s.selectables.begin(), s.selectables.end());
+    for (const auto& r : s.tintSnapshot)
         if (Selectable* sel = r.get(); sel && sel->isActiveAndEnabled())
             sel->RefreshTint();
+    s.tintSnapshot.clear();
     const float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
     std::erase_if(s.fading, [](const Ref<Graphic>& r) { return !r || !r->isFading(); });
     for (const auto& r : s.fading)
