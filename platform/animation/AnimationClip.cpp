@@ -59,6 +59,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
         error = "a clip must be an object";
         return nullptr;
     }
+    // value() would throw on a name of another type; the name is checked first.
+    if (doc.contains("name") && !doc["name"].is_string()) {
+        error = "name: expected a string";
+        return nullptr;
+    }
     auto clip = std::make_shared<AnimationClip>(doc.value("name", fallbackName));
     if (doc.contains("loop")) {
         if (!doc["loop"].is_boolean()) { error = "loop: expected true or false"; return nullptr; }

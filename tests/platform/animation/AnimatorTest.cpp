@@ -1,6 +1,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorOverrideController.h"
 
 #include "support/Headless.h"
@@ -223,12 +224,18 @@ TEST_F(AnimatorTest, BadControllerDataNamesThePlace)
         {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})", "needs an exit time"},
         {R"({"states": []})", "at least one state"},
         {R"({"parameters": [{"name": "p", "type": "Colour"}], "states": [{"name": "A"}]})", "parameters[0]"},
+        // Names of another type used to throw out of the reader (found by fuzzing).
+        {R"({"name": true, "states": [{"name": "A"}]})", "name: expected a string"},
+        {R"({"states": [{"name": "A", "tag": 3}]})", "states[0].tag: expected a string"},
     };
     for (const Case& k : cases) {
         std::string error;
         EXPECT_FALSE(AnimatorController::FromJson(nlohmann::json::parse(k.doc), "c", error)) << k.doc;
         EXPECT_NE(error.find(k.fragment), std::string::npos) << error;
     }
+    std::string error;
+    EXPECT_FALSE(AnimationClip::FromJson(nlohmann::json::parse(R"({"name": true, "curves": []})"), "clip", error));
+    EXPECT_EQ(error, "name: expected a string");
 }
 
 TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing)
