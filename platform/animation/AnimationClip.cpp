@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationClip.h"
 
+#include "platform/animation/AnimationPose.h"
+
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 
@@ -26,7 +28,8 @@ void AnimationClip::SetCurve(std::string path, std::string property, AnimationCu
             c.curve = std::move(curve);
             return;
         }
-    m_Curves.push_back({std::move(path), std::move(property), std::move(curve)});
+    std::string key = AnimationPose::Key(path, property);
+    m_Curves.push_back({std::move(path), std::move(property), std::move(curve), std::move(key)});
 }
 
 void AnimationClip::AddEvent(float time, std::string function)

@@ -270,3 +270,39 @@ TEST_F(AnimatorTest, LegacyAnimationPlaysOnceAndStops)
 }
 
 } // namespace
+
+namespace {
+
+// Poses are reused frame after frame: a cleared pose holds only what was set since, and blends
+// and additive layers read the values as a fresh pose would.
+TEST(AnimationPoseTest, ReusedPoseHoldsOnlyThisFramesKeysAndBlendsAsAFreshOne)
+{
+    auto walk = Clip("Walk", 1.f, true, "Arm", "m_LocalPosition.x", 0.f, 2.f);
+    walk->SetCurve("", "m_LocalPosition.y", AnimationCurve::Linear(0.f, 4.f, 1.f, 4.f));
+    auto idle = Clip("Idle", 1.f, true, "", "m_LocalPosition.z", 1.f, 1.f);
+    const std::string armX = AnimationPose::Key("Arm", "m_LocalPosition.x");
+    const std::string rootY = AnimationPose::Key("", "m_LocalPosition.y");
+    const std::string rootZ = AnimationPose::Key("", "m_LocalPosition.z");
+
+    AnimationPose pose, other;
+    pose.Sample(*walk, 0.5f);
+    ASSERT_EQ(pose.size(), 2u);
+    EXPECT_FLOAT_EQ(*pose.Find(armX), 1.f);
+    pose.Clear();
+    pose.Sample(*idle, 0.f);
+    EXPECT_EQ(pose.size(), 1u);
+    EXPECT_EQ(pose.Find(armX), nullptr) << "a key of an earlier frame stays out";
+
+    other.Sample(*walk, 0.5f);
+    pose.BlendTowards(other, 0.25f, [&](const std::string& key) { return key == armX ? 10.f : 0.f; });
+    EXPECT_FLOAT_EQ(*pose.Find(armX), 10.f + (1.f - 10.f) * 0.25f) << "a new key starts from the live value";
+    EXPECT_FLOAT_EQ(*pose.Find(rootY), 1.f);
+    EXPECT_FLOAT_EQ(*pose.Find(rootZ), 1.f) << "a key only here keeps its value";
+
+    AnimationPose reference;
+    reference.Sample(*walk, 0.f);
+    pose.AddDifference(other, reference, 0.5f, {});
+    EXPECT_FLOAT_EQ(*pose.Find(armX), 10.f + (1.f - 10.f) * 0.25f + 0.5f) << "half of (1 - 0)";
+}
+
+} // namespace
