@@ -12,6 +12,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/resources/JsonReader.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
@@ -38,7 +39,7 @@ using Platform::Vector2;
 using Platform::Vector3;
 using nlohmann::json;
 
-enum class Kind { Wait, Ui, Select, Press, Walk, Use, Face, Quit };
+enum class Kind { Wait, Ui, Select, Press, Walk, Use, Aim, WaitGhost, Face, Quit };
 
 struct RouteStep {
     Kind kind = Kind::Wait;
@@ -50,6 +51,8 @@ struct RouteStep {
     float after = 0.5f;                // use: seconds to wait after letting go
     float near = 1.5f;                 // walk/use: horizontal metres from the target that count as there
     int slot = 0;                      // select: the number key
+    bool ghost = false;                // aim: at the nearest live ghost instead of a point or object
+    std::vector<std::string> alternatives; // use: further paths tried in order when `target` names nothing
 };
 
 // Route-wide switches.
@@ -356,6 +359,31 @@ std::optional<Sighting> VisibleGhost(Ordvane::Player& p)
     return best;
 }
 
+// The live ghost in sight (its body seen from the player's eye, whatever the view's direction)
+// nearest the player, or null.
+GhostController* NearestGhost(Ordvane::Player& p)
+{
+    GhostController* best = nullptr;
+    float bestDistance = 0.f;
+    const Vector3 eye = ViewOf(p)->position();
+    for (GhostController* g : Platform::FindObjectsOfType<GhostController>()) {
+        if (g->deathState)
+            continue;
+        const Vector3 body = g->transform()->position() + Vector3(0.f, 1.1f, 0.f);
+        const float len = glm::length(body - eye);
+        Platform::RayHit hit;
+        if (len > 1e-3f && Cast(eye, (body - eye) / len, len, hit) &&
+            !(hit.collider && IsBelow(hit.collider->transform(), g->transform())))
+            continue;
+        const float d = glm::length(g->transform()->position() - p.transform()->position());
+        if (!best || d < bestDistance) {
+            best = g;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 // Rounds in the held gun's magazine, or nothing when the held item is not a gun.
 std::optional<int> HeldRounds(Ordvane::Player& p)
 {
@@ -536,10 +564,15 @@ bool ParseStep(const json& j, RouteStep& out, std::string& error)
         Vector3 v;
         if (t.is_string())
             out.target = t;
-        else if (!use && ReadVector(t, v))
+        else if (use && t.is_array() && !t.empty() &&
+                 std::all_of(t.begin(), t.end(), [](const json& e) { return e.is_string(); })) {
+            out.target = t[0];
+            for (size_t i = 1; i < t.size(); ++i)
+                out.alternatives.push_back(t[i]);
+        } else if (!use && ReadVector(t, v))
             out.point = v;
         else {
-            error = use ? "'use' must be an object path" : "'walk' must be an object path or [x, y, z]";
+            error = use ? "'use' must be an object path or a list of them" : "'walk' must be an object path or [x, y, z]";
             return false;
         }
         if (j.contains("at")) {
@@ -556,6 +589,33 @@ bool ParseStep(const json& j, RouteStep& out, std::string& error)
         }
         return number("near", out.near, 0.f, 20.f) && number("hold", out.seconds, 0.f, 10.f) &&
                number("after", out.after, 0.f, 60.f);
+    }
+    if (j.contains("aim")) {
+        out.kind = Kind::Aim;
+        out.seconds = 5.f;
+        const json& t = j["aim"];
+        if (t.is_string() && t == "ghost")
+            out.ghost = true;
+        else if (t.is_string())
+            out.target = t;
+        else if (!ReadVector(t, out.offset)) {
+            error = "'aim' must be \"ghost\", an object path or [x, y, z]";
+            return false;
+        }
+        if (!out.ghost && out.target.empty()) {
+            out.point = out.offset;
+            out.offset = Vector3(0.f);
+        }
+        if (j.contains("offset") && !ReadVector(j["offset"], out.offset)) {
+            error = "'offset' must be [x, y, z]";
+            return false;
+        }
+        return number("timeout", out.seconds, 0.f, 60.f);
+    }
+    if (j.contains("waitGhost")) {
+        out.kind = Kind::WaitGhost;
+        out.seconds = 30.f;
+        return number("waitGhost", out.near, 0.f, 50.f) && number("timeout", out.seconds, 0.f, 600.f);
     }
     if (j.contains("face")) {
         // Stands and keeps the view on a point or an object (a moving ghost stays in view).
@@ -580,7 +640,7 @@ bool ParseStep(const json& j, RouteStep& out, std::string& error)
         out.kind = Kind::Quit;
         return true;
     }
-    error = "expected one of wait, ui, select, press, walk, use, face, quit";
+    error = "expected one of wait, ui, select, press, walk, use, aim, waitGhost, face, quit";
     return false;
 }
 
@@ -670,6 +730,44 @@ void RunStep(Ordvane::Player* p)
             NextStep();
         }
         return;
+    case Kind::Aim: {
+        if (!p)
+            return;
+        SendStick({0.f, 0.f});
+        Vector3 aim{0.f};
+        if (step.ghost) {
+            GhostController* g = NearestGhost(*p);
+            if (!g)
+                return Fail("no live ghost to aim at");
+            aim = g->transform()->position();
+        } else if (step.point) {
+            aim = *step.point;
+        } else {
+            GameObject* target = FindPath(step.target, std::nullopt);
+            if (!target)
+                return Fail(fmt::format("no active object '{}'", step.target));
+            aim = AimPointOf(*target);
+        }
+        if (AimAt(*p, aim + step.offset) < 0.5f)
+            return NextStep();
+        if (inStep > step.seconds)
+            return Fail("could not turn to the aim point");
+        return;
+    }
+    case Kind::WaitGhost: {
+        if (!p)
+            return;
+        SendStick({0.f, 0.f});
+        if (GhostController* g = NearestGhost(*p); g && glm::length(g->transform()->position() - p->transform()->position()) <= step.near) {
+            const Vector3 at = g->transform()->position();
+            Platform::Log::Messagef("autopilot: ghost '{}' within {:.1f} m, at ({:.2f}, {:.2f}, {:.2f})", g->gameObject()->name(),
+                                    step.near, at.x, at.y, at.z);
+            return NextStep();
+        }
+        if (inStep > step.seconds)
+            return Fail(fmt::format("no ghost came within {:.1f} m", step.near));
+        return;
+    }
     case Kind::Quit:
         SendStick({0.f, 0.f});
         Platform::Engine::Quit();
@@ -704,8 +802,11 @@ void RunStep(Ordvane::Player* p)
         if (step.point) {
             aim = *step.point;
         } else {
-            if (!s.target && s.phase == 0)
+            if (!s.target && s.phase == 0) {
                 s.target = FindPath(step.target, step.at);
+                for (size_t i = 0; !s.target && i < step.alternatives.size(); ++i)
+                    s.target = FindPath(step.alternatives[i], step.at);
+            }
             target = s.target.get();
             if (!target && s.phase == 0)
                 return Fail(fmt::format("no active object '{}'", step.target));
@@ -802,8 +903,13 @@ bool Load(const std::string& path, std::string& error)
     }
     std::stringstream text;
     text << in.rdbuf();
-    const json j = json::parse(text.str(), nullptr, false, true);
-    if (j.is_discarded() || !j.is_object() || !j.contains("steps") || !j["steps"].is_array()) {
+    Platform::JsonResult read = Platform::ReadJson(text.str(), path, true); // routes may hold comments
+    if (!read.ok) {
+        error = read.error;
+        return false;
+    }
+    const json& j = read.json;
+    if (!j.is_object() || !j.contains("steps") || !j["steps"].is_array()) {
         error = path + ": expected a JSON object with a \"steps\" list";
         return false;
     }

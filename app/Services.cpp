@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "app/Autopilot.h"
+#include "app/ReportFields.h"
 
 #include "framework/player/PlayerInput_PC.h"
 #include "platform/app/AppLifecycle.h"
@@ -49,6 +50,7 @@ void RegisterServices()
     using Platform::Application;
     using Platform::LaunchOptions;
     Shell::InstallLocalServices();
+    RegisterReportFields();
 
     // Window and renderer: a window or an offscreen surface; nothing at all when headless.
     Application::AddService({
@@ -117,13 +119,7 @@ void RegisterServices()
         [](const LaunchOptions& o) {
             Platform::Input::Install();
             Ordvane::PlayerInput_PC::s_DebugKeys = o.debug;
-            if (!o.autopilot.empty()) {
-                std::string error;
-                if (!Autopilot::Load(o.autopilot, error)) {
-                    Platform::Log::Errorf("Cannot drive a route: {}", error);
-                    return false;
-                }
-            }
+            // The route itself was read and checked by main before anything started.
             if (!o.record.empty()) {
                 std::string error;
                 if (!Platform::InputRecorder::Start(o.record, o.fixedDt, o.seed, &error)) {

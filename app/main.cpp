@@ -1,6 +1,7 @@
 // hollowhouse: the game's executable. Parses the command line and hands over to the application.
 // The entry point goes through SDL_main: on a phone SDL's activity calls it from its own thread
 // (the game is the shared library "main" there); on the desktop it is the process's main.
+#include "app/Autopilot.h"
 #include "app/Services.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
@@ -10,6 +11,8 @@
 #include <SDL_main.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char* argv[])
 {
@@ -27,12 +30,24 @@ int main(int argc, char* argv[])
         return Platform::ExitCodes::Success;
     }
     Platform::LaunchOptions options = parsed.options;
+    // A file or folder named on the command line that cannot be used is a bad value: every one
+    // of them is refused the same way, before anything starts.
+    auto refuse = [](const std::string& what) {
+        std::fprintf(stderr, "hollowhouse: %s\n", what.c_str());
+        return Platform::ExitCodes::BadUsage;
+    };
+    if (std::error_code ec; !options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir, ec))
+        return refuse("--data-dir " + options.dataDir + ": not a folder");
+    if (!options.autopilot.empty()) {
+        std::string error;
+        if (!HollowHouse::Autopilot::Load(options.autopilot, error))
+            return refuse("--autopilot " + error);
+    }
     if (!options.replay.empty()) {
         // A replay carries the step and the seed it was recorded with; --fixed-dt overrides.
         Platform::ReplayResult r = Platform::InputReplay::Load(options.replay);
         if (!r.ok) {
-            std::fprintf(stderr, "hollowhouse: %s\n", r.error.c_str());
-            return Platform::ExitCodes::BadUsage;
+            return refuse("--replay " + r.error);
         }
         if (options.fixedDt <= 0.f)
             options.fixedDt = Platform::InputReplay::File().fixedDt;

@@ -17,6 +17,42 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every allocation through operator new in this binary is counted, so a benchmark can report the
+// heap allocations of a steady frame. The array and nothrow forms forward to these two.
+namespace {
+std::atomic<uint64_t> g_Allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+
+// These deletes free what the news above took from malloc; the compiler cannot see the pairing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
 namespace {
 
 bool IsLit(Ordvane::Player& player)
@@ -63,8 +99,13 @@ void BM_InGameFrame(benchmark::State& state)
             return;
         }
     }
+    const uint64_t allocationsBefore = g_Allocations.load(std::memory_order_relaxed);
     for (auto _ : state)
         Engine::Frame(dt);
+    // Heap allocations per steady frame (the goal is none).
+    state.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(g_Allocations.load(std::memory_order_relaxed) - allocationsBefore),
+        benchmark::Counter::kAvgIterations);
     state.counters["objects"] = static_cast<double>(SceneManager::GetActiveScene()->objectCount());
     Engine::Shutdown();
     UI::Uninstall();

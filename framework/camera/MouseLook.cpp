@@ -1,5 +1,7 @@
 #include "framework/camera/MouseLook.h"
 
+#include "framework/core/Player.h"
+#include "framework/player/RotationController.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Transform.h"
 
@@ -39,10 +41,35 @@ void MouseLook::MoveCamera(float verticalMove, float horizontalMove)
     m_LookAngles.y += horizontalMove;
 }
 
+void MouseLook::Kick(const Platform::Vector2& degrees)
+{
+    m_LookAngles += degrees;
+    if (Platform::Transform* root = m_LookRoot.get())
+        if (auto* pitch = root->gameObject()->GetComponent<RotationController>()) {
+            pitch->rotationY += degrees.x;
+            pitch->rotationYtemp += degrees.x;
+        }
+    if (Platform::Transform* body = m_PlayerRoot.get())
+        if (auto* yaw = body->gameObject()->GetComponent<RotationController>()) {
+            yaw->rotationX += degrees.y;
+            yaw->rotationXtemp += degrees.y;
+        }
+}
+
 void MouseLook::LateUpdate()
 {
-    // Nothing is turned here, so the movement of this call is zero.
-    m_LastMovement = Platform::Vector2(0.f);
+    // The degrees the player's input asked of the touch look this frame.
+    Platform::Vector2 movement(0.f);
+    if (Platform::Transform* root = m_LookRoot.get())
+        if (auto* pitch = root->gameObject()->GetComponent<RotationController>())
+            movement.x = pitch->mouseDirection.y * pitch->sensitivityY * pitch->sensitivityYMult;
+    if (Platform::Transform* body = m_PlayerRoot.get())
+        if (auto* yaw = body->gameObject()->GetComponent<RotationController>())
+            movement.y = yaw->mouseDirection.x * yaw->sensitivityX * yaw->sensitivityXMult;
+    m_LastMovement = movement;
+    // The same movement as the hub's look input (x horizontal, y vertical), for weapon sway.
+    if (Ordvane::Player* player = Player())
+        player->LookInput.Set(Platform::Vector2(movement.y, movement.x));
 }
 
 } // namespace Ordvane

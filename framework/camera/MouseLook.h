@@ -15,9 +15,12 @@ public:
     // Pitch (x) and yaw (y), degrees.
     Platform::Vector2 LookAngles() const { return m_LookAngles; }
     void SetLookAngles(const Platform::Vector2& angles) { m_LookAngles = angles; }
-    // Change of the look angles made by this component in the last frame (always zero: it turns
-    // nothing; recoil writes the angles directly).
+    // The player's own look movement of the last frame (pitch, yaw degrees), taken from the
+    // touch look's input; weapon recoil reads it as counter-movement.
     Platform::Vector2 LastMovement() const { return m_LastMovement; }
+    // Adds degrees to the look angles and turns the view by as much (the touch look's pitch on
+    // the look root and yaw on the player root): weapon recoil's kick and return.
+    void Kick(const Platform::Vector2& degrees);
 
     // Adds to the look angles (degrees).
     void MoveCamera(float verticalMove, float horizontalMove);

@@ -1,8 +1,10 @@
 #include "framework/core/GameManager.h"
 
+
 #include "framework/core/AdController.h"
 #include "framework/core/Player.h"
 #include "framework/core/PlayerSpawnPoints.h"
+#include "framework/equipment/core/EquipmentManager.h"
 #include "framework/equipment/core/HealsManager.h"
 #include "framework/equipment/types/Flashlight.h"
 #include "framework/interactables/ItemPickup.h"
@@ -21,6 +23,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Find.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -237,6 +240,11 @@ void GameManager::SetHudVisible(bool visible)
     SetActive(hudMain.get(), visible);
     if (mainCamera)
         mainCamera->setEnabled(visible);
+    // The first-person view (hands and the held item) is drawn by its own camera over whatever
+    // the world camera shows: the story and end screens must not show the hands.
+    for (EquipmentManager* equipment : Platform::FindObjectsOfType<EquipmentManager>(true))
+        if (Platform::Camera* view = equipment->ViewCamera())
+            view->setEnabled(visible);
 }
 
 void GameManager::FadeScreen(bool in)

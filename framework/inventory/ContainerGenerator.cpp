@@ -1,6 +1,9 @@
 #include "framework/inventory/ContainerGenerator.h"
 
 #include "framework/inventory/ItemContainer.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
 
 namespace Ordvane {
 
@@ -16,7 +19,12 @@ HH_REGISTER_RECORD(Ordvane::ContainerGenerator, RegisterContainerGeneratorFields
 
 std::shared_ptr<ItemContainer> ContainerGenerator::GenerateContainer() const
 {
-    auto container = std::make_shared<ItemContainer>(m_Name, m_Size, m_Flag, m_ValidCategories, m_RequiredProperties);
+    // Each slot is an object of its own: an authored size far past 1..100 would eat memory.
+    constexpr int kMaxSlots = 1000;
+    const int size = std::clamp(m_Size, 0, kMaxSlots);
+    if (size != m_Size)
+        Platform::Log::Errorf("[ContainerGenerator] - The container '{}' asks for {} slots; it gets {}.", m_Name, m_Size, size);
+    auto container = std::make_shared<ItemContainer>(m_Name, size, m_Flag, m_ValidCategories, m_RequiredProperties);
     for (int i = 0; i < m_ItemGenerators.Count() && i < container->Count(); ++i)
         if (auto item = m_ItemGenerators[i].GenerateItem())
             (*container)[i].SetItem(std::move(item));

@@ -262,7 +262,12 @@ void ItemDatabase::Rebuild()
     for (ItemCategory& category : m_Categories)
         for (ItemData& item : category.m_Items) {
             item.SetCategory(category.m_Name);
-            m_Items.try_emplace(item.m_Name, &item); // the first template of a name wins
+            // Items are addressed by name, so a second template of a name could never be
+            // reached: the first wins and the clash is an error naming it.
+            auto [it, added] = m_Items.try_emplace(item.m_Name, &item);
+            if (!added)
+                Platform::Log::Errorf("Item database: the item name '{}' is used twice (category '{}' and '{}'); "
+                                      "the first is kept", item.m_Name, it->second->Category(), category.m_Name);
         }
 }
 

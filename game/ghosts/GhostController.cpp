@@ -259,7 +259,7 @@ void GhostController::Death()
 void GhostController::GrenadeDeath()
 {
     Log::Messagef("Distancefrom grenade{}", distanceFromGrenade);
-    if (!deathState && distanceFromGrenade <= kGrenadeReachSqr)
+    if (!deathState && WithinGrenadeReach(distanceFromGrenade))
         Death();
 }
 

@@ -16,6 +16,7 @@
 // frame, so the house plays empty.
 #include "framework/audio/SoundPlayer.h"
 #include "framework/damage/HitBoxEnemy.h"
+#include "framework/destructibles/IGrenadeTarget.h"
 #include "platform/scene/GameObject.h"
 
 #include <string_view>
@@ -32,11 +33,11 @@ class Player;
 
 namespace HollowHouse {
 
-class GhostController : public Platform::Behaviour, public Ordvane::IEnemyHealth {
+class GhostController : public Platform::Behaviour, public Ordvane::IEnemyHealth, public Ordvane::IGrenadeTarget {
     HH_COMPONENT(GhostController)
 public:
     // Squared distance from a grenade blast within which the ghost dies (a reach of ~3.87 m).
-    static constexpr float kGrenadeReachSqr = 15.f;
+    static constexpr float kGrenadeReachSqr = Ordvane::IGrenadeTarget::kGrenadeReachSqr;
     // Seconds from a kill to the warp back to the post.
     static constexpr float kReturnDelay = 3.f;
     // Health change of the blow: far beyond any health, so always lethal.
@@ -51,7 +52,9 @@ public:
     // Fires "death", stops the agent, cancels the pending return. Once; later calls do nothing.
     void Death() override;
     // Dies when distanceFromGrenade (written by the explosion, squared metres) is at most 15.
-    void GrenadeDeath();
+    void GrenadeDeath() override;
+    Platform::Vector3 GrenadeTargetPosition() const override { return transform()->position(); }
+    void SetDistanceFromGrenade(float distanceSqr) override { distanceFromGrenade = distanceSqr; }
     // Animation event of the attack clip. A dead ghost's blow (an attack clip still fading out)
     // does nothing.
     void KillPlayer();

@@ -88,9 +88,9 @@ void Animation::Advance(float dt)
     const float prev = m_Time;
     m_Time += dt;
     const bool ended = !clip->isLooping() && m_Time >= clip->length();
-    AnimationPose pose;
-    pose.Sample(*clip, clip->LocalTime(m_Time));
-    m_Writer.Write(transform(), pose);
+    m_Pose.Clear();
+    m_Pose.Sample(*clip, clip->LocalTime(m_Time));
+    m_Writer.Write(transform(), m_Pose);
 
     std::vector<std::string> fire;
     const float len = clip->length();

@@ -49,6 +49,7 @@ private:
     bool m_Fresh = true;
     bool m_Loaded_ = false;
     PoseWriter m_Writer;
+    AnimationPose m_Pose; // this frame's sample, kept so its storage is reused
 };
 
 } // namespace Platform

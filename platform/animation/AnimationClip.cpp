@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationClip.h"
 
+#include "platform/animation/AnimationPose.h"
+
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 
@@ -26,7 +28,8 @@ void AnimationClip::SetCurve(std::string path, std::string property, AnimationCu
             c.curve = std::move(curve);
             return;
         }
-    m_Curves.push_back({std::move(path), std::move(property), std::move(curve)});
+    std::string key = AnimationPose::Key(path, property);
+    m_Curves.push_back({std::move(path), std::move(property), std::move(curve), std::move(key)});
 }
 
 void AnimationClip::AddEvent(float time, std::string function)
@@ -54,6 +57,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
     error.clear();
     if (!doc.is_object()) {
         error = "a clip must be an object";
+        return nullptr;
+    }
+    // value() would throw on a name of another type; the name is checked first.
+    if (doc.contains("name") && !doc["name"].is_string()) {
+        error = "name: expected a string";
         return nullptr;
     }
     auto clip = std::make_shared<AnimationClip>(doc.value("name", fallbackName));

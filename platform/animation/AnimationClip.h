@@ -17,6 +17,7 @@ struct ClipCurve {
     std::string path;     // "" = the animated object, "Door/Hinge" = a descendant
     std::string property; // see PropertyBindings.h
     AnimationCurve curve;
+    std::string key; // AnimationPose::Key(path, property), made once when the curve is set
 };
 
 struct AnimationEvent {

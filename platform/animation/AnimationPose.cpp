@@ -3,37 +3,69 @@
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
 
 namespace Platform {
 
+AnimationPose::Entry& AnimationPose::Append(const std::string& key)
+{
+    if (m_Count == m_Entries.size())
+        m_Entries.emplace_back();
+    Entry& e = m_Entries[m_Count++];
+    e.key.assign(key); // reuses the entry's capacity
+    return e;
+}
+
+const float* AnimationPose::Find(const std::string& key) const
+{
+    for (size_t i = 0; i < m_Count; ++i)
+        if (m_Entries[i].key == key)
+            return &m_Entries[i].value;
+    return nullptr;
+}
+
+void AnimationPose::Set(const std::string& key, float value)
+{
+    if (const float* v = Find(key))
+        *const_cast<float*>(v) = value;
+    else
+        Append(key).value = value;
+}
+
 void AnimationPose::Sample(const AnimationClip& clip, float localTime)
 {
-    for (const ClipCurve& c : clip.curves())
-        values[Key(c.path, c.property)] = c.curve.Evaluate(localTime);
+    // A clip holds each path and property once, so an empty pose takes its curves as they come.
+    const bool empty = m_Count == 0;
+    for (const ClipCurve& c : clip.curves()) {
+        if (empty)
+            Append(c.key).value = c.curve.Evaluate(localTime);
+        else
+            Set(c.key, c.curve.Evaluate(localTime));
+    }
 }
 
 void AnimationPose::BlendTowards(const AnimationPose& other, float weight, const std::function<float(const std::string&)>& current)
 {
     weight = Math::Clamp01(weight);
-    for (const auto& [key, v] : other.values) {
-        auto it = values.find(key);
-        float from = it != values.end() ? it->second : (current ? current(key) : v);
+    for (const Entry& e : other) {
+        const std::string& key = e.key;
+        const float v = e.value;
+        const float* have = Find(key);
+        float from = have ? *have : (current ? current(key) : v);
         bool step = key.size() >= 6 && key.compare(key.size() - 6, 6, "active") == 0;
         float value = step ? (weight >= 0.5f ? v : from) : from + (v - from) * weight;
-        values[key] = value;
+        Set(key, value);
     }
 }
 
 void AnimationPose::AddDifference(const AnimationPose& other, const AnimationPose& reference, float weight,
                                   const std::function<float(const std::string&)>& current)
 {
-    for (const auto& [key, v] : other.values) {
-        auto ref = reference.values.find(key);
-        const float delta = (v - (ref != reference.values.end() ? ref->second : v)) * weight;
-        auto it = values.find(key);
-        values[key] = (it != values.end() ? it->second : (current ? current(key) : 0.f)) + delta;
+    for (const Entry& e : other) {
+        const float* ref = reference.Find(e.key);
+        const float delta = (e.value - (ref ? *ref : e.value)) * weight;
+        const float* have = Find(e.key);
+        Set(e.key, (have ? *have : (current ? current(e.key) : 0.f)) + delta);
     }
 }
 
@@ -56,16 +88,13 @@ void PoseWriter::Write(Transform* root, const AnimationPose& pose)
 {
     if (!IsAlive(root))
         return;
-    struct Group {
-        Transform* t = nullptr;
-        Vector3 pos{0.f}, euler{0.f}, scale{1.f};
-        Quaternion rot{1.f, 0.f, 0.f, 0.f};
-        bool hasPos = false, hasEuler = false, hasRot = false, hasScale = false;
-    };
-    std::map<uint64_t, Group> groups; // by instance id: deterministic write order
-    std::vector<std::pair<const AnimatedProperty*, float>> direct;
-    for (const auto& [key, value] : pose.values) {
-        const AnimatedProperty& p = Resolve(root, key);
+    auto& groups = m_Groups; // written in instance-id order: deterministic
+    auto& direct = m_Direct;
+    groups.clear();
+    direct.clear();
+    for (const AnimationPose::Entry& entry : pose) {
+        const float value = entry.value;
+        const AnimatedProperty& p = Resolve(root, entry.key);
         if (!p.IsValid())
             continue;
         if (p.channel == AnimatedChannel::Component || p.channel == AnimatedChannel::Active) {
@@ -73,8 +102,11 @@ void PoseWriter::Write(Transform* root, const AnimationPose& pose)
             continue;
         }
         Transform* t = p.transform.get();
-        Group& g = groups[t->GetInstanceID()];
+        const uint64_t id = t->GetInstanceID();
+        auto found = std::find_if(groups.begin(), groups.end(), [id](const Group& k) { return k.id == id; });
+        Group& g = found != groups.end() ? *found : groups.emplace_back();
         if (!g.t) {
+            g.id = id;
             g.t = t;
             g.pos = t->localPosition();
             g.scale = t->localScale();
@@ -99,7 +131,9 @@ void PoseWriter::Write(Transform* root, const AnimationPose& pose)
         default: break;
         }
     }
-    for (auto& [id, g] : groups) {
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.id < b.id; });
+    for (Group& g : groups) {
+        const uint64_t id = g.id;
         if (g.hasPos) g.t->setLocalPosition(g.pos);
         if (g.hasScale) g.t->setLocalScale(g.scale);
         if (g.hasRot) {
@@ -111,10 +145,16 @@ void PoseWriter::Write(Transform* root, const AnimationPose& pose)
         }
     }
     // Component values, then activation last: switching objects runs their OnEnable/OnDisable.
-    for (auto& [p, v] : direct)
+    // Taken out of the scratch while those run, in case one of them writes a pose through here.
+    std::vector<std::pair<const AnimatedProperty*, float>> writing;
+    writing.swap(direct);
+    for (auto& [p, v] : writing)
         if (p->channel == AnimatedChannel::Component) p->SetDirect(v);
-    for (auto& [p, v] : direct)
+    for (auto& [p, v] : writing)
         if (p->channel == AnimatedChannel::Active) p->SetDirect(v);
+    writing.clear();
+    if (m_Direct.capacity() < writing.capacity())
+        m_Direct.swap(writing);
 }
 
 } // namespace Platform

@@ -8,13 +8,25 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Platform {
 
 class Transform;
 
 struct AnimationPose {
-    std::unordered_map<std::string, float> values;
+    struct Entry {
+        std::string key;
+        float value = 0.f;
+    };
+    // Live values in first-set order. Clear keeps the entries' storage, so a pose reused frame
+    // after frame stops allocating once it has held its largest set of keys.
+    const Entry* begin() const { return m_Entries.data(); }
+    const Entry* end() const { return m_Entries.data() + m_Count; }
+    size_t size() const { return m_Count; }
+    void Clear() { m_Count = 0; }
+    const float* Find(const std::string& key) const;
+    void Set(const std::string& key, float value);
 
     static std::string Key(const std::string& path, const std::string& property) { return path + '\x1f' + property; }
     // Values of every curve of `clip` at clip time `localTime`.
@@ -24,6 +36,11 @@ struct AnimationPose {
     void BlendTowards(const AnimationPose& other, float weight, const std::function<float(const std::string&)>& current);
     // Adds `(other - reference) * weight` per key of `other` (additive layers).
     void AddDifference(const AnimationPose& other, const AnimationPose& reference, float weight, const std::function<float(const std::string&)>& current);
+
+private:
+    Entry& Append(const std::string& key);
+    std::vector<Entry> m_Entries;
+    size_t m_Count = 0;
 };
 
 class PoseWriter {
@@ -45,6 +62,16 @@ private:
     // Euler angles last written per transform, so unanimated axes keep their authored values
     // instead of a re-derived equivalent rotation.
     std::unordered_map<uint64_t, EulerCache> m_Euler;
+    // Scratch of Write, kept between calls so a steady frame allocates nothing.
+    struct Group {
+        uint64_t id = 0;
+        Transform* t = nullptr;
+        Vector3 pos{0.f}, euler{0.f}, scale{1.f};
+        Quaternion rot{1.f, 0.f, 0.f, 0.f};
+        bool hasPos = false, hasEuler = false, hasRot = false, hasScale = false;
+    };
+    std::vector<Group> m_Groups;
+    std::vector<std::pair<const AnimatedProperty*, float>> m_Direct;
 };
 
 } // namespace Platform

@@ -353,7 +353,8 @@ void Animator::SampleLayer(int layerIndex, const LayerRun& run, AnimationPose& p
     if (ClipPtr c = StateClip(layerIndex, run.current))
         pose.Sample(*c, c->LocalTime(run.time));
     if (run.next >= 0) {
-        AnimationPose next;
+        AnimationPose& next = m_NextPose;
+        next.Clear();
         if (ClipPtr c = StateClip(layerIndex, run.next))
             next.Sample(*c, c->LocalTime(run.nextTime));
         const float w = run.transDuration > 0.f ? run.transElapsed / run.transDuration : 1.f;
@@ -431,7 +432,8 @@ void Animator::Advance(float dt)
             StartTransition(run, *taken, li);
     }
 
-    AnimationPose pose;
+    AnimationPose& pose = m_Pose;
+    pose.Clear();
     Transform* root = transform();
     auto current = [&](const std::string& key) { return m_Writer.Current(root, key); };
     for (int li = 0; li < layerCount(); ++li) {
@@ -442,10 +444,12 @@ void Animator::Advance(float dt)
         }
         if (run.weight <= 0.f || run.current < 0)
             continue;
-        AnimationPose layerPose;
+        AnimationPose& layerPose = m_LayerPose;
+        layerPose.Clear();
         SampleLayer(li, run, layerPose);
         if (def->layers[static_cast<size_t>(li)].blending == AnimatorLayerBlending::Additive) {
-            AnimationPose reference;
+            AnimationPose& reference = m_ReferencePose;
+            reference.Clear();
             if (ClipPtr c = StateClip(li, run.current))
                 reference.Sample(*c, 0.f);
             pose.AddDifference(layerPose, reference, run.weight, current);

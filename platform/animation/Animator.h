@@ -119,6 +119,9 @@ private:
     float m_Speed = 1.f;
     bool m_WasDisabled = false;
     PoseWriter m_Writer;
+    // Poses of one Advance, kept so their storage is reused frame after frame.
+    AnimationPose m_Pose, m_LayerPose, m_ReferencePose;
+    mutable AnimationPose m_NextPose; // filled by the const SampleLayer
     mutable std::set<std::string> m_Warned;
 };
 

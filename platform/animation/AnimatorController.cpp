@@ -184,6 +184,11 @@ bool ReadLayer(const json& lj, AnimatorController& c, AnimatorLayer& layer, std:
         if (layer.FindState(s.name) >= 0) { error = sw + ": state '" + s.name + "' is defined twice"; return false; }
         if (!Number(sj, "speed", s.speed, error, sw))
             return false;
+        for (const char* key : {"speedParameter", "tag"})
+            if (sj.contains(key) && !sj[key].is_string()) {
+                error = sw + "." + key + ": expected a string";
+                return false;
+            }
         s.speedParameter = sj.value("speedParameter", "");
         s.tag = sj.value("tag", "");
         if (!s.speedParameter.empty()) {
@@ -246,6 +251,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
     error.clear();
     if (!doc.is_object()) {
         error = "a controller must be an object";
+        return nullptr;
+    }
+    if (doc.contains("name") && !doc["name"].is_string()) {
+        error = "name: expected a string";
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();

@@ -58,7 +58,7 @@ std::shared_ptr<RuntimeAnimatorController> LoadUncached(const std::string& path,
             return nullptr;
         Cache()[b.get<std::string>()] = base;
         auto oc = std::make_shared<AnimatorOverrideController>(base);
-        oc->setName(r.json.value("name", name));
+        oc->setName(r.json.contains("name") && r.json["name"].is_string() ? r.json["name"].get<std::string>() : name);
         if (r.json.contains("overrides")) {
             const auto& o = r.json["overrides"];
             if (!o.is_object()) {

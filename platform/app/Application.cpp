@@ -14,6 +14,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace Platform {
 
@@ -26,6 +29,17 @@ std::vector<Application::Service>& Services()
     static std::vector<Application::Service> s;
     return s;
 }
+
+// Resident memory of the process in KiB (Linux and Android keep it in /proc), or -1.
+long ResidentKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = -1;
+    if (!(statm >> pages >> resident))
+        return -1;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 } // namespace
 
 void Application::AddService(Service service) { Services().push_back(std::move(service)); }
@@ -35,7 +49,8 @@ int Application::Run(const LaunchOptions& options)
     s_Options = options;
     Log::SetConsoleLevel(options.logLevel);
     if (!options.dataDir.empty() && !Resources::SetRoot(options.dataDir))
-        return ExitCodes::Failure;
+        return ExitCodes::BadUsage; // a refused command-line value, like any other
+
     if (!options.configDir.empty())
         SettingsStore::Open(options.configDir);
     // The log file sits in the state folder: the session's own (<config-dir>/state) when a
@@ -47,6 +62,23 @@ int Application::Run(const LaunchOptions& options)
         std::filesystem::create_directories(stateDir, ec);
         Log::SetFile((stateDir / "hollowhouse.log").string());
     }
+    // --trace: the report's state as one JSON line every traceEvery frames (and after the last
+    // frame), flushed at once so a run that dies still leaves what it saw.
+    std::ofstream trace;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile, std::ios::trunc);
+        if (!trace) {
+            Log::Errorf("Cannot write the trace to '{}'", options.traceFile);
+            return ExitCodes::BadUsage;
+        }
+    }
+    auto traceLine = [&] {
+        nlohmann::json line = RunReport::Build();
+        if (const long kb = ResidentKilobytes(); kb >= 0)
+            line["memory_kb"] = kb;
+        trace << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        trace.flush();
+    };
     Random::Seed(options.seed);
     RunReport::SetValue("mode", RunModeName(options.mode));
     RunReport::SetValue("seed", options.seed);
@@ -110,7 +142,11 @@ int Application::Run(const LaunchOptions& options)
             if (s->afterFrame)
                 s->afterFrame();
         ++frames;
+        if (trace.is_open() && frames % options.traceEvery == 0)
+            traceLine();
     }
+    if (trace.is_open() && frames % options.traceEvery != 0)
+        traceLine();
 
     int code = ExitCodes::Success;
     if (!options.reportFile.empty() && !RunReport::Write(options.reportFile))

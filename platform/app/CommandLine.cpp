@@ -56,6 +56,15 @@ std::string ApplyFrames(LaunchOptions& o, std::string_view v)
     return {};
 }
 
+std::string ApplyTraceEvery(LaunchOptions& o, std::string_view v)
+{
+    int n = 0;
+    if (!ParseWhole(v, n) || n < 1 || n > 1000000)
+        return Quoted(v) + " is not a whole number of frames from 1 to 1000000";
+    o.traceEvery = n;
+    return {};
+}
+
 std::string ApplyFixedDt(LaunchOptions& o, std::string_view v)
 {
     float dt = 0.0f;
@@ -141,6 +150,8 @@ const std::vector<OptionSpec>& Options()
         {"config-dir", "DIR", "folder of the settings file (default $XDG_CONFIG_HOME/hollowhouse or ~/.config/hollowhouse)", Text(&LaunchOptions::configDir)},
         {"data-dir", "DIR", "content folder to load data from (default: the source tree's content/)", Text(&LaunchOptions::dataDir)},
         {"report", "FILE", "write a report of the run to FILE on exit", Text(&LaunchOptions::reportFile)},
+        {"trace", "FILE", "write the report's state to FILE as one JSON line every --trace-every frames", Text(&LaunchOptions::traceFile)},
+        {"trace-every", "N", "frames between two lines of --trace, 1 to 1000000 (default 30)", ApplyTraceEvery},
         {"log-level", "LEVEL", "lowest level printed: message (default), warning, error or off", ApplyLogLevel},
         {"screenshot", "FILE", "save the last frame as a PNG image to FILE", Text(&LaunchOptions::screenshot)},
         {"record", "FILE", "record the input of this run to a replay FILE", Text(&LaunchOptions::record)},

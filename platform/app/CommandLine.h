@@ -27,6 +27,8 @@ struct LaunchOptions {
     std::string configDir;    // settings folder; empty = SettingsStore::DefaultDirectory()
     std::string dataDir;      // content folder; empty = Resources' default root
     std::string reportFile;   // run report written on exit; empty = none
+    std::string traceFile;    // the report's state as JSON lines during the run; empty = none
+    int traceEvery = 30;      // frames between two trace lines, 1..1000000
     std::string logLevel = "message"; // lowest console level: message, warning, error or off
     bool version = false;
     bool help = false;

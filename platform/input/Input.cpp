@@ -141,6 +141,16 @@ void WarnOnce(std::string_view what, std::string_view name)
         Log::Warningf("[Input] {} '{}' is not set up in the input map", what, name);
 }
 
+// Replayed (injected) events that name a button or joystick nothing knows would silently do
+// nothing; each such name is an error, once.
+void UnknownInjectedName(std::string_view what, std::string_view name, std::string_view why)
+{
+    auto& s = S();
+    std::string key = "injected " + std::string(what) + ":" + std::string(name);
+    if (s.warnedNames.insert(key).second)
+        Log::Errorf("[Input] Replay event names the unknown {} '{}' ({})", what, name, why);
+}
+
 float DeadZoned(float v, float deadZone, bool rescale)
 {
     const float a = std::fabs(v);
@@ -220,6 +230,8 @@ bool ApplyKey(const InputEvent& e, Channels& ch)
 bool ApplyButton(const InputEvent& e, Channels& ch)
 {
     auto& s = S();
+    if (!s.map.buttons.count(e.name))
+        UnknownInjectedName("button", e.name, "not in the input map");
     const std::string c = "b" + e.name;
     if (ch.blocked.count(c))
         return false;
@@ -303,7 +315,11 @@ bool Apply(const InputEvent& e, Channels& ch)
         return true;
     case K::Button: return ApplyButton(e, ch);
     case K::Touch: return ApplyTouch(e, ch);
-    case K::Joystick: VirtualJoystick::SetOverride(e.name, e.value); return true;
+    case K::Joystick:
+        if (!VirtualJoystick::Exists(e.name))
+            UnknownInjectedName("on-screen joystick", e.name, "no loaded scene has one of that name");
+        VirtualJoystick::SetOverride(e.name, e.value);
+        return true;
     case K::Ui:
         if (!s.uiTap || !s.uiTap(e.name))
             Log::Warningf("[Input] No on-screen control named '{}' to tap", e.name);
@@ -703,11 +719,12 @@ bool Input::LoadMap(std::string_view contentPath)
     s.contentMap = std::move(m);
     s.userOverrides = nlohmann::json::object();
     if (SettingsStore::HasKey(SettingsKey)) {
-        auto stored = nlohmann::json::parse(SettingsStore::GetString(SettingsKey), nullptr, false);
-        if (stored.is_object())
-            s.userOverrides = std::move(stored);
+        JsonResult stored = ReadJson(SettingsStore::GetString(SettingsKey), "stored key bindings");
+        if (stored.ok && stored.json.is_object())
+            s.userOverrides = std::move(stored.json);
         else
-            Log::Warning("[Input] Stored key bindings are not valid JSON and were ignored");
+            Log::Warningf("[Input] Stored key bindings were ignored: {}",
+                stored.ok ? "not an object" : stored.error);
     }
     RebuildMap();
     return true;

@@ -1,5 +1,7 @@
 #include "platform/input/InputEvent.h"
 
+#include "platform/resources/JsonReader.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -130,7 +132,7 @@ bool InputEvent::FromJson(const Json& j, InputEvent& out, std::string& field, st
         e.kind = Kind::Key;
         if (!r.Only(j, {"t", "key", "down"})) return false;
         if (!j["key"].is_string() || (e.key = KeyCodeFromName(j["key"].get<std::string>())) == KeyCode::None)
-            return r.Fail("key", "unknown key " + j["key"].dump());
+            return r.Fail("key", "unknown key " + JsonSnippet(j["key"]));
         if (!r.Bool(j, "down", e.down)) return false;
     } else if (k == "button") {
         e.kind = Kind::Button;
@@ -191,7 +193,7 @@ bool InputEvent::FromJson(const Json& j, InputEvent& out, std::string& field, st
         e.kind = Kind::Gamepad;
         if (!r.Only(j, {"t", "gamepad", "value"})) return false;
         if (!j["gamepad"].is_string() || (e.axis = GamepadAxisFromName(j["gamepad"].get<std::string>())) == GamepadAxis::None)
-            return r.Fail("gamepad", "unknown gamepad axis " + j["gamepad"].dump());
+            return r.Fail("gamepad", "unknown gamepad axis " + JsonSnippet(j["gamepad"]));
         if (!r.Number(j, "value", -1.f, 1.f, e.value.x)) return false;
     } else if (k == "pointerLock") {
         e.kind = Kind::PointerLock;
@@ -201,7 +203,7 @@ bool InputEvent::FromJson(const Json& j, InputEvent& out, std::string& field, st
         if (!r.Only(j, {"t", "app"})) return false;
         static constexpr const char* names[] = {"focus-lost", "focus-gained", "minimized", "restored", "background", "foreground"};
         if (!j["app"].is_string() || std::find(std::begin(names), std::end(names), j["app"].get<std::string>()) == std::end(names))
-            return r.Fail("app", "expected focus-lost, focus-gained, minimized, restored, background or foreground, not " + j["app"].dump());
+            return r.Fail("app", "expected focus-lost, focus-gained, minimized, restored, background or foreground, not " + JsonSnippet(j["app"]));
         e.name = j["app"].get<std::string>();
     } else {
         e.kind = Kind::Quit;

@@ -1,5 +1,7 @@
 #include "platform/input/InputMap.h"
 
+#include "platform/resources/JsonReader.h"
+
 #include <spdlog/fmt/fmt.h>
 
 #include <cmath>
@@ -45,7 +47,7 @@ bool ReadButton(const Json& j, ButtonBinding& b, std::string& field, std::string
             if (!it->is_array()) { err = "expected an array of gamepad axis names"; return false; }
             for (const auto& a : *it) {
                 const GamepadAxis ax = a.is_string() ? GamepadAxisFromName(a.get<std::string>()) : GamepadAxis::None;
-                if (ax == GamepadAxis::None) { err = "unknown gamepad axis " + a.dump(); return false; }
+                if (ax == GamepadAxis::None) { err = "unknown gamepad axis " + JsonSnippet(a); return false; }
                 b.axes.push_back(ax);
             }
         } else if (it.key() == "axisThreshold") {
@@ -68,7 +70,7 @@ bool ReadAxis(const Json& j, AxisBinding& a, std::string& field, std::string& er
         else if (k == "positive") { if (!ReadKeys(*it, a.positive, err)) return false; }
         else if (k == "gamepad") {
             a.gamepad = it->is_string() ? GamepadAxisFromName(it->get<std::string>()) : GamepadAxis::None;
-            if (a.gamepad == GamepadAxis::None) { err = "unknown gamepad axis " + it->dump(); return false; }
+            if (a.gamepad == GamepadAxis::None) { err = "unknown gamepad axis " + JsonSnippet(*it); return false; }
         } else if (k == "invert") {
             if (!it->is_boolean()) { err = "expected true or false"; return false; }
             a.invert = it->get<bool>();

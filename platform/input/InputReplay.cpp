@@ -4,6 +4,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/resources/JsonReader.h"
 
 #include <cmath>
 #include <fstream>
@@ -34,9 +35,10 @@ ReplayResult Fail(std::string_view name, std::string what) { return {false, std:
 
 ReplayResult ReplayFile::Parse(std::string_view text, std::string_view name, ReplayFile& out)
 {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded())
-        return Fail(name, "not valid JSON");
+    JsonResult read = ReadJson(text, name);
+    if (!read.ok)
+        return {false, read.error};
+    const Json& j = read.json;
     if (!j.is_object())
         return Fail(name, "expected an object with \"version\" and \"events\"");
     ReplayFile f;

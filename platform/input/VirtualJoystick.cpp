@@ -1,6 +1,8 @@
 #include "platform/input/VirtualJoystick.h"
 
 #include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 #include <map>
@@ -64,6 +66,19 @@ void VirtualJoystick::SetOverride(std::string_view name, Vector2 value)
         Overrides().erase(std::string(name));
     else
         Overrides()[std::string(name)] = value;
+}
+
+bool VirtualJoystick::Exists(std::string_view name)
+{
+    if (std::any_of(Sticks().begin(), Sticks().end(), [&](const VirtualJoystick* j) { return j->m_Name == name; }))
+        return true;
+    // A hidden one (its panel switched off for a moment) counts too.
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (GameObject* go : scene->AllObjects())
+            for (VirtualJoystick* j : go->GetComponents<VirtualJoystick>())
+                if (j->m_Name == name)
+                    return true;
+    return false;
 }
 
 void VirtualJoystick::ClearOverrides() { Overrides().clear(); }

@@ -26,6 +26,8 @@ public:
     static float GetAxis(std::string_view name, std::string_view axis);
     // Holds the stick called `name` at `value` (each clamped to -1..1); zero releases it.
     static void SetOverride(std::string_view name, Vector2 value);
+    // A joystick of this m_Name exists in a loaded scene (enabled or not).
+    static bool Exists(std::string_view name);
     static void ClearOverrides();
     // Engine side: follows the fingers of this frame (input system, OnFrameBegin).
     static void UpdateAll();

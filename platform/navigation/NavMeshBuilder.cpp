@@ -56,6 +56,10 @@ struct WalkableProcess final : dtTileCacheMeshProcess {
 };
 
 constexpr int MaxLayersPerTile = 8;
+// Tiles in the grid, at most: with MaxLayersPerTile layers each this fills the 14 tile bits of a
+// Detour tile reference (the rest address polygons). At the default 6.4 m tiles that is a square
+// of about 290 m, far more than a house.
+constexpr int MaxTiles = (1 << 14) / MaxLayersPerTile;
 
 // Walkable by slope whatever the winding: meshes from different tools disagree on it, and the
 // merge of spans keeps the top surface's mark.
@@ -156,8 +160,26 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavGeometry& geo, const
     }
     const int nv = static_cast<int>(geo.vertices.size() / 3);
     const int nt = static_cast<int>(geo.triangles.size() / 3);
+    for (float c : geo.vertices)
+        if (!std::isfinite(c)) {
+            Log::Error("Navigation: the static geometry holds a vertex that is not a finite number; no navigation mesh");
+            return nullptr;
+        }
     float bmin[3], bmax[3];
     rcCalcBounds(geo.vertices.data(), nv, bmin, bmax);
+    // The tile grid covers the geometry's extent; a stray object far away would make it huge
+    // (memory grows with the tile count), so the count is checked in wide arithmetic first.
+    const double tileMetres = double(s.tileSize) * double(s.cellSize);
+    const double tilesX = std::ceil((double(bmax[0]) - bmin[0]) / tileMetres);
+    const double tilesZ = std::ceil((double(bmax[2]) - bmin[2]) / tileMetres);
+    if (std::max(tilesX, 1.0) * std::max(tilesZ, 1.0) > MaxTiles) {
+        Log::Errorf("Navigation: the static geometry spans {:.0f} x {:.0f} m ({} to {}), {:.0f} tiles of {:.1f} m; "
+                    "at most {} tiles are built: move or remove the far-away objects. No navigation mesh",
+            double(bmax[0]) - bmin[0], double(bmax[2]) - bmin[2],
+            fmt::format("{:.1f}, {:.1f}", bmin[0], bmin[2]), fmt::format("{:.1f}, {:.1f}", bmax[0], bmax[2]),
+            tilesX * tilesZ, tileMetres, MaxTiles);
+        return nullptr;
+    }
 
     rcConfig cfg{};
     cfg.cs = s.cellSize;

@@ -14,6 +14,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeRegistry.h"
 
+#include <cstdint>
 #include <memory>
 
 class btCollisionShape;
@@ -79,6 +80,9 @@ private:
     Vector3 m_ShapeScale{1.f};
     Vector3 m_SyncedPosition{0.f};
     Quaternion m_SyncedRotation{1.f, 0.f, 0.f, 0.f};
+    // The transform's world version at the last sync: equal means the pose cannot have moved,
+    // so a static collider costs one compare per step.
+    uint32_t m_SyncedVersion = 0;
 };
 
 } // namespace Platform

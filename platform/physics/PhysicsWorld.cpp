@@ -245,6 +245,7 @@ void PhysicsWorld::Rebuild(Collider* c)
         obj->setActivationState(ISLAND_SLEEPING);
     }
     obj->setCollisionFlags(flags);
+    c->m_SyncedVersion = c->transform()->worldVersion();
     c->m_SyncedPosition = c->transform()->position();
     c->m_SyncedRotation = c->transform()->rotation();
     m_World->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -410,8 +411,9 @@ void PhysicsWorld::SyncCollider(Collider* c)
         else if (c->m_Body && c->m_Body->m_Body)
             m_World->refreshBroadphaseProxy(c->m_Body->m_Body.get());
     }
-    if (!obj)
+    if (!obj || t->worldVersion() == c->m_SyncedVersion)
         return;
+    c->m_SyncedVersion = t->worldVersion();
     const Vector3 pos = t->position();
     const Quaternion rot = t->rotation();
     if (pos == c->m_SyncedPosition && rot == c->m_SyncedRotation)

@@ -1,7 +1,7 @@
 #pragma once
 // Holds the mesh a MeshRenderer on the same object draws. Scenes name a generated primitive
-// ("m_Primitive": "Box" | "Sphere" | "Capsule" | "Cylinder" | "Plane" | "Quad"); code may set
-// any mesh. sharedMesh() may be shared with other filters; mesh() gives this filter its own copy
+// ("m_Primitive": "Box" | "Sphere" | "Capsule" | "Cylinder" | "Plane" | "Quad") or build a model
+// from placed primitives ("m_Parts", below; takes precedence); code may set any mesh. sharedMesh() may be shared with other filters; mesh() gives this filter its own copy
 // (once) so it can be edited without touching the others.
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
@@ -9,8 +9,26 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform {
+
+// One primitive placed in a built model: scaled, then turned (Euler degrees), then moved
+// (metres, the model's own space), tinted through the vertex colour and drawn with the
+// renderer's material of index SubMesh (0..15).
+struct MeshPart {
+    HH_RECORD_TYPE(MeshPart);
+    std::string Primitive = "Box";
+    Vector3 Position{0.f};
+    Vector3 Rotation{0.f};
+    Vector3 Scale{1.f};
+    Color Tint = Color::White();
+    int SubMesh = 0;
+};
+
+// One mesh of all parts, a sub-mesh per material index used (empty indices stay empty). Parts
+// with an unknown primitive or a sub-mesh index outside 0..15 are left out with an error.
+std::shared_ptr<Mesh> BuildMeshFromParts(const std::vector<MeshPart>& parts, const std::string& name);
 
 class MeshFilter : public Component {
     HH_COMPONENT(MeshFilter)
@@ -18,6 +36,8 @@ public:
     // The mesh drawn: the one set in code, else the shared primitive named by m_Primitive.
     std::shared_ptr<Mesh> sharedMesh() const;
     void setSharedMesh(std::shared_ptr<Mesh> mesh);
+    // True when the mesh is built from placed parts (authored in metres, unscaled).
+    bool HasParts() const { return !m_Parts.empty(); }
     // This filter's own editable copy.
     Mesh* mesh();
 
@@ -25,6 +45,7 @@ public:
 
 private:
     std::string m_Primitive; // empty: no primitive
+    std::vector<MeshPart> m_Parts; // built once, on first use, into the shared mesh
     mutable std::shared_ptr<Mesh> m_Mesh;
     bool m_OwnCopy = false;
 };

@@ -120,15 +120,20 @@ void ParticleSystem::setDuration(float seconds)
     m_Duration = std::max(0.05f, seconds);
 }
 
+// Alive particles at most, whatever m_MaxParticles says: each is drawn as a quad every frame.
+constexpr int kParticleCap = 100000;
+
 void ParticleSystem::Emit(int count)
 {
-    for (int i = 0; i < count; ++i)
+    // Only as many as there is room for: an authored burst of billions ends at once.
+    const int room = std::clamp(m_MaxParticles, 0, kParticleCap) - static_cast<int>(m_Particles.size());
+    for (int i = 0; i < std::min(count, room); ++i)
         EmitOne();
 }
 
 void ParticleSystem::EmitOne()
 {
-    if (static_cast<int>(m_Particles.size()) >= std::max(0, m_MaxParticles))
+    if (static_cast<int>(m_Particles.size()) >= std::clamp(m_MaxParticles, 0, kParticleCap))
         return;
     auto rnd = [this] { return m_Random.NextFloat01(); };
     // Direction uniform over the cone's cap around +z; start point on the disc.
@@ -197,8 +202,9 @@ void ParticleSystem::Update()
         if (m_Emitting)
             FireBursts(from, to, false);
         m_Time = to;
-        int n = static_cast<int>(m_EmitDebt);
-        m_EmitDebt -= static_cast<float>(n);
+        // The debt may be huge (an authored rate of 1e30): clamp before the cast, drop the excess.
+        const int n = static_cast<int>(std::min(m_EmitDebt, static_cast<float>(kParticleCap)));
+        m_EmitDebt = n < kParticleCap ? m_EmitDebt - static_cast<float>(n) : 0.f;
         Emit(n);
     }
     if (!m_Emitting && m_Particles.empty())

@@ -32,9 +32,20 @@ float TiledNoise(float u, float v, float period, float seed)
     return (a * (1 - u) + b * u) * (1 - v) + (c * (1 - u) + d * u) * v;
 }
 
+constexpr int kMaxSize = 2048;      // pixels on a side (16 MiB of RGBA at most)
+constexpr int kMaxSeed = 1 << 20;   // seeds beyond alias anyway: the noise lattice repeats
+
+// A number of the description as a float: a double beyond float's range would be undefined to
+// convert, so it is clamped first (to ±1e30, far beyond any meaningful value here).
+float ToFloat(const nlohmann::json& v)
+{
+    const double d = v.get<double>();
+    return static_cast<float>(std::isfinite(d) ? std::clamp(d, -1e30, 1e30) : 0.0);
+}
+
 std::shared_ptr<Texture2D> Generate(int size, const char* name, const std::function<Color(float u, float v)>& fn)
 {
-    size = std::clamp(size, 1, 2048);
+    size = std::clamp(size, 1, kMaxSize);
     std::vector<Color32> px(static_cast<size_t>(size) * static_cast<size_t>(size));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
@@ -49,7 +60,7 @@ std::shared_ptr<Texture2D> Generate(int size, const char* name, const std::funct
 
 std::shared_ptr<Texture2D> ProceduralTextures::Checker(int size, int cells, Color a, Color b)
 {
-    cells = std::max(1, cells);
+    cells = std::clamp(cells, 1, kMaxSize);
     auto t = Generate(size, "Checker", [&](float u, float v) {
         int cx = static_cast<int>(u * static_cast<float>(cells)), cy = static_cast<int>(v * static_cast<float>(cells));
         return ((cx + cy) & 1) ? b : a;
@@ -60,18 +71,19 @@ std::shared_ptr<Texture2D> ProceduralTextures::Checker(int size, int cells, Colo
 
 std::shared_ptr<Texture2D> ProceduralTextures::Noise(int size, float scale, Color a, Color b, int seed)
 {
-    float period = std::max(1.f, std::round(scale));
+    float period = std::clamp(std::round(scale), 1.f, 256.f); // Perlin repeats every 256 cells
     return Generate(size, "Noise", [&](float u, float v) { return Mix(a, b, TiledNoise(u, v, period, static_cast<float>(seed))); });
 }
 
 std::shared_ptr<Texture2D> ProceduralTextures::Wood(int size, int planks, Color light, Color dark, int seed)
 {
-    planks = std::max(1, planks);
+    planks = std::clamp(planks, 1, kMaxSize);
     return Generate(size, "Wood", [&](float u, float v) {
         float p = u * static_cast<float>(planks);
         int plank = static_cast<int>(p);
         float across = p - static_cast<float>(plank);
-        float s = static_cast<float>(seed * 31 + plank * 7);
+        // Wide arithmetic: an authored seed may be anywhere in the int range.
+        float s = static_cast<float>(static_cast<int64_t>(seed) * 31 + static_cast<int64_t>(plank) * 7);
         // Grain: rings bent by noise, running along v.
         float warp = TiledNoise(across * 0.25f, v, 4.f, s) * 6.f;
         float rings = 0.5f + 0.5f * std::sin((across * 9.f + warp) * 3.14159f);
@@ -134,7 +146,12 @@ std::shared_ptr<Texture2D> ProceduralTextures::FromJson(const nlohmann::json& j,
             error = std::string("\"") + key + "\" must be a number";
             return def;
         }
-        return j[key].get<float>();
+        return ToFloat(j[key]);
+    };
+    // Whole numbers are clamped while still wide: casting a float beyond int's range is undefined.
+    auto whole = [&](const char* key, float def, int lo, int hi) {
+        const double v = std::floor(static_cast<double>(num(key, def)));
+        return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
     };
     auto col = [&](const char* key, Color def) {
         if (!j.contains(key))
@@ -145,18 +162,18 @@ std::shared_ptr<Texture2D> ProceduralTextures::FromJson(const nlohmann::json& j,
             error = std::string("\"") + key + "\" must be [r, g, b] or [r, g, b, a] in 0..1";
             return def;
         }
-        return Color(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() == 4 ? c[3].get<float>() : 1.f);
+        return Color(ToFloat(c[0]), ToFloat(c[1]), ToFloat(c[2]), c.size() == 4 ? ToFloat(c[3]) : 1.f);
     };
     const std::string kind = j["procedural"].get<std::string>();
-    const int size = static_cast<int>(num("size", kind == "Checker" || kind == "Noise" ? 64.f : kind == "Particle" ? 32.f : 128.f));
-    const int seed = static_cast<int>(num("seed", 0.f));
+    const int size = whole("size", kind == "Checker" || kind == "Noise" ? 64.f : kind == "Particle" ? 32.f : 128.f, 1, kMaxSize);
+    const int seed = whole("seed", 0.f, -kMaxSeed, kMaxSeed);
     std::shared_ptr<Texture2D> t;
     if (kind == "Checker")
-        t = Checker(size, static_cast<int>(num("cells", 8.f)), col("colorA", {0.8f, 0.8f, 0.8f}), col("colorB", {0.3f, 0.3f, 0.3f}));
+        t = Checker(size, whole("cells", 8.f, 1, kMaxSize), col("colorA", {0.8f, 0.8f, 0.8f}), col("colorB", {0.3f, 0.3f, 0.3f}));
     else if (kind == "Noise")
         t = Noise(size, num("scale", 8.f), col("colorA", Color::Black()), col("colorB", Color::White()), seed);
     else if (kind == "Wood")
-        t = Wood(size, static_cast<int>(num("planks", 4.f)), col("light", {0.55f, 0.38f, 0.22f}), col("dark", {0.32f, 0.2f, 0.11f}), seed);
+        t = Wood(size, whole("planks", 4.f, 1, kMaxSize), col("light", {0.55f, 0.38f, 0.22f}), col("dark", {0.32f, 0.2f, 0.11f}), seed);
     else if (kind == "Plaster")
         t = Plaster(size, col("base", {0.72f, 0.69f, 0.62f}), seed);
     else if (kind == "Carpet")

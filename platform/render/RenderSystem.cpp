@@ -74,7 +74,16 @@ void RenderSystem::OnRender()
     if (!m_Drawing)
         return;
     Scene* scene = SceneManager::GetActiveScene();
-    const RenderSettings settings = scene ? RenderSettings::FromJson(scene->settings(), scene->name()) : RenderSettings{};
+    // Parsed again only when the scene or its settings changed (scripts may edit them at runtime).
+    if (!scene) {
+        m_SettingsScene = nullptr;
+        m_Settings = RenderSettings{};
+    } else if (scene != m_SettingsScene || scene->settings() != m_SettingsSource) {
+        m_SettingsScene = scene;
+        m_SettingsSource = scene->settings();
+        m_Settings = RenderSettings::FromJson(m_SettingsSource, scene->name());
+    }
+    const RenderSettings& settings = m_Settings;
     m_Scene->RenderFrame(m_Window.width(), m_Window.height(), settings, m_Current, renderScale * settings.renderScale);
 }
 

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
+class Scene;
 class Window;
 
 class RenderSystem final : public EngineSystem {
@@ -47,6 +49,10 @@ private:
     Image m_LastFrame;
     uint64_t m_LastFrameTicks = 0;
     float m_SmoothedMs = 0.f;
+    // The active scene's render settings as last parsed, and the source they came from.
+    const Scene* m_SettingsScene = nullptr;
+    nlohmann::json m_SettingsSource;
+    RenderSettings m_Settings;
 };
 
 } // namespace Platform

@@ -330,17 +330,9 @@ JsonResult Resources::LoadJson(std::string_view relative)
         result.error = std::move(text.error);
         return result;
     }
-    try {
-        result.json = nlohmann::json::parse(text.text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // what() reads "[json.exception.parse_error.101] parse error at line L, column C: ...".
-        std::string what = e.what();
-        if (const auto cut = what.find("] "); what.rfind("[json.exception", 0) == 0 && cut != std::string::npos)
-            what.erase(0, cut + 2);
-        result.error = "content file '" + std::string(relative) + "': " + what;
+    result = ReadJson(text.text, "content file '" + std::string(relative) + "'");
+    if (!result.ok)
         return result;
-    }
-    result.ok = true;
     std::lock_guard lock(State().mutex);
     State().cache[key] = result.json;
     return result;

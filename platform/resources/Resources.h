@@ -6,7 +6,7 @@
 // content manifest the build generates (manifest.txt, one path a line) instead of walking
 // folders, which a package cannot do. Parsed JSON is cached per path until ClearCache() or
 // SetRoot(). Safe to call from a background loading thread: the root and the cache are locked.
-#include <nlohmann/json.hpp>
+#include "platform/resources/JsonReader.h"
 
 #include <filesystem>
 #include <optional>
@@ -26,12 +26,6 @@ struct BytesResult {
     bool ok = false;
     std::vector<unsigned char> bytes;
     std::string error; // names the file; empty when ok
-};
-
-struct JsonResult {
-    bool ok = false;
-    nlohmann::json json;
-    std::string error; // names the file and, for bad JSON, the line and column
 };
 
 class Resources {
@@ -58,6 +52,7 @@ public:
     static BytesResult ReadFile(const std::filesystem::path& file, size_t maxBytes = kMaxFileBytes);
     static constexpr size_t kMaxFileBytes = 64u << 20; // 64 MiB: no content file comes near it
     static constexpr const char* kManifestFile = "manifest.txt";
+    // ReadText, then ReadJson (bounded depth and size; errors name the file and place).
     static JsonResult LoadJson(std::string_view relative);
 
     // Relative paths ("Surfaces/Wood.json") of the content files under `folder` (and its

@@ -22,11 +22,20 @@ std::vector<SystemEntry>& Systems()
 uint64_t g_Seq = 0;
 double g_Accumulator = 0.0;
 
+// Iterates a snapshot, so systems may add or remove systems from their callbacks. The snapshot
+// buffers are kept (one per nesting depth) so a steady frame allocates nothing here.
 template <class F> void ForSystems(F&& f)
 {
-    auto snapshot = Systems();
-    for (auto& e : snapshot)
-        f(e.system);
+    static std::vector<std::vector<SystemEntry>> buffers;
+    static size_t depth = 0;
+    if (buffers.size() <= depth)
+        buffers.resize(depth + 1);
+    // Indexed, not held by reference: a nested call may grow `buffers`.
+    const size_t mine = depth++;
+    buffers[mine].assign(Systems().begin(), Systems().end());
+    for (size_t i = 0; i < buffers[mine].size(); ++i)
+        f(buffers[mine][i].system);
+    --depth;
 }
 } // namespace
 

@@ -346,6 +346,7 @@ void Lifecycle::DestroyImmediate(Object* o)
         auto& sib = go->transform()->parent()->m_Children;
         sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
         go->transform()->m_Parent = nullptr;
+        go->transform()->MarkDirty();
     }
     for (GameObject* g : subtree) {
         for (auto& c : g->components()) {

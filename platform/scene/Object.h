@@ -43,11 +43,15 @@ private:
 };
 
 namespace detail {
+// Frees a control block whose last holder let go. Out of line on purpose: with the delete inlined,
+// GCC's optimiser follows two releases of one block in a row and wrongly reports the second as a
+// use after free (-Wuse-after-free), which the warnings-as-errors build refuses.
+void DeleteControl(RefControl* c);
 inline void Retain(RefControl* c) { if (c) ++c->refs; }
 inline void Release(RefControl* c)
 {
     if (c && --c->refs == 0)
-        delete c;
+        DeleteControl(c);
 }
 template <class T> const Object* AsObject(const T* p)
 {

@@ -42,6 +42,19 @@ bool ReadTransformValue(const Json& o, const char* key, Vector3& out, LoadContex
     return true;
 }
 
+// Records the "id" of an object or component. A second use of the same id in one file is an
+// error naming it; the first keeps the id, so references do not silently change target.
+void RegisterId(const Json& id, Object* o, LoadContext& ctx)
+{
+    if (!id.is_string()) {
+        ctx.Error("id", "expected a string");
+        return;
+    }
+    auto [it, added] = ctx.ids.emplace(id.get<std::string>(), o);
+    if (!added)
+        ctx.Error("id", "duplicate id '" + it->first + "': references keep meaning its first use");
+}
+
 void ReadComponentFields(Component& c, const Json& cj, LoadContext& ctx)
 {
     const TypeInfo* type = c.type();
@@ -64,11 +77,16 @@ void ReadComponentFields(Component& c, const Json& cj, LoadContext& ctx)
             ctx.Error(key, "unknown field");
             continue;
         }
+        // A field set twice (in "components", then by "set"): the second read replaces the first,
+        // whose fix-ups would write into the storage it freed.
+        ctx.DropFixups(&c, key);
         ctx.field = key;
+        ctx.fieldOwner = &c;
         std::string err;
         if (!f->read(c, *it, ctx, err))
             ctx.Error(key, err);
         ctx.field.clear();
+        ctx.fieldOwner = nullptr;
     }
 }
 
@@ -92,12 +110,8 @@ void ReadComponents(GameObject* go, const Json& list, LoadContext& ctx)
             continue;
         }
         Component* c = t->create(*go);
-        if (cj.contains("id")) {
-            if (cj["id"].is_string())
-                ctx.ids[cj["id"].get<std::string>()] = c;
-            else
-                ctx.Error("id", "expected a string");
-        }
+        if (cj.contains("id"))
+            RegisterId(cj["id"], c, ctx);
         ReadComponentFields(*c, cj, ctx);
     }
     ctx.component.clear();
@@ -114,6 +128,10 @@ void ApplyOverrides(GameObject* go, const Json& list, LoadContext& ctx)
     for (const Json& o : list) {
         if (!o.is_object() || !o.contains("type") || !o["type"].is_string()) {
             ctx.Error("set", "each override needs a \"type\"");
+            continue;
+        }
+        if (o.contains("path") && !o["path"].is_string()) {
+            ctx.Error("set", "\"path\" must be a string");
             continue;
         }
         std::string path = o.value("path", std::string());
@@ -154,6 +172,10 @@ void AddToDescendants(GameObject* go, const Json& list, LoadContext& ctx)
     for (const Json& a : list) {
         if (!a.is_object() || !a.contains("components")) {
             ctx.Error("add", "each entry needs \"components\" (and a \"path\")");
+            continue;
+        }
+        if (a.contains("path") && !a["path"].is_string()) {
+            ctx.Error("add", "\"path\" must be a string");
             continue;
         }
         std::string path = a.value("path", std::string());
@@ -198,12 +220,8 @@ GameObject* CreateObject(Scene& scene, const Json& o, LoadContext& ctx, Transfor
         if (parent)
             go->transform()->SetParent(parent, false);
     }
-    if (o.contains("id")) {
-        if (o["id"].is_string())
-            ctx.ids[o["id"].get<std::string>()] = go;
-        else
-            ctx.Error("id", "expected a string");
-    }
+    if (o.contains("id"))
+        RegisterId(o["id"], go, ctx);
     if (o.contains("tag")) {
         if (o["tag"].is_string()) go->setTag(o["tag"].get<std::string>());
         else ctx.Error("tag", "expected a string");

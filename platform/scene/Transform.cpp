@@ -12,24 +12,39 @@ void Transform::setLocalRotation(const Quaternion& q)
 {
     float len = glm::length(q);
     m_LocalRotation = len > 1e-6f && std::isfinite(len) ? q / len : Quaternion(1, 0, 0, 0);
+    MarkDirty();
 }
 
-Vector3 Transform::position() const
+void Transform::MarkDirty()
 {
-    return m_Parent ? Vector3(m_Parent->localToWorldMatrix() * Vector4(m_LocalPosition, 1.f)) : m_LocalPosition;
+    ++m_WorldVersion;
+    if (m_Dirty)
+        return;
+    m_Dirty = true;
+    for (Transform* c : m_Children)
+        c->MarkDirty();
+}
+
+void Transform::Refresh() const
+{
+    if (m_Parent && m_Parent->m_Dirty)
+        m_Parent->Refresh();
+    const Matrix4 local = glm::translate(Matrix4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                          glm::scale(Matrix4(1.f), m_LocalScale);
+    m_LocalToWorld = m_Parent ? m_Parent->m_LocalToWorld * local : local;
+    // Composed child-outwards along the chain, the order every caller has always seen; folding
+    // the parent's cached rotation instead would round differently and move replays.
+    Quaternion q = m_LocalRotation;
+    for (const Transform* t = m_Parent; t; t = t->m_Parent)
+        q = t->m_LocalRotation * q;
+    m_WorldRotation = q;
+    m_Dirty = false;
 }
 
 void Transform::setPosition(const Vector3& p)
 {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::rotation() const
-{
-    Quaternion q = m_LocalRotation;
-    for (const Transform* t = m_Parent; t; t = t->m_Parent)
-        q = t->m_LocalRotation * q;
-    return q;
+    MarkDirty();
 }
 
 void Transform::setRotation(const Quaternion& q)
@@ -43,13 +58,6 @@ Vector3 Transform::lossyScale() const
     for (const Transform* t = m_Parent; t; t = t->m_Parent)
         s *= t->m_LocalScale;
     return s;
-}
-
-Matrix4 Transform::localToWorldMatrix() const
-{
-    Matrix4 local = glm::translate(Matrix4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                    glm::scale(Matrix4(1.f), m_LocalScale);
-    return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -112,11 +120,12 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays)
     m_Parent = parent;
     if (parent)
         parent->m_Children.push_back(this);
+    MarkDirty();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
         Vector3 ps = parent ? parent->lossyScale() : Vector3(1.f);
-        m_LocalScale = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        setLocalScale(Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     gameObject()->OnParentChanged(wasActive);
     return true;

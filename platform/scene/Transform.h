@@ -1,9 +1,11 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent; the hierarchy lives here.
-// World values are computed from the parent chain on request. Units: metres, degrees.
+// World values are cached: any local change marks this transform and its whole subtree dirty,
+// and the next read recomputes from the parent's cache (one step, not the chain). Units: metres, degrees.
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,17 +19,25 @@ public:
     static const TypeInfo* StaticTypeInfo();
 
     Vector3 localPosition() const { return m_LocalPosition; }
-    void setLocalPosition(const Vector3& p) { m_LocalPosition = p; }
+    void setLocalPosition(const Vector3& p) { m_LocalPosition = p; MarkDirty(); }
     Quaternion localRotation() const { return m_LocalRotation; }
     void setLocalRotation(const Quaternion& q);
     Vector3 localScale() const { return m_LocalScale; }
-    void setLocalScale(const Vector3& s) { m_LocalScale = s; }
+    void setLocalScale(const Vector3& s) { m_LocalScale = s; MarkDirty(); }
     Vector3 localEulerAngles() const { return Math::ToEuler(m_LocalRotation); }
     void setLocalEulerAngles(const Vector3& e) { setLocalRotation(Math::Euler(e)); }
 
-    Vector3 position() const;
+    Vector3 position() const
+    {
+        return m_Parent ? Vector3(m_Parent->localToWorldMatrix() * Vector4(m_LocalPosition, 1.f)) : m_LocalPosition;
+    }
     void setPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const
+    {
+        if (m_Dirty)
+            Refresh();
+        return m_WorldRotation;
+    }
     void setRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return Math::ToEuler(rotation()); }
     void setEulerAngles(const Vector3& e) { setRotation(Math::Euler(e)); }
@@ -40,7 +50,15 @@ public:
     Vector3 up() const { return rotation() * Math::Up(); }
     void setForward(const Vector3& f) { setRotation(Math::LookRotation(f)); }
 
-    Matrix4 localToWorldMatrix() const;
+    Matrix4 localToWorldMatrix() const
+    {
+        if (m_Dirty)
+            Refresh();
+        return m_LocalToWorld;
+    }
+    // Bumped whenever the world pose may have changed (a local change here or in any ancestor,
+    // or a new parent); callers that mirror the pose elsewhere compare it to skip unchanged work.
+    uint32_t worldVersion() const { return m_WorldVersion; }
     Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -80,11 +98,19 @@ public:
 private:
     friend class GameObject;
     friend class Lifecycle;
+    // Invariant: a dirty transform has only dirty descendants, so marking stops at one that is.
+    void MarkDirty();
+    // Recomputes the caches; the parent is refreshed first, so the world matrix is one product.
+    void Refresh() const;
     Vector3 m_LocalPosition{0.f};
     Quaternion m_LocalRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 m_LocalScale{1.f};
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
+    mutable Matrix4 m_LocalToWorld{1.f};
+    mutable Quaternion m_WorldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable bool m_Dirty = true;
+    uint32_t m_WorldVersion = 0;
 };
 
 } // namespace Platform

@@ -81,6 +81,15 @@ void LoadContext::Error(std::string_view field, std::string_view what)
     Log::Errorf("{}: {}: {}", file, where, what);
 }
 
+void LoadContext::DropFixups(const void* owner, std::string_view fieldName)
+{
+    if (!owner || fixupFields.erase({owner, std::string(fieldName)}) == 0)
+        return;
+    fixups.erase(std::remove_if(fixups.begin(), fixups.end(),
+                     [&](const LoadFixup& f) { return f.owner == owner && f.field == fieldName; }),
+        fixups.end());
+}
+
 GameObject* LoadContext::Asset(const std::string& path) { return SceneLoader::LoadTemplate(path); }
 
 bool FieldTraits<Quaternion>::Read(Quaternion& q, const Json& j, LoadContext& ctx, std::string& err)
@@ -183,7 +192,9 @@ bool ReadRef(const Json& j, LoadContext& ctx, std::string& err, std::function<bo
     // Targets may come later in the file: resolve once everything exists.
     LoadContext* c = &ctx;
     std::string object = ctx.object, component = ctx.component, field = ctx.field;
-    ctx.fixups.push_back([c, id, path, object, component, field, assign = std::move(assign)] {
+    if (ctx.fieldOwner)
+        ctx.fixupFields.emplace(ctx.fieldOwner, field);
+    ctx.fixups.push_back({ctx.fieldOwner, field, [c, id, path, object, component, field, assign = std::move(assign)] {
         auto it = c->ids.find(id);
         std::string saveObject = c->object, saveComponent = c->component;
         c->object = object;
@@ -202,7 +213,7 @@ bool ReadRef(const Json& j, LoadContext& ctx, std::string& err, std::function<bo
             c->Error(field, "reference '" + id + "' is not of the field's type");
         c->object = saveObject;
         c->component = saveComponent;
-    });
+    }});
     return true;
 }
 

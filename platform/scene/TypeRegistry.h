@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,15 +44,34 @@ enum CallbackMask : uint32_t {
     CallsAll = 0xFFFFFFFFu,
 };
 
+// A reference resolved once the whole file is created. It belongs to one field of one component
+// (`owner`, `field`): when that field is read again, its earlier fix-ups are dropped, since they
+// point into storage the new read replaced.
+struct LoadFixup {
+    const void* owner = nullptr;
+    std::string field;
+    std::function<void()> run;
+    void operator()() const
+    {
+        if (run)
+            run();
+    }
+};
+
 // Reading one file: where errors point to, and references resolved after every object exists.
 struct LoadContext {
     std::string file;
     std::string object;  // name of the object being read, for messages
     std::string component;
     std::string field;
+    const void* fieldOwner = nullptr;             // the component whose `field` is being read
     std::unordered_map<std::string, Object*> ids; // "id" of objects and components in the file
-    std::vector<std::function<void()>> fixups;    // run once the whole file is created
+    std::vector<LoadFixup> fixups;                // run once the whole file is created
+    std::set<std::pair<const void*, std::string>> fixupFields; // (owner, field) of the fix-ups, to skip scans
     int errors = 0;
+
+    // Forgets the pending fix-ups of `owner`'s `field`, before that field is read again.
+    void DropFixups(const void* owner, std::string_view field);
 
     // Logs "<file>: object '<object>', <component>.<field>: <what>" at error level.
     void Error(std::string_view field, std::string_view what);

@@ -140,13 +140,14 @@ void Load(const fs::path& file)
         MoveAside(file, "cannot be read");
         return;
     }
-    json parsed;
-    try {
-        parsed = json::parse(bytes.bytes.begin(), bytes.bytes.end());
-    } catch (const json::parse_error& e) {
-        MoveAside(file, e.what());
+    // Any reason the text is not a document (syntax, a number out of range, nesting too deep)
+    // moves it aside: a player must never be locked out by their own settings file.
+    JsonResult read = ReadJson(std::string_view(reinterpret_cast<const char*>(bytes.bytes.data()), bytes.bytes.size()), "settings");
+    if (!read.ok) {
+        MoveAside(file, read.error);
         return;
     }
+    json parsed = std::move(read.json);
     if (!parsed.is_object()) {
         MoveAside(file, std::string("top level is ") + parsed.type_name() + ", not an object");
         return;

@@ -16,8 +16,9 @@ template <class F> void ForGroups(const GameObject* go, F&& f)
 {
     for (const GameObject* o = go; o; o = o->ParentObject()) {
         bool stop = false;
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled())
+        for (const auto& c : o->components()) { // as GetComponents would list them, without the vector
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || c->IsDestroyRequested() || !g->enabled())
                 continue;
             f(*g);
             stop = stop || g->ignoreParentGroups();

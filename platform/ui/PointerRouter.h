@@ -19,6 +19,7 @@ public:
     void Queue(int pointerId, PointerPhase phase, const Vector2& position);
     // Delivers the queued events in order; the layout must be current.
     void Dispatch();
+    bool HasQueued() const { return !m_Queue.empty(); }
     void Reset();
 
 private:

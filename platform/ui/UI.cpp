@@ -18,6 +18,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace Platform {
 
@@ -29,7 +31,7 @@ constexpr int kSystemOrder = 30;
 struct System final : EngineSystem {
     void OnBeforeUpdate() override { UI::DispatchPointerEvents(); }
     void OnAfterUpdate() override { UI::AdvanceVisuals(); }
-    void OnRender() override { UI::UpdateLayout(); }
+    void OnRender() override;
 };
 
 struct DrawEntry {
@@ -46,8 +48,17 @@ struct State {
     std::vector<DrawEntry> entries; // from the last layout, in draw order
     std::vector<Ref<Graphic>> fading;
     std::vector<Ref<Selectable>> selectables;
+    std::vector<Ref<Selectable>> tintSnapshot;
     std::function<void*(const std::string&)> textures;
     bool warnedMode = false;
+    // The layout made in this frame's render step, and for which screen: the canvas draw later
+    // in the same frame reuses it rather than laying everything out again.
+    int64_t renderLayoutFrame = -1;
+    Vector2 renderLayoutScreen{0.f};
+    std::vector<Canvas*> roots; // scratch for RootCanvases, kept to avoid a per-frame allocation
+    // What each concrete component class is to the layout, found once per class by the same
+    // casts the pass would make, so a node costs one table look-up per component.
+    std::unordered_map<const std::type_info*, uint8_t> kinds;
 };
 State& S()
 {
@@ -55,9 +66,48 @@ State& S()
     return s;
 }
 
-std::vector<Canvas*> RootCanvases()
+enum Kind : uint8_t {
+    KindRect = 1,
+    KindGroup = 2,
+    KindCanvas = 4,
+    KindCanvasGroup = 8,
+    KindGraphic = 16,
+};
+
+uint8_t KindOf(Component* c)
 {
-    std::vector<Canvas*> roots;
+    auto& kinds = S().kinds;
+    const std::type_info* type = &typeid(*c);
+    if (auto it = kinds.find(type); it != kinds.end())
+        return it->second;
+    uint8_t k = 0;
+    if (dynamic_cast<RectTransform*>(c))
+        k |= KindRect;
+    if (dynamic_cast<LayoutGroup*>(c))
+        k |= KindGroup;
+    if (dynamic_cast<Canvas*>(c))
+        k |= KindCanvas;
+    if (dynamic_cast<CanvasGroup*>(c))
+        k |= KindCanvasGroup;
+    if (dynamic_cast<Graphic*>(c))
+        k |= KindGraphic;
+    kinds.emplace(type, k);
+    return k;
+}
+
+// The first live component of a kind, as GetComponent would find it.
+template <class T> T* First(GameObject* go, uint8_t kind)
+{
+    for (const auto& c : go->components())
+        if (!c->IsDestroyRequested() && (KindOf(c.get()) & kind))
+            return static_cast<T*>(c.get());
+    return nullptr;
+}
+
+const std::vector<Canvas*>& RootCanvases()
+{
+    std::vector<Canvas*>& roots = S().roots;
+    roots.clear();
     for (Canvas* c : Canvas::Existing()) {
         GameObject* go = c->gameObject();
         if (c->isActiveAndEnabled() && !go->IsDestroyRequested() && !SceneLoader::IsTemplate(go) && c->isRootCanvas())
@@ -71,7 +121,7 @@ std::vector<Canvas*> RootCanvases()
 
 LayoutGroup* EnabledGroup(GameObject* go)
 {
-    LayoutGroup* g = go->GetComponent<LayoutGroup>();
+    LayoutGroup* g = First<LayoutGroup>(go, KindGroup);
     return g && g->enabled() ? g : nullptr;
 }
 
@@ -81,7 +131,7 @@ void LayoutChild(Transform* t, const Rect& parentRect)
     if (!go->activeSelf() || go->IsDestroyRequested())
         return;
     Rect own = parentRect;
-    if (RectTransform* rt = go->GetComponent<RectTransform>()) {
+    if (RectTransform* rt = First<RectTransform>(go, KindRect)) {
         rt->ApplyLayout(parentRect);
         own = rt->rect();
         if (LayoutGroup* g = EnabledGroup(go))
@@ -96,9 +146,12 @@ void Collect(Transform* t, float alpha, bool blocks, std::vector<DrawEntry>& out
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy() || go->IsDestroyRequested())
         return;
-    if (Canvas* c = go->GetComponent<Canvas>(); c && !c->enabled())
+    if (Canvas* c = First<Canvas>(go, KindCanvas); c && !c->enabled())
         return;
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    for (const auto& comp : go->components()) {
+        if (comp->IsDestroyRequested() || !(KindOf(comp.get()) & KindCanvasGroup))
+            continue;
+        auto* g = static_cast<CanvasGroup*>(comp.get());
         if (!g->enabled())
             continue;
         if (g->ignoreParentGroups()) {
@@ -109,9 +162,13 @@ void Collect(Transform* t, float alpha, bool blocks, std::vector<DrawEntry>& out
             blocks = blocks && g->blocksRaycasts();
         }
     }
-    for (Graphic* g : go->GetComponents<Graphic>())
+    for (const auto& comp : go->components()) {
+        if (comp->IsDestroyRequested() || !(KindOf(comp.get()) & KindGraphic))
+            continue;
+        auto* g = static_cast<Graphic*>(comp.get());
         if (g->enabled())
             out.push_back({g, alpha, blocks && g->raycastTarget()});
+    }
     for (Transform* c : t->children())
         Collect(c, alpha, blocks, out);
 }
@@ -141,6 +198,12 @@ const bool g_Bindings = [] {
     vec("m_AnchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax);
     return true;
 }();
+void System::OnRender()
+{
+    UI::UpdateLayout();
+    S().renderLayoutFrame = Time::frameCount();
+    S().renderLayoutScreen = S().screen;
+}
 } // namespace
 
 void UI::Install()
@@ -174,6 +237,10 @@ void UI::InjectPointer(int fingerId, PointerPhase phase, const Vector2& position
 
 void UI::DispatchPointerEvents()
 {
+    // Only events read the layout here; a frame without any keeps last frame's, and the render
+    // step lays out again after this frame's updates.
+    if (!S().router.HasQueued())
+        return;
     UpdateLayout();
     S().router.Dispatch();
 }
@@ -231,7 +298,8 @@ GameObject* UI::Raycast(const Vector2& screen)
 
 void UI::Draw(ImDrawList* list)
 {
-    UpdateLayout();
+    if (S().renderLayoutFrame != Time::frameCount() || S().renderLayoutScreen != S().screen)
+        UpdateLayout();
     if (!list || !ImGui::GetCurrentContext() || !Font())
         return;
     UIDrawContext ctx;
@@ -310,10 +378,12 @@ void UI::Untrack(Selectable* s)
 void UI::AdvanceVisuals()
 {
     State& s = S();
-    const auto selectables = s.selectables;
-    for (const auto& r : selectables)
+    // A snapshot: a tint refresh may track or untrack selectables. Its buffer is kept.
+    s.tintSnapshot.assign(s.selectables.begin(), s.selectables.end());
+    for (const auto& r : s.tintSnapshot)
         if (Selectable* sel = r.get(); sel && sel->isActiveAndEnabled())
             sel->RefreshTint();
+    s.tintSnapshot.clear();
     const float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
     std::erase_if(s.fading, [](const Ref<Graphic>& r) { return !r || !r->isFading(); });
     for (const auto& r : s.fading)

@@ -6,6 +6,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "shell/ads/ConsentDialog.h"
 #include "shell/menu/GameSettings.h"
 
 #include <cmath>
@@ -32,8 +33,18 @@ void BrightnessCalibration::Start()
     const bool firstStart = !Platform::SettingsStore::HasKey(GameSettings::Brightness.key);
     if (m_Panel)
         m_Panel->SetActive(false);
-    if (firstStart)
-        Show();
+    // On the very first start the consent card may still be up at the top of the screen, over
+    // this screen's title: the picture screen waits until it is answered.
+    m_ShowWhenConsentAnswered = firstStart;
+    Update();
+}
+
+void BrightnessCalibration::Update()
+{
+    if (!m_ShowWhenConsentAnswered || Shell::ConsentDialog::Current())
+        return;
+    m_ShowWhenConsentAnswered = false;
+    Show();
 }
 
 bool BrightnessCalibration::IsShowing() const { return m_Panel && m_Panel->activeSelf(); }

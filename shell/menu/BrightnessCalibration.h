@@ -18,6 +18,7 @@ class BrightnessCalibration : public Platform::Behaviour {
     HH_COMPONENT(BrightnessCalibration)
 public:
     void Start() override;
+    void Update() override;
     void Show();
     // DONE: stores the brightness and closes.
     void Done();
@@ -35,6 +36,7 @@ private:
     Platform::Ref<Platform::Text> m_CaptionsLabel; // "CAPTIONS: ON" / "CAPTIONS: OFF"
     float m_SymbolShade = 0.035f;                  // 0..1: the house's darkest readable grey
     float m_Brightness = 1.f;
+    bool m_ShowWhenConsentAnswered = false; // first start: shown once no consent card is up
 };
 
 } // namespace HollowHouse

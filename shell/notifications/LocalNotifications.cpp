@@ -1,6 +1,7 @@
 #include "shell/notifications/LocalNotifications.h"
 
 #include "platform/core/Log.h"
+#include "platform/resources/JsonReader.h"
 #include "shell/services/ServiceFolders.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ json Read()
     std::ifstream in(LocalNotifications::File(), std::ios::binary);
     if (!in)
         return json::array();
-    json doc = json::parse(in, nullptr, false);
+    json doc = Platform::ReadJsonOrDiscarded(in);
     return doc.is_array() ? doc : json::array();
 }
 

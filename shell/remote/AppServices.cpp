@@ -50,7 +50,7 @@ std::optional<std::string> ReadRemote(std::map<std::string, json>& out)
         if (fs::file_size(local, ec) > LocalAppServices::kMaxRemoteBytes)
             return local.string() + ": larger than 64 KiB";
         std::ifstream in(local, std::ios::binary);
-        doc = json::parse(in, nullptr, false);
+        doc = Platform::ReadJsonOrDiscarded(in);
         if (doc.is_discarded())
             return local.string() + ": not valid JSON";
     } else {
@@ -197,7 +197,7 @@ void LocalAppServices::DeliverPush()
         std::string from = "(unknown)", body;
         if (fs::file_size(f, ec) <= kMaxRemoteBytes) {
             std::ifstream in(f, std::ios::binary);
-            json msg = json::parse(in, nullptr, false);
+            json msg = Platform::ReadJsonOrDiscarded(in);
             if (msg.is_object()) {
                 if (msg.contains("from") && msg["from"].is_string())
                     from = msg["from"].get<std::string>();

@@ -1,6 +1,7 @@
 #include "shell/store/StoreService.h"
 
 #include "platform/core/Log.h"
+#include "platform/resources/JsonReader.h"
 #include "platform/scene/Lifecycle.h"
 #include "shell/services/MainThread.h"
 #include "shell/services/PanelKit.h"
@@ -33,7 +34,7 @@ std::vector<std::string> LocalStore::ReadReceipts()
     std::ifstream in(dir / kReceipts, std::ios::binary);
     if (!in)
         return out;
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = Platform::ReadJsonOrDiscarded(in);
     if (!doc.is_object() || !doc.contains("products") || !doc["products"].is_array()) {
         Log::Warningf("{}: unreadable receipts; nothing to restore", (dir / kReceipts).string());
         return out;

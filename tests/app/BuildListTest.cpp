@@ -16,7 +16,10 @@ nlohmann::json RunScene(const std::string& args, int& exitCode)
     char tmpl[] = "/tmp/hh-scenes-XXXXXX";
     const std::filesystem::path dir = mkdtemp(tmpl);
     const std::string report = (dir / "report.json").string();
-    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + HH_GAME_EXE + " --config-dir " +
+    // Under the address sanitizer the GL driver's per-context leak (tests/support/gl says why)
+    // would turn the game's exit code to 1; leak checks stay on for the headless game runs.
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 ") + HH_GAME_EXE +
+                            " --config-dir " +
                             (dir / "cfg").string() + " --report " + report + " " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,32 @@ TEST(Executable, HeadlessRunWritesItsReport)
     EXPECT_NEAR(r.report["game_time"].get<double>(), 2.0, 1e-3) << "60 frames per game second when headless";
 }
 
+// The trace shows the run over time: a line every N frames and one after the last frame.
+TEST(Executable, TraceWritesTheStateEveryNFrames)
+{
+    char tmpl[] = "/tmp/hh-trace-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    const std::string trace = (dir / "trace.jsonl").string();
+    ASSERT_EQ(RunGame("--headless --scene InGame --skip-intro --no-ghosts --frames 110 --trace " + trace + " --trace-every 50").exitCode, 0);
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    ASSERT_EQ(lines.size(), 3u);
+    const int frames[] = {50, 100, 110};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["frames"], frames[i]);
+        EXPECT_EQ(lines[i]["scene"], "InGame");
+        EXPECT_TRUE(lines[i]["game"]["position"].is_array());
+        EXPECT_EQ(lines[i]["game"]["day"], 1);
+        EXPECT_TRUE(lines[i]["game"]["ghosts"].is_array());
+        EXPECT_TRUE(lines[i]["game"]["panels"].is_array());
+        EXPECT_EQ(lines[i]["game"]["paused"], false);
+    }
+    EXPECT_EQ(RunGame("--headless --frames 1 --trace /nonexistent/dir/trace.jsonl").exitCode, 2);
+    std::filesystem::remove_all(dir);
+}
+
 // The log goes to a file in the session's state folder as well as the console (off here).
 TEST(Executable, TheLogIsKeptInAFile)
 {
@@ -68,6 +95,10 @@ TEST(Executable, BadCommandLinesAndMissingDisplayAreRefused)
         {"--frames many", 2},
         {"--no-such-option", 2},
         {"--headless --scene NoSuchScene --frames 1", 2},
+        // A file or folder named on the command line that is not there: all answered alike.
+        {"--headless --frames 1 --data-dir /nonexistent/content", 2},
+        {"--headless --frames 1 --replay /nonexistent/replay.json", 2},
+        {"--headless --frames 1 --autopilot /nonexistent/route.json", 2},
         {"--frames 1", 1}, // windowed without a display: SDL's video start-up finds none
     };
     for (const auto& c : cases)
@@ -98,7 +129,7 @@ TEST(Executable, RouteDriverRecordsAReplayThatEndsWhereItDid)
     ASSERT_EQ(replayed.exitCode, 0);
     EXPECT_EQ(replayed.report["game"]["position"], at);
 
-    EXPECT_NE(RunGame(scene + "--autopilot " + write("bad.json", R"({"steps": [{"fly": 1}]})")).exitCode, 0);
+    EXPECT_EQ(RunGame(scene + "--autopilot " + write("bad.json", R"({"steps": [{"fly": 1}]})")).exitCode, 2);
     RunResult lost = RunGame(scene + "--autopilot " +
                              write("lost.json", R"({"steps": [{"wait": 0.2}, {"use": "House/NoSuchThing"}, {"wait": 600}]})"));
     EXPECT_EQ(lost.exitCode, 0);

@@ -798,6 +798,143 @@ Sound Sting(const std::vector<float>& notes, float step, float hold, float rever
     return s;
 }
 
+// Blasts, fire, breaking and the crossbow -----------------------------------------------------
+
+Sound Explosion()
+{
+    Noise n(301);
+    Sound s;
+    Mix(s, Sweep(1.6f, 55.f, 28.f, 0.002f, 0.7f), 0.f, 1.2f); // the body of the blast
+    Sound roar = Burst(n, 2.2f, 0.001f, 0.6f);
+    OnePole lp;
+    for (size_t i = 0; i < roar.size(); ++i) { // rumble that darkens as it rolls away
+        lp.SetCutoff(5000.f * std::exp(-T(i) * 5.f) + 150.f);
+        roar[i] = lp.Low(roar[i]);
+    }
+    Mix(s, roar, 0.f, 1.8f);
+    Mix(s, HighPass(Burst(n, 0.05f, 0.0001f, 0.02f), 3000.f), 0.f, 0.9f); // crack
+    for (int k = 0; k < 14; ++k) // debris raining down
+        Mix(s, HighPass(Burst(n, 0.03f, 0.0002f, 0.01f), 2500.f), n.Range(0.3f, 2.0f), n.Range(0.05f, 0.2f));
+    s = Reverb(s, 2.2f, 0.35f, 1.4f);
+    s.resize(Samples(2.5f), 0.f);
+    Normalize(s, 0.97f);
+    Declick(s, 0.0005f, 0.2f);
+    return s;
+}
+
+// Seamless loop: crackles over a low roar.
+Sound FireLoop()
+{
+    Noise n(311);
+    const float len = 3.f;
+    Sound s = LowPass(WhiteNoise(n, len), 500.f);
+    for (float& v : s)
+        v *= 0.5f;
+    for (int k = 0; k < 60; ++k)
+        Mix(s, Band(Burst(n, 0.02f, 0.0002f, 0.006f), n.Range(1500.f, 4500.f), 2.f), n.Range(0.f, len - 0.05f),
+            n.Range(0.2f, 0.7f));
+    s.resize(Samples(len), 0.f);
+    const size_t fade = Samples(0.05f); // cross-fade the ends so the loop has no seam
+    for (size_t i = 0; i < fade; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] = s[i] * k + s[s.size() - fade + i] * (1.f - k);
+    }
+    s.resize(s.size() - fade);
+    Normalize(s, 0.7f);
+    return s;
+}
+
+Sound BreakWood()
+{
+    Noise n(321);
+    Sound s;
+    Mix(s, Thud(322, 110.f, 0.12f), 0.f, 1.f);
+    for (int k = 0; k < 9; ++k) // splintering boards
+        Mix(s, Band(Burst(n, 0.08f, 0.0005f, 0.03f), n.Range(700.f, 1800.f), 2.f), n.Range(0.f, 0.35f), n.Range(0.3f, 0.8f));
+    for (int k = 0; k < 5; ++k) // planks landing
+        Mix(s, Ring(n, 0.2f, {n.Range(250.f, 420.f), n.Range(600.f, 900.f)}, 0.06f), n.Range(0.2f, 0.7f), 0.3f);
+    s.resize(Samples(0.9f), 0.f);
+    Normalize(s, 0.9f);
+    Declick(s);
+    return s;
+}
+
+Sound BreakCeramic()
+{
+    Noise n(331);
+    Sound s;
+    Mix(s, HighPass(Burst(n, 0.05f, 0.0002f, 0.02f), 2000.f), 0.f, 0.8f);
+    for (int k = 0; k < 12; ++k) // shards ringing as they scatter
+        Mix(s, Ring(n, 0.25f, {n.Range(2200.f, 3400.f), n.Range(4200.f, 6000.f)}, 0.08f), n.Range(0.f, 0.5f),
+            n.Range(0.15f, 0.45f));
+    s.resize(Samples(0.8f), 0.f);
+    Normalize(s, 0.85f);
+    Declick(s);
+    return s;
+}
+
+Sound CrossbowShot()
+{
+    Noise n(341);
+    Sound s;
+    Mix(s, Click(342, 1800.f), 0.f, 0.7f);                        // the trigger lets go
+    Mix(s, Sweep(0.25f, 180.f, 90.f, 0.001f, 0.08f), 0.f, 1.f);  // the string slaps forward
+    Mix(s, Band(Burst(n, 0.2f, 0.002f, 0.07f), 900.f, 1.2f), 0.005f, 0.6f); // whoosh of the bolt
+    s.resize(Samples(0.5f), 0.f);
+    Normalize(s, 0.9f);
+    Declick(s);
+    return s;
+}
+
+Sound BoltTwang()
+{
+    Noise n(351);
+    Sound s;
+    Mix(s, Impact(Surface::Wood), 0.f, 0.8f);
+    Sound buzz = Sweep(0.6f, 95.f, 80.f, 0.002f, 0.22f, 0.4f);
+    for (size_t i = 0; i < buzz.size(); ++i) // the shaft quivering
+        buzz[i] *= 0.6f + 0.4f * std::sin(kTwoPi * 18.f * T(i));
+    Mix(s, buzz, 0.01f, 0.7f);
+    s.resize(Samples(0.7f), 0.f);
+    Normalize(s, 0.85f);
+    Declick(s);
+    return s;
+}
+
+// Seamless loop: water splashing out of a hole.
+Sound WaterLeak()
+{
+    Noise n(361);
+    const float len = 2.f;
+    Sound s = Band(WhiteNoise(n, len), 1200.f, 0.8f);
+    for (float& v : s)
+        v *= 0.4f;
+    for (int k = 0; k < 40; ++k) // drops and gurgles
+        Mix(s, Sweep(0.04f, n.Range(500.f, 900.f), n.Range(1000.f, 1600.f), 0.002f, 0.015f), n.Range(0.f, len - 0.05f),
+            n.Range(0.1f, 0.3f));
+    s.resize(Samples(len), 0.f);
+    const size_t fade = Samples(0.05f);
+    for (size_t i = 0; i < fade; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] = s[i] * k + s[s.size() - fade + i] * (1.f - k);
+    }
+    s.resize(s.size() - fade);
+    Normalize(s, 0.6f);
+    return s;
+}
+
+Sound GrenadePin()
+{
+    Noise n(372);
+    Sound s;
+    Mix(s, Click(371, 3100.f), 0.f, 0.8f);
+    Mix(s, Ring(n, 0.3f, {2600.f, 4100.f}, 0.1f), 0.05f, 0.3f); // the lever springs off
+    s.resize(Samples(0.4f), 0.f);
+    Normalize(s, 0.8f);
+    Declick(s);
+    return s;
+}
+
 struct Entry {
     std::string file;
     std::function<Sound()> make;
@@ -916,6 +1053,14 @@ std::vector<Entry> Catalogue()
     e.push_back({"medkit_open.wav", MedkitOpen});
     e.push_back({"sting_win.wav", [] { return Sting({261.63f, 329.63f, 392.f, 523.25f}, 0.22f, 1.6f, 1.8f, 0.f); }});
     e.push_back({"sting_game_over.wav", [] { return Sting({392.f, 311.13f, 261.63f, 196.f}, 0.45f, 1.4f, 2.2f, 49.f); }});
+    e.push_back({"explosion.wav", Explosion});
+    e.push_back({"fire_loop.wav", FireLoop});
+    e.push_back({"break_wood.wav", BreakWood});
+    e.push_back({"break_ceramic.wav", BreakCeramic});
+    e.push_back({"crossbow_shot.wav", CrossbowShot});
+    e.push_back({"bolt_twang.wav", BoltTwang});
+    e.push_back({"water_leak.wav", WaterLeak});
+    e.push_back({"grenade_pin.wav", GrenadePin});
     return e;
 }
 

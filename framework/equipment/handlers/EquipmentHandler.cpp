@@ -124,6 +124,72 @@ void EquipmentHandler::OnHandlerStart()
 
     if (Platform::Transform* light = m_EquipmentSettings.LightEffect.get())
         m_EquipmentSettings.OriginalLightPosition = light->localPosition();
+
+    m_AuthoredBulletBones = m_EquipmentSettings.BulletBones;
+    if (Platform::MeshRenderer* model = m_BaseSettings.Item.get()) {
+        m_ItemModelPosition = model->transform()->localPosition();
+        m_ItemModelRotation = model->transform()->localRotation();
+        m_ItemModelScale = model->transform()->localScale();
+    }
+}
+
+void EquipmentHandler::ApplySkin(const EquipmentSkin* skin)
+{
+    for (auto& part : m_SkinParts)
+        if (Platform::GameObject* go = part.get())
+            Platform::Destroy(go);
+    m_SkinParts.clear();
+    Platform::MeshRenderer* model = m_BaseSettings.Item.get();
+    if (!skin || !model)
+        return;
+    Platform::MeshRenderer* source = skin->FPMesh.get();
+    // The database's materials win; without any the model keeps its own (one per sub-mesh).
+    CopyLook(model, skin->Mesh(), skin->FPMaterials.empty() && source ? source->sharedMaterials() : skin->FPMaterials);
+
+    auto* filter = source ? source->GetComponent<Platform::MeshFilter>() : nullptr;
+    Platform::Transform* t = model->transform();
+    const bool built = filter && filter->HasParts();
+    const Platform::Transform* pose = source ? source->transform() : nullptr;
+    t->setLocalPosition(built ? pose->localPosition() : m_ItemModelPosition);
+    t->setLocalRotation(built ? pose->localRotation() : m_ItemModelRotation);
+    t->setLocalScale(built ? pose->localScale() : m_ItemModelScale);
+
+    // A built model may hold the arms where its hands grip ("LeftArm"/"RightArm" children:
+    // poses in the arms' own parent space); otherwise the arms keep their authored pose.
+    std::vector<Platform::Ref<Platform::Transform>> bulletBones;
+    for (int side = 0; side < 2; ++side) {
+        Platform::MeshRenderer* arm = (side == 0 ? m_BaseSettings.LeftArm : m_BaseSettings.RightArm).get();
+        if (!arm)
+            continue;
+        ArmPose& authored = m_ArmPoses[side];
+        if (!authored.Captured) {
+            authored = {arm->transform()->localPosition(), arm->transform()->localRotation(), true};
+        }
+        const Platform::Transform* armPose = built ? pose->Find(side == 0 ? "LeftArm" : "RightArm") : nullptr;
+        arm->transform()->setLocalPosition(armPose ? armPose->localPosition() : authored.Position);
+        arm->transform()->setLocalRotation(armPose ? armPose->localRotation() : authored.Rotation);
+    }
+    m_EquipmentSettings.BulletBones = m_AuthoredBulletBones;
+    if (!built)
+        return;
+    for (Platform::Transform* child : pose->children()) {
+        const std::string& name = child->gameObject()->name();
+        if (name == "LeftArm" || name == "RightArm")
+            continue;
+        if (Platform::GameObject* copy = Platform::Instantiate(child->gameObject(), t, false)) {
+            copy->SetActive(true);
+            m_SkinParts.push_back(copy);
+            // Cartridge seats ("Bullet0", "Bullet1", ... anywhere in the part) in index order.
+            for (int i = 0;; ++i) {
+                Platform::Transform* bone = copy->transform()->FindDeepChild("Bullet" + std::to_string(i));
+                if (!bone)
+                    break;
+                bulletBones.push_back(bone);
+            }
+        }
+    }
+    if (!bulletBones.empty())
+        m_EquipmentSettings.BulletBones = std::move(bulletBones);
 }
 
 void EquipmentHandler::OnDestroy()
@@ -200,8 +266,7 @@ void EquipmentHandler::InstantiateItem(const std::string& itemName)
         return; // logged once by the database
     const FPItem& entry = database->GetFPItemData(itemName);
 
-    if (const EquipmentSkin* skin = entry.GetEquipmentSkin(0))
-        CopyLook(m_BaseSettings.Item.get(), skin->Mesh(), skin->FPMaterials);
+    ApplySkin(entry.GetEquipmentSkin(0));
 
     Platform::GameObject* templateObject = entry.FPItemData();
     if (!templateObject)

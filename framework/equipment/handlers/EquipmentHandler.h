@@ -130,6 +130,11 @@ protected:
     void PlayDueSounds(float now);
     void PlayDueCameraForces(float now);
     void CheckUseEnded(float now);
+    // Dresses the item model with `skin`: its mesh and materials; a built model (parts in
+    // metres) also brings its own pose and its moving parts (the skin template's children,
+    // copied below the item model until the next wield), a plain primitive is stretched by the
+    // item model's authored pose.
+    void ApplySkin(const struct EquipmentSkin* skin);
 
     BaseSettings m_BaseSettings;
     EquipmentSettings m_EquipmentSettings;
@@ -145,6 +150,17 @@ protected:
     Platform::Ref<Ordvane::Player> m_ListenedPlayer;
     Platform::Ref<Ordvane::Inventory> m_ListenedInventory;
     Platform::Ref<FirstPersonCamera> m_PlayerCamera;
+    // The item model's authored local pose, for skins that are plain stretched primitives.
+    Platform::Vector3 m_ItemModelPosition{0.f}, m_ItemModelScale{1.f};
+    Platform::Quaternion m_ItemModelRotation{1.f, 0.f, 0.f, 0.f};
+    std::vector<Platform::Ref<Platform::GameObject>> m_SkinParts; // moving parts of the current skin
+    struct ArmPose {
+        Platform::Vector3 Position{0.f};
+        Platform::Quaternion Rotation{1.f, 0.f, 0.f, 0.f};
+        bool Captured = false;
+    };
+    std::vector<Platform::Ref<Platform::Transform>> m_AuthoredBulletBones;
+    ArmPose m_ArmPoses[2]; // left, right: the authored poses, captured at the first wield
 };
 
 } // namespace Ordvane

@@ -14,9 +14,14 @@ class ItemModel : public InventoryTests::Fixture {};
 
 TEST_F(ItemModel, DuplicateNamesAcrossCategoriesKeepTheFirstAndCategoriesComeFromTheirHolder)
 {
+    Log::BeginCapture();
     auto db = ItemDatabase::FromJson(nlohmann::json::parse(R"({"m_Categories": [
         {"m_Name": "A", "m_Items": [{"m_Name": "Key", "m_StackSize": 2, "m_Category": "Wrong"}, {"m_Name": "Key", "m_StackSize": 3}]},
         {"m_Name": "B", "m_Items": [{"m_Name": "Key", "m_StackSize": 4}, {"m_Name": "Lamp"}]}]})"), "dup");
+    EXPECT_TRUE(Log::Contains("the item name 'Key' is used twice (category 'A' and 'B')", LogLevel::Error))
+        << "an unreachable template is an error naming it";
+    EXPECT_FALSE(Log::Contains("'Lamp'", LogLevel::Error));
+    Log::EndCapture();
     ASSERT_TRUE(db);
     ASSERT_NE(db->GetItemData("Key"), nullptr);
     EXPECT_EQ(db->GetItemData("Key")->StackSize(), 2) << "the first template of a name wins";

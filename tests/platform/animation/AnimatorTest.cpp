@@ -1,6 +1,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorOverrideController.h"
 
 #include "support/Headless.h"
@@ -223,12 +224,18 @@ TEST_F(AnimatorTest, BadControllerDataNamesThePlace)
         {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})", "needs an exit time"},
         {R"({"states": []})", "at least one state"},
         {R"({"parameters": [{"name": "p", "type": "Colour"}], "states": [{"name": "A"}]})", "parameters[0]"},
+        // Names of another type used to throw out of the reader (found by fuzzing).
+        {R"({"name": true, "states": [{"name": "A"}]})", "name: expected a string"},
+        {R"({"states": [{"name": "A", "tag": 3}]})", "states[0].tag: expected a string"},
     };
     for (const Case& k : cases) {
         std::string error;
         EXPECT_FALSE(AnimatorController::FromJson(nlohmann::json::parse(k.doc), "c", error)) << k.doc;
         EXPECT_NE(error.find(k.fragment), std::string::npos) << error;
     }
+    std::string error;
+    EXPECT_FALSE(AnimationClip::FromJson(nlohmann::json::parse(R"({"name": true, "curves": []})"), "clip", error));
+    EXPECT_EQ(error, "name: expected a string");
 }
 
 TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing)
@@ -260,6 +267,42 @@ TEST_F(AnimatorTest, LegacyAnimationPlaysOnceAndStops)
     EXPECT_FALSE(anim->isPlaying());
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 3.f);
     EXPECT_EQ(probe->ends, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Poses are reused frame after frame: a cleared pose holds only what was set since, and blends
+// and additive layers read the values as a fresh pose would.
+TEST(AnimationPoseTest, ReusedPoseHoldsOnlyThisFramesKeysAndBlendsAsAFreshOne)
+{
+    auto walk = Clip("Walk", 1.f, true, "Arm", "m_LocalPosition.x", 0.f, 2.f);
+    walk->SetCurve("", "m_LocalPosition.y", AnimationCurve::Linear(0.f, 4.f, 1.f, 4.f));
+    auto idle = Clip("Idle", 1.f, true, "", "m_LocalPosition.z", 1.f, 1.f);
+    const std::string armX = AnimationPose::Key("Arm", "m_LocalPosition.x");
+    const std::string rootY = AnimationPose::Key("", "m_LocalPosition.y");
+    const std::string rootZ = AnimationPose::Key("", "m_LocalPosition.z");
+
+    AnimationPose pose, other;
+    pose.Sample(*walk, 0.5f);
+    ASSERT_EQ(pose.size(), 2u);
+    EXPECT_FLOAT_EQ(*pose.Find(armX), 1.f);
+    pose.Clear();
+    pose.Sample(*idle, 0.f);
+    EXPECT_EQ(pose.size(), 1u);
+    EXPECT_EQ(pose.Find(armX), nullptr) << "a key of an earlier frame stays out";
+
+    other.Sample(*walk, 0.5f);
+    pose.BlendTowards(other, 0.25f, [&](const std::string& key) { return key == armX ? 10.f : 0.f; });
+    EXPECT_FLOAT_EQ(*pose.Find(armX), 10.f + (1.f - 10.f) * 0.25f) << "a new key starts from the live value";
+    EXPECT_FLOAT_EQ(*pose.Find(rootY), 1.f);
+    EXPECT_FLOAT_EQ(*pose.Find(rootZ), 1.f) << "a key only here keeps its value";
+
+    AnimationPose reference;
+    reference.Sample(*walk, 0.f);
+    pose.AddDifference(other, reference, 0.5f, {});
+    EXPECT_FLOAT_EQ(*pose.Find(armX), 10.f + (1.f - 10.f) * 0.25f + 0.5f) << "half of (1 - 0)";
 }
 
 } // namespace

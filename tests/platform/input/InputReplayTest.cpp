@@ -15,11 +15,18 @@ class Replay : public InputFixture {};
 TEST_F(Replay, MalformedFilesAreRefusedNamingTheEventAndField)
 {
     struct Row {
-        const char* text;
+        std::string text;
         const char* message;
     };
+    // Nested values in an event: within the reader's limit the message shows a short snippet,
+    // beyond it the reader refuses the file (either used to crash while the message was made).
+    const std::string nested = std::string(100, '[') + std::string(100, ']');
+    const std::string tooDeep = std::string(100000, '[') + std::string(100000, ']');
     const Row rows[] = {
-        {"{not json", "not valid JSON"},
+        {"{not json", "parse error at line 1"},
+        {R"({"version":1,"events":[{"t":0,"key":)" + nested + R"(,"down":true}]})", "field 'key': unknown key [[[[[[[[[["},
+        {R"({"version":1,"events":[{"t":0,"gamepad":)" + nested + R"(,"value":0}]})", "field 'gamepad': unknown gamepad axis [[[["},
+        {R"({"version":1,"events":[{"t":0,"key":)" + tooDeep + R"(,"down":true}]})", "nested deeper than 128"},
         {R"({"version":2,"events":[]})", "field 'version': expected 1"},
         {R"({"version":1})", "field 'events': expected an array"},
         {R"({"version":1,"fixed_dt":0,"events":[]})", "field 'fixed_dt'"},
@@ -45,12 +52,35 @@ TEST_F(Replay, MalformedFilesAreRefusedNamingTheEventAndField)
     };
     for (const Row& row : rows) {
         ReplayResult r = InputReplay::LoadFromString(row.text, "bad.json");
-        EXPECT_FALSE(r.ok) << row.text;
-        EXPECT_NE(r.error.find(row.message), std::string::npos) << row.text << "\n  gave: " << r.error;
+        const std::string shown = row.text.substr(0, 200);
+        EXPECT_FALSE(r.ok) << shown;
+        EXPECT_NE(r.error.find(row.message), std::string::npos) << shown << "\n  gave: " << r.error.substr(0, 300);
+        EXPECT_LT(r.error.size(), 400u) << "messages stay short";
         EXPECT_EQ(r.error.rfind("bad.json: ", 0), 0u) << r.error;
         EXPECT_FALSE(InputReplay::Active());
     }
     EXPECT_FALSE(InputReplay::Load((m_Dir / "missing.json").string()).ok);
+}
+
+// A replay naming a button the input map lacks, or a joystick no scene has, would do nothing in
+// silence; each name is reported once as an error.
+TEST_F(Replay, UnknownButtonAndJoystickNamesAreErrorsNamingThem)
+{
+    GameObject::Create("Stick")->AddComponent<VirtualJoystick>(); // named "UJC_1" by default
+    ReplayResult r = InputReplay::LoadFromString(R"({"version":1,"events":[
+        {"t":0,"button":"Jmup","down":true}, {"t":0,"button":"Jmup","down":false},
+        {"t":0,"axis":"UJC_9","x":0,"y":1}, {"t":0,"button":"Jump","down":true},
+        {"t":0,"axis":"UJC_1","x":0,"y":1}]})");
+    ASSERT_TRUE(r.ok) << r.error;
+    Log::ResetCounts();
+    Log::BeginCapture();
+    Step(2);
+    EXPECT_TRUE(Log::Contains("unknown button 'Jmup'", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("unknown on-screen joystick 'UJC_9'", LogLevel::Error));
+    EXPECT_FALSE(Log::Contains("'Jump'", LogLevel::Error));
+    EXPECT_FALSE(Log::Contains("'UJC_1'", LogLevel::Error));
+    EXPECT_EQ(Log::ErrorCount(), 2) << "once per name";
+    Log::EndCapture();
 }
 
 TEST_F(Replay, EventsApplyInTheFrameTheirTimeIsReachedAndLiveInputIsIgnored)

@@ -178,3 +178,16 @@ TEST_F(NavigationTest, SceneLoadBuildsTheMesh)
     EXPECT_TRUE(Navigation::HasMesh());
     EXPECT_TRUE(Navigation::IsConnected({-4, 0, -4}, {4, 0, 4}));
 }
+
+// One stray object far from the house would make the tile grid (and its memory) enormous: the
+// build refuses with an error that gives the extent, at once and without allocating the grid.
+TEST_F(NavigationTest, GeometryFarAwayIsRefusedWithTheExtent)
+{
+    Box("Stray", {400000.f, 0.f, -250000.f}, {1, 1, 1});
+    Log::BeginCapture();
+    EXPECT_FALSE(Navigation::Build());
+    EXPECT_TRUE(Log::Contains("move or remove the far-away objects", LogLevel::Error));
+    Log::EndCapture();
+    GameObject::Find("Stray")->SetActive(false);
+    EXPECT_TRUE(Navigation::Build()) << "the house alone builds";
+}

@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralTextures.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Render.h"
 #include "platform/render/RenderSettings.h"
@@ -266,6 +267,35 @@ TEST_F(HeadlessRender, FogAreasTintByWhereTheEyeIsAndBadOnesFallBack)
     EXPECT_FLOAT_EQ(b.exposure, RenderSettings().exposure);
     EXPECT_FLOAT_EQ(b.vignette, RenderSettings().vignette) << "the whole grade falls back, not half of it";
     EXPECT_EQ(log.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// Authored sizes, counts and seeds of any magnitude give a texture of bounded size: clamped
+// while still wide, never cast out of range or multiplied past int.
+TEST(ProceduralTextureBounds, ExtremeValuesAreClamped)
+{
+    const struct {
+        const char* doc;
+        int size;
+    } cases[] = {
+        {R"({"procedural": "Particle", "size": 1e30})", 2048},
+        {R"({"procedural": "Wood", "size": 8, "planks": 3e9, "seed": 1e30})", 8},
+        {R"({"procedural": "Noise", "size": -1e30, "scale": 1e38, "seed": -1e30})", 1},
+        {R"({"procedural": "Checker", "size": 64.9, "cells": -7})", 64},
+        {R"({"procedural": "Carpet", "size": 16, "seed": 2147483647, "base": [1e300, -1e300, 0]})", 16},
+        {R"({"procedural": "Plaster", "size": 8, "seed": -2147483648})", 8},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto t = Platform::ProceduralTextures::FromJson(nlohmann::json::parse(c.doc), error);
+        ASSERT_TRUE(t) << c.doc << ": " << error;
+        EXPECT_EQ(t->width(), c.size) << c.doc;
+        EXPECT_EQ(t->height(), c.size) << c.doc;
+    }
+    EXPECT_TRUE(Platform::ProceduralTextures::Wood(4, 4, {}, {}, 2147483647));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "Probe.h"
 #include "support/Headless.h"
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+
 using namespace Platform;
 using TestSupport::Events;
 using TestSupport::Probe;
@@ -187,6 +190,63 @@ TEST_F(Lifecycle, TransformsComposeWithParentsAndFindChildrenByNameAndPath)
     c->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(c->transform()->position().x, 3.f, 1e-5f);
     EXPECT_EQ(GameObject::Find("a/b"), b);
+}
+
+} // namespace
+
+namespace {
+
+// The world pose composed from local values alone, walking the chain: what the cache must equal.
+Matrix4 ChainMatrix(const Transform* t)
+{
+    Matrix4 m(1.f);
+    for (; t; t = t->parent())
+        m = glm::translate(Matrix4(1.f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+            glm::scale(Matrix4(1.f), t->localScale()) * m;
+    return m;
+}
+
+TEST_F(Lifecycle, CachedWorldPoseFollowsEveryChangeAboveIt)
+{
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    GameObject* other = GameObject::Create("other");
+    b->transform()->SetParent(a->transform(), false);
+    c->transform()->SetParent(b->transform(), false);
+    c->transform()->setLocalPosition({0, 0, 1});
+    other->transform()->setPosition({5, 0, 0});
+    Transform* leaf = c->transform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"root moved", [&] { a->transform()->setLocalPosition({1, 2, 3}); }},
+        {"middle turned", [&] { b->transform()->setLocalRotation(Math::Euler(0, 90, 0)); }},
+        {"root scaled", [&] { a->transform()->setLocalScale({2, 2, 2}); }},
+        {"middle moved by world setter", [&] { b->transform()->setPosition({0, 1, 0}); }},
+        {"middle re-parented, local kept", [&] { b->transform()->SetParent(other->transform(), false); }},
+        {"new parent moved", [&] { other->transform()->Translate({0, 0, 4}, Space::World); }},
+        {"leaf turned about a point", [&] { leaf->RotateAround({0, 0, 0}, {0, 1, 0}, 30.f); }},
+    };
+    for (const Case& k : cases) {
+        (void)leaf->position(); // fill the caches before each change
+        (void)leaf->rotation();
+        const uint32_t before = leaf->worldVersion();
+        k.change();
+        EXPECT_NE(leaf->worldVersion(), before) << k.what;
+        const Matrix4 want = ChainMatrix(leaf), got = leaf->localToWorldMatrix();
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(got[col][row], want[col][row], 1e-4f) << k.what;
+        const Vector3 up = leaf->up(), wantUp = glm::normalize(Vector3(want * Vector4(0, 1, 0, 0)));
+        EXPECT_NEAR(glm::dot(up, wantUp), 1.f, 1e-4f) << k.what;
+    }
+    // A change beside the leaf leaves it untouched.
+    const uint32_t before = leaf->worldVersion();
+    a->transform()->setLocalPosition({9, 9, 9});
+    EXPECT_EQ(leaf->worldVersion(), before) << "a is no longer above the leaf";
 }
 
 } // namespace

@@ -133,6 +133,12 @@ TEST_F(SceneFiles, EachKindOfBadDataNamesFileObjectAndFieldAndLoadingGoesOn)
         {"bad layer", R"({"objects": [{"name": "O", "layer": 40}]})", "bad.json: object 'O', layer: expected an integer 0..31"},
         {"unknown enumeration name", R"({"objects": [{"name": "O", "components": [{"type": "Probe", "m_Mood": "Sad"}]}]})",
          "bad.json: object 'O', Probe.m_Mood: unknown value 'Sad'"},
+        {"override path of another type", R"({"objects": [{"name": "O", "set": [{"type": "Probe", "path": 7}]}]})",
+         "bad.json: object 'O', set: \"path\" must be a string"},
+        {"duplicate object id", R"({"objects": [{"name": "A", "id": "same"}, {"name": "O", "id": "same"}]})",
+         "bad.json: object 'O', id: duplicate id 'same'"},
+        {"duplicate component id", R"({"objects": [{"name": "O", "id": "same", "components": [{"type": "Probe", "id": "same"}]}]})",
+         "bad.json: object 'O', Probe.id: duplicate id 'same'"},
     };
     for (const Case& c : cases) {
         auto log = LoadCapturingErrors(c.doc);
@@ -170,6 +176,27 @@ TEST_F(SceneFiles, ReferencesResolveForwardAndInstantiateRemapsThemIntoTheCopy)
     ASSERT_EQ(cp->m_Points.size(), 2u);
     EXPECT_EQ(cp->m_Points[1].get(), copy->transform());
     EXPECT_FLOAT_EQ(copy->transform()->Find("Child")->position().x, 11.f);
+}
+
+// A list of references set in "components" and again by "set": the second read replaces the
+// first, whose pending fix-ups pointed into the list it freed (and named a target that is gone).
+TEST_F(SceneFiles, AFieldReadTwiceKeepsOnlyTheSecondReadsReferences)
+{
+    const char* doc = R"({"objects": [
+      {"name": "O", "components": [{"type": "Probe", "m_Points": [{"ref": "gone"}], "m_Target": {"ref": "gone"}}],
+       "set": [{"type": "Probe", "m_Points": [{"ref": "a"}, {"ref": "b"}, {"ref": "c"}, {"ref": "a"}, {"ref": "b"}],
+                "m_Target": {"ref": "b"}}]},
+      {"name": "A", "id": "a"}, {"name": "B", "id": "b"}, {"name": "C", "id": "c"}]})";
+    Log::BeginCapture();
+    SceneManager::LoadSceneFromJson(Json::parse(doc), "T", "twice.json");
+    const auto log = Log::EndCapture();
+    EXPECT_TRUE(log.empty()) << log.front().text;
+    auto* p = GameObject::Find("O")->GetComponent<Probe>();
+    ASSERT_EQ(p->m_Points.size(), 5u);
+    const char* names[] = {"A", "B", "C", "A", "B"};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(p->m_Points[i] ? p->m_Points[i]->name() : "(null)", names[i]) << i;
+    EXPECT_EQ(p->m_Target ? p->m_Target->name() : "(null)", "B");
 }
 
 TEST_F(SceneFiles, TemplatesStayAsleepAndTheirCopiesWake)

@@ -126,13 +126,17 @@ TEST_F(SettingsStoreTest, ReadingAnotherTypeGivesTheDefault)
 
 TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndDefaultsUsed)
 {
+    // A value nested past the reader's limit would overflow the stack on the next write.
+    const std::string deep = "{\"senX\": 1.5, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const struct {
         const char* name;
-        const char* text;
+        std::string text;
     } cases[] = {
         {"garbage", "\x01\x02 this is not json"},
         {"truncated", "{\"senX\": 1.5, \"senY\""},
         {"wrong top level", "[{\"senX\": 1.5}]"},
+        {"number out of range", "{\"senX\": 1.5, \"senY\": 1e400}"},
+        {"nested too deep", deep},
         {"empty", ""},
     };
     for (const auto& c : cases) {
@@ -149,7 +153,7 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndDefaultsUsed)
         EXPECT_FALSE(SettingsStore::HasKey("senX"));
         EXPECT_EQ(SettingsStore::GetFloat("senX", 4.0f), 4.0f);
         EXPECT_FALSE(fs::exists(File()));
-        EXPECT_EQ(ReadFile(m_Dir / "settings.json.corrupt-1"), c.text);
+        EXPECT_TRUE(ReadFile(m_Dir / "settings.json.corrupt-1") == c.text) << "kept aside unchanged";
 
         // The store carries on normally afterwards.
         EXPECT_TRUE(SettingsStore::SetFloat("senX", 2.0f));

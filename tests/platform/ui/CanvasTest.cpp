@@ -13,6 +13,8 @@
 
 #include "support/Headless.h"
 
+#include <functional>
+
 using namespace Platform;
 
 namespace TestSupport {
@@ -185,6 +187,31 @@ TEST_F(CanvasTest, LaterSiblingIsHitFirstAndDisabledGraphicsAreNotHit)
     canvas->setEnabled(false);
     UI::UpdateLayout();
     EXPECT_EQ(UI::Raycast(Screen({0.f, 0.f})), nullptr);
+}
+
+TEST_F(CanvasTest, ATapMeetsTheLayoutOfItsOwnFrameAfterChangesBetweenFrames)
+{
+    Button* b = MakeButton("Moved", {-500.f, 0.f});
+    Recorder r;
+    r.Attach(b);
+    Step(); // laid out where it was
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector2 at;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"moved after the last frame's layout", [&] { b->GetComponent<RectTransform>()->setAnchoredPosition({500.f, 0.f}); }, {500.f, 0.f}, 1},
+        {"the old place is empty", [] {}, {-500.f, 0.f}, 1},
+        {"hidden between frames", [&] { b->gameObject()->SetActive(false); }, {500.f, 0.f}, 1},
+        {"shown again", [&] { b->gameObject()->SetActive(true); }, {500.f, 0.f}, 2},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        Tap(4, Screen(k.at), Screen(k.at));
+        EXPECT_EQ(r.click, k.clicks) << k.what;
+    }
 }
 
 TEST_F(CanvasTest, EventTriggerCallsHandlersWiredByName)
