@@ -38,7 +38,8 @@ bench: build
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?= scene template item_database first_person surfaces input_map settings replay route animation audio
 
-fuzz: deps
+fuzz:
+	@./scripts/install-deps fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j4
 	@mkdir -p build/fuzz/artifacts build/fuzz/logs
