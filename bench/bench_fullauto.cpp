@@ -2,6 +2,7 @@
 // recoil on the springs, a tracer, flash, light and casing per shot from the pools, a dropped
 // magazine per reload. The rifle and its rounds are handed to the player after the story; the
 // pouch is topped up so the fire never stops for want of ammunition.
+#include "bench/InGameStart.h"
 #include "framework/core/Player.h"
 #include "framework/equipment/database/FPItemDatabase.h"
 #include "framework/equipment/handlers/EquipmentHandler.h"
@@ -25,19 +26,8 @@ namespace {
 void BM_FullAutoFrame(benchmark::State& state)
 {
     using namespace Platform;
-    Engine::Shutdown();
-    // The benchmark runs more than once per process and each shutdown drops the loaded
-    // templates: the first-person database must be read again with them.
-    Ordvane::FPItemDatabase::ResetDefault();
-    Physics::Install();
-    Navigation::Install();
-    UI::Install();
-    Input::Install();
-    SceneManager::LoadBuildList();
-    SceneManager::LoadScene("InGame");
+    Bench::StartInGamePastTheStory();
     const float dt = 1.f / 60.f;
-    for (int i = 0; i < 60 * 40; ++i) // past the story and the first day banner
-        Engine::Frame(dt);
     GameObject* go = GameObject::FindWithTag("Player");
     auto* player = go ? go->GetComponent<Ordvane::Player>() : nullptr;
     auto* inventory = go ? go->GetComponentInChildren<Ordvane::Inventory>(true) : nullptr;

@@ -1,5 +1,6 @@
 // A whole headless frame of the gameplay scene: the house, the player, the ghosts, the HUD
 // logic, physics and navigation, after the opening story has played out.
+#include "bench/InGameStart.h"
 #include "framework/core/Player.h"
 #include "framework/equipment/database/FPItemDatabase.h"
 #include "framework/equipment/types/Flashlight.h"
@@ -65,19 +66,8 @@ bool IsLit(Ordvane::Player& player)
 void BM_InGameFrame(benchmark::State& state)
 {
     using namespace Platform;
-    Engine::Shutdown();
-    // A run before this one destroyed the first-person templates the databases hold.
-    SceneLoader::ClearTemplates();
-    Ordvane::FPItemDatabase::ResetDefault();
-    Physics::Install();
-    Navigation::Install();
-    UI::Install();
-    Input::Install();
-    SceneManager::LoadBuildList();
-    SceneManager::LoadScene("InGame");
+    Bench::StartInGamePastTheStory();
     const float dt = 1.f / 60.f;
-    for (int i = 0; i < 60 * 40; ++i) // past the story and the first day banner
-        Engine::Frame(dt);
     if (state.range(0) == 1) {
         auto* player = FindObjectOfType<Ordvane::Player>();
         Ordvane::Inventory* inventory = player ? player->Inventory() : nullptr;
