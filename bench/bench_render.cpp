@@ -63,33 +63,46 @@ void BuildRoom(int lights)
     cam->AddComponent<Camera>();
 }
 
-void BM_RenderHouseFrame(benchmark::State& state)
+constexpr int kWidth = 1280, kHeight = 720;
+
+// The offscreen window every benchmark here draws into, or null (the run skipped) without GLES.
+std::unique_ptr<Window> OffscreenWindow(benchmark::State& state)
 {
     WindowOptions o;
     o.mode = RunMode::Offscreen;
-    o.width = 1280;
-    o.height = 720;
+    o.width = kWidth;
+    o.height = kHeight;
     std::string error;
     auto window = Window::Create(o, &error);
-    if (!window) {
+    if (!window)
         state.SkipWithError(("no offscreen GLES context: " + error).c_str());
+    return window;
+}
+
+// One frame of 1/60 s, finished on the GPU before the swap, so each timed frame pays for its
+// own drawing and no queue of unfinished frames is left behind.
+void DrawFrame(Window& window)
+{
+    Engine::Frame(1.f / 60.f);
+    glFinish();
+    window.Swap();
+}
+
+void BM_RenderHouseFrame(benchmark::State& state)
+{
+    auto window = OffscreenWindow(state);
+    if (!window)
         return;
-    }
     Engine::Shutdown();
     SceneManager::CreateScene("Bench");
     SceneManager::GetActiveScene()->settings() = {{"ambient", {0.03, 0.03, 0.04}},
                                                   {"fog", {{"color", {0, 0, 0}}, {"start", 2}, {"end", 14}}}};
     Render::Install(*window);
     BuildRoom(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 3; ++i) { // uploads and first-use shader compilation out of the timing
-        Engine::Frame(1.f / 60.f);
-        window->Swap();
-    }
-    for (auto _ : state) {
-        Engine::Frame(1.f / 60.f);
-        glFinish();
-        window->Swap();
-    }
+    for (int i = 0; i < 3; ++i) // uploads and first-use shader compilation out of the timing
+        DrawFrame(*window);
+    for (auto _ : state)
+        DrawFrame(*window);
     const RenderStats s = Render::Stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
@@ -104,16 +117,9 @@ BENCHMARK(BM_RenderHouseFrame)->ArgName("lights")->Arg(1)->Arg(8)->UseRealTime()
 // budget of the finished picture is read from these two.
 void BM_RenderShippedHouseFrame(benchmark::State& state)
 {
-    WindowOptions o;
-    o.mode = RunMode::Offscreen;
-    o.width = 1280;
-    o.height = 720;
-    std::string error;
-    auto window = Window::Create(o, &error);
-    if (!window) {
-        state.SkipWithError(("no offscreen GLES context: " + error).c_str());
+    auto window = OffscreenWindow(state);
+    if (!window)
         return;
-    }
     Engine::Shutdown();
     SceneLoader::ClearTemplates();
     Render::Install(*window);
@@ -143,16 +149,10 @@ void BM_RenderShippedHouseFrame(benchmark::State& state)
     spot->setColor({1.f, 0.94f, 0.82f, 1.f});
     spot->setShadows(true);
     Render::SetShadows(state.range(0) == 1);
-    for (int i = 0; i < 3; ++i) {
-        Engine::Frame(1.f / 60.f);
-        glFinish();
-        window->Swap();
-    }
-    for (auto _ : state) {
-        Engine::Frame(1.f / 60.f);
-        glFinish();
-        window->Swap();
-    }
+    for (int i = 0; i < 3; ++i)
+        DrawFrame(*window);
+    for (auto _ : state)
+        DrawFrame(*window);
     const RenderStats s = Render::Stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
@@ -167,34 +167,21 @@ BENCHMARK(BM_RenderShippedHouseFrame)->ArgName("shadows")->Arg(0)->Arg(1)->UseRe
 // baseline that shows what the backdrop costs.
 void BM_MainMenuFrame(benchmark::State& state)
 {
-    WindowOptions o;
-    o.mode = RunMode::Offscreen;
-    o.width = 1280;
-    o.height = 720;
-    std::string error;
-    auto window = Window::Create(o, &error);
-    if (!window) {
-        state.SkipWithError(("no offscreen GLES context: " + error).c_str());
+    auto window = OffscreenWindow(state);
+    if (!window)
         return;
-    }
     Engine::Shutdown();
-    UIBridge::Install(o.width, o.height);
+    UIBridge::Install(kWidth, kHeight);
     Render::Install(*window);
     SceneManager::LoadBuildList();
     SceneManager::LoadScene("MainMenu");
     SceneManager::EndOfFrame();
     if (state.range(0) == 1)
         SceneManager::GetActiveScene()->settings()["renderScale"] = 1.0;
-    for (int i = 0; i < 60 * 4; ++i) { // past the splash screen and the panels' entry
-        Engine::Frame(1.f / 60.f);
-        glFinish(); // no queue of unfinished frames left for the first timed one
-        window->Swap();
-    }
-    for (auto _ : state) {
-        Engine::Frame(1.f / 60.f);
-        glFinish();
-        window->Swap();
-    }
+    for (int i = 0; i < 60 * 4; ++i) // past the splash screen and the panels' entry
+        DrawFrame(*window);
+    for (auto _ : state)
+        DrawFrame(*window);
     const RenderStats s = Render::Stats();
     state.counters["draw_calls"] = s.drawCalls;
     Engine::Shutdown();
