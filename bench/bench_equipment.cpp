@@ -1,5 +1,6 @@
 // One shotgun shot: 8 spread rays against a wall, a damage record and a pooled impact effect per
 // hit (surface manager over the shipped surfaces), against the same shot that hits nothing.
+#include "bench/BenchMain.h"
 #include "framework/core/Player.h"
 #include "framework/damage/IDamageable.h"
 #include "framework/equipment/types/Gun.h"
@@ -56,4 +57,4 @@ void BM_GunshotPelletsMiss(benchmark::State& state) { RunShots(state, 80.f); }
 
 BENCHMARK(BM_GunshotPellets);
 BENCHMARK(BM_GunshotPelletsMiss);
-BENCHMARK_MAIN();
+HH_BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 // on-screen joystick held at a changing angle), the motor, the vitals, the camera springs and
 // head bob (stepped per physics step, written per frame) and the interaction search among six
 // interactive boxes. BM_RoomFrame is the same room without the player: the baseline.
+#include "bench/BenchMain.h"
 #include "framework/camera/FirstPersonCamera.h"
 #include "framework/camera/RootHeightHandler.h"
 #include "framework/core/Player.h"
@@ -121,4 +122,4 @@ void BM_RoomFrame(benchmark::State& state)
 
 BENCHMARK(BM_RoomFrame);
 BENCHMARK(BM_PlayerFrame);
-BENCHMARK_MAIN();
+HH_BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // Each iteration runs Engine::Frame (cull, light choice, sort, draw) and waits for the GPU with
 // glFinish, so the (real) time is the whole frame on this machine's GL (llvmpipe here). Counters:
 // draw calls and triangles per frame.
+#include "bench/BenchMain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -192,4 +193,4 @@ BENCHMARK(BM_MainMenuFrame)->ArgName("full_size")->Arg(0)->Arg(1)->UseRealTime()
 
 } // namespace
 
-BENCHMARK_MAIN();
+HH_BENCHMARK_MAIN();

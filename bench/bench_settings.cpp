@@ -1,5 +1,6 @@
 // The settings store: one step of a slider drag (a value changed in memory) against the write
 // that happens when the panel closes (an atomic replace with fsync).
+#include "bench/BenchMain.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -53,4 +54,4 @@ void BM_SettingsSave(benchmark::State& state)
 
 BENCHMARK(BM_SettingsSliderStep);
 BENCHMARK(BM_SettingsSave)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+HH_BENCHMARK_MAIN();
