@@ -1,11 +1,13 @@
 #pragma once
-// The benchmarks' entry point: every type of the game registered, then Google Benchmark's own
-// main. Use HH_BENCHMARK_MAIN(); in place of BENCHMARK_MAIN();.
+// Included ahead of every benchmark source (bench/CMakeLists.txt): BENCHMARK_MAIN() then
+// registers every type of the game before Google Benchmark's own main runs, as the game's main
+// does. benchmark.h is guarded, so the source's own include of it keeps this definition.
 #include "shell/Registration.h"
 
 #include <benchmark/benchmark.h>
 
-#define HH_BENCHMARK_MAIN()                                                                          \
+#undef BENCHMARK_MAIN
+#define BENCHMARK_MAIN()                                                                             \
     int main(int argc, char** argv)                                                                  \
     {                                                                                                \
         Shell::RegisterShellTypes();                                                                 \
@@ -16,4 +18,4 @@
         ::benchmark::Shutdown();                                                                     \
         return 0;                                                                                    \
     }                                                                                                \
-    static_assert(true, "")
+    int main(int, char**)

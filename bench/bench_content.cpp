@@ -1,7 +1,6 @@
 // Loading the game's content: every content file the gameplay scene reads, read and parsed
 // from disk (no cache), and the InGame scene from the request to its first frame, as the
 // menu's play control asks for it (headless: no GPU upload).
-#include "bench/BenchMain.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -68,4 +67,4 @@ void BM_InGameLoadToFirstFrame(benchmark::State& state)
 
 BENCHMARK(BM_ContentLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InGameLoadToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

@@ -1,7 +1,6 @@
 // One headless frame with a blast among 50 rigid bodies and 3 enemies, against the same frame
 // without the blast (BM_BodiesFrame), so the difference is the explosion's own cost: the overlap
 // query, the damage and push of each body, the enemy reach checks and the effect's creation.
-#include "bench/BenchMain.h"
 #include "framework/destructibles/Explosion.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
@@ -110,4 +109,4 @@ void BM_ExplosionFrame(benchmark::State& state)
 
 BENCHMARK(BM_BodiesFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExplosionFrame)->Unit(benchmark::kMicrosecond);
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

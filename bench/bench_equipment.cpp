@@ -1,6 +1,5 @@
 // One shotgun shot: 8 spread rays against a wall, a damage record and a pooled impact effect per
 // hit (surface manager over the shipped surfaces), against the same shot that hits nothing.
-#include "bench/BenchMain.h"
 #include "framework/core/Player.h"
 #include "framework/damage/IDamageable.h"
 #include "framework/equipment/types/Gun.h"
@@ -57,4 +56,4 @@ void BM_GunshotPelletsMiss(benchmark::State& state) { RunShots(state, 80.f); }
 
 BENCHMARK(BM_GunshotPellets);
 BENCHMARK(BM_GunshotPelletsMiss);
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

@@ -3,7 +3,6 @@
 // Value keeps its snapshot rule (listeners may edit the list during dispatch); the baseline does not.
 //   BM_ValueSet       listeners added as AddChangeListener(&obj, &Accumulator::OnChanged)
 //   BM_ValueSetBound  listeners added as AddChangeListener<&Accumulator::OnChanged>(&obj)
-#include "bench/BenchMain.h"
 #include "framework/events/Value.h"
 
 #include <benchmark/benchmark.h>
@@ -110,4 +109,4 @@ BENCHMARK(BM_ValueSetBound)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_StdFunctionLoop)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_StdFunctionMemberPointerLoop)->Arg(8);
 
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

@@ -2,7 +2,6 @@
 // recoil on the springs, a tracer, flash, light and casing per shot from the pools, a dropped
 // magazine per reload. The rifle and its rounds are handed to the player after the story; the
 // pouch is topped up so the fire never stops for want of ammunition.
-#include "bench/BenchMain.h"
 #include "bench/InGameStart.h"
 #include "framework/core/Player.h"
 #include "framework/equipment/database/FPItemDatabase.h"
@@ -79,4 +78,4 @@ void BM_FullAutoFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FullAutoFrame)->Unit(benchmark::kMillisecond);
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

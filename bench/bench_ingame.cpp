@@ -1,6 +1,5 @@
 // A whole headless frame of the gameplay scene: the house, the player, the ghosts, the HUD
 // logic, physics and navigation, after the opening story has played out.
-#include "bench/BenchMain.h"
 #include "bench/InGameStart.h"
 #include "framework/core/Player.h"
 #include "framework/equipment/database/FPItemDatabase.h"
@@ -107,4 +106,4 @@ void BM_InGameFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_InGameFrame)->Arg(0)->Arg(1)->ArgName("flashlight")->Unit(benchmark::kMillisecond);
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

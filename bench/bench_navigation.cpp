@@ -1,6 +1,5 @@
 // Path queries and crowd updates on the navigation mesh of a house-sized level: a 5 × 5 grid of
 // 8 m rooms joined by doorways, with furniture blocks (box colliders).
-#include "bench/BenchMain.h"
 #include "platform/math/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshWorldInternal.h"
@@ -114,4 +113,4 @@ BENCHMARK(BM_CrowdUpdate)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

@@ -2,7 +2,6 @@
 // 8,000 triangles of floors, walls with doorways, stairs and furniture blocks).
 // BM_BulletKinematicController is Bullet's own character controller on the same level, kept
 // only as the baseline our controller is measured against; the game never uses it.
-#include "bench/BenchMain.h"
 #include "platform/math/Random.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
@@ -218,4 +217,4 @@ BENCHMARK(BM_SphereCast);
 
 } // namespace
 
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

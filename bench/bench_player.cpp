@@ -2,7 +2,6 @@
 // on-screen joystick held at a changing angle), the motor, the vitals, the camera springs and
 // head bob (stepped per physics step, written per frame) and the interaction search among six
 // interactive boxes. BM_RoomFrame is the same room without the player: the baseline.
-#include "bench/BenchMain.h"
 #include "framework/camera/FirstPersonCamera.h"
 #include "framework/camera/RootHeightHandler.h"
 #include "framework/core/Player.h"
@@ -122,4 +121,4 @@ void BM_RoomFrame(benchmark::State& state)
 
 BENCHMARK(BM_RoomFrame);
 BENCHMARK(BM_PlayerFrame);
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

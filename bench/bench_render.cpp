@@ -3,7 +3,6 @@
 // Each iteration runs Engine::Frame (cull, light choice, sort, draw) and waits for the GPU with
 // glFinish, so the (real) time is the whole frame on this machine's GL (llvmpipe here). Counters:
 // draw calls and triangles per frame.
-#include "bench/BenchMain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -193,4 +192,4 @@ BENCHMARK(BM_MainMenuFrame)->ArgName("full_size")->Arg(0)->Arg(1)->UseRealTime()
 
 } // namespace
 
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

@@ -1,5 +1,4 @@
 // Per-component overhead of a frame: N objects each with one component that updates.
-#include "bench/BenchMain.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -36,4 +35,4 @@ void BM_IdleComponentsFrame(benchmark::State& state) { RunFrames<Idle>(state); }
 
 BENCHMARK(BM_EmptyFrame)->Arg(1000);
 BENCHMARK(BM_IdleComponentsFrame)->Arg(1000);
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();

@@ -1,6 +1,5 @@
 // The settings store: one step of a slider drag (a value changed in memory) against the write
 // that happens when the panel closes (an atomic replace with fsync).
-#include "bench/BenchMain.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -54,4 +53,4 @@ void BM_SettingsSave(benchmark::State& state)
 
 BENCHMARK(BM_SettingsSliderStep);
 BENCHMARK(BM_SettingsSave)->Unit(benchmark::kMillisecond);
-HH_BENCHMARK_MAIN();
+BENCHMARK_MAIN();
