@@ -393,7 +393,7 @@ struct MethodInfo {
 
 struct TypeInfo {
     std::string name;
-    // Resolved on use: base types may register later during static initialisation.
+    // Resolved on use: a base type may register after the types derived from it (file order).
     const TypeInfo* (*baseFn)() = nullptr;
     const TypeInfo* base() const { return baseFn ? baseFn() : nullptr; }
     std::function<Component*(GameObject&)> create; // null for abstract bases
