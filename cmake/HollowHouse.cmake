@@ -89,6 +89,14 @@ function(hh_link_game target)
   target_link_libraries(${target} PRIVATE hh_shell)
 endfunction()
 
+# Gone with the whole-archive links: types now register through their layer's call, which the
+# executable's main makes.
+function(hh_link_whole target)
+  message(FATAL_ERROR "hh_link_whole(${target}): the layers no longer link whole. Use "
+    "hh_link_game(${target}) and call Shell::RegisterShellTypes() (shell/Registration.h) at the start "
+    "of its main (docs/architecture.md, Type registration).")
+endfunction()
+
 # hh_test_dir(dir prefix): one GoogleTest executable for the .cpp files of tests/<dir>, every test
 # named "<prefix>.<Suite>.<Test>" so one area runs with `ctest -R <prefix>`. It links the library
 # of the source folder it tests (tests/platform/math: hh_platform_core, tests/framework/*:
