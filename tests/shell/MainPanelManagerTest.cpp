@@ -205,6 +205,9 @@ TEST_F(MainMenu, HomeControlsTheServicesAndTheCrossPromotionCardNeverOverlap)
     Shell::ShowCrossPromotionCard();
     RunFor(2.f); // the home panel's entry slide
     ASSERT_TRUE(CardOfTheCrossPromotion()->activeSelf()) << "the home panel is clear";
+    // The menu's promotion panel too, although it never shows together with the card.
+    Part("CrossPromotion")->SetActive(true);
+    GameObject* promotionPanel = Part("CrossPromotion")->transform()->Find("Card")->gameObject();
     const char* names[] = {"PlayButton", "StoryButton", "SettingsButton", "HelpButton", "QuitButton", "MoreGamesButton",
         "ChannelButton", "RemoveAdsButton", "RestorePurchasesButton", "ShareButton", "ShareWhatsAppButton", "ScreenshotButton",
         "RateGameButton", "PrivacyButton", "NotificationsButton", "DeveloperPageButton", "MoreGamesImage"};
@@ -219,11 +222,12 @@ TEST_F(MainMenu, HomeControlsTheServicesAndTheCrossPromotionCardNeverOverlap)
             rects.emplace_back(n, ScreenRect(go));
         }
         rects.emplace_back("cross-promotion card", ScreenRect(CardOfTheCrossPromotion()));
+        rects.emplace_back("the menu's promotion panel", ScreenRect(promotionPanel));
         const std::string at = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
         for (size_t i = 0; i < rects.size(); ++i) {
             const Rect& r = rects[i].second;
             EXPECT_TRUE(r.xMin() >= 0.f && r.yMin() >= 0.f && r.xMax() <= screen.x && r.yMax() <= screen.y)
-                << rects[i].first << " leaves the screen at " << at << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+                << rects[i].first << " leaves the screen at " << at;
             for (size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(Overlap(r, rects[j].second)) << rects[i].first << " and " << rects[j].first << " overlap at " << at;
         }
