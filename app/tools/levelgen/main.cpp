@@ -817,23 +817,58 @@ Json RoomReverb(const Level& lv, const Room& r)
 
 // ---- Staged scares ----------------------------------------------------------------------------
 
-// The staged figure ("GameObjectHatman"), facing +z, feet at its origin: a dark robe, a head with
-// two cold eyes and a hat, and the arms the ghost's clips animate (Figure, Figure/Head, ArmL, ArmR).
-Json Hatman(const Level& lv)
+// An object drawing one part of a generated model file (content/models, built by hh_meshgen) with
+// content material files, in place: the model is authored in metres about the object's pivot.
+Json ModelPart(const std::string& name, const V3& pos, const V3& rot, double scale, const std::string& file, const std::string& part,
+               const std::vector<std::string>& materials)
 {
+    Json o = Object(name, pos);
+    if (rot.x != 0 || rot.y != 0 || rot.z != 0)
+        o["rotation"] = Vec(rot);
+    if (scale != 1)
+        o["scale"] = Vec({scale, scale, scale});
+    Json mats = Json::array();
+    for (const std::string& m : materials)
+        mats.push_back("materials/" + m + ".json");
+    AddComponent(o, {{"type", "MeshFilter"}, {"m_Mesh", file}, {"m_MeshPart", part}});
+    AddComponent(o, {{"type", "MeshRenderer"}, {"m_Materials", mats}});
+    return o;
+}
+
+// The staged figure ("GameObjectHatman"), facing +z, feet at its origin: a tall figure in a long
+// coat and a tall hat (models/Hatman.mesh) with the ghost's long arms. It carries every object the
+// ghost's clips animate (Figure, Figure/Head and its Tilt, ArmL and ArmR with their Rag, the cloth
+// Tatter1..10 on Figure/Torso: here the coat's tails), so the shared controller drives it whole.
+Json Hatman(const Level&)
+{
+    const std::string coat = "HatmanCoat", skin = "HatmanSkin";
     Json man = Object("GameObjectHatman");
     man["id"] = "hatman";
     AddComponent(man, {{"type", "Animator"}, {"m_Controller", "animation/Ghost.controller.json"}});
     Json fig = Object("Figure");
-    AddChild(fig, Shape(lv, "Robe", "Cylinder", {0, 0.8, 0}, {0.5, 1.6, 0.4}, "shadow", false));
-    Json head = Shape(lv, "Head", "Sphere", {0, 1.72, 0}, {0.26, 0.28, 0.26}, "shadow", false);
+    Json torso = Object("Torso", {0, 1.0, 0});
+    AddChild(torso, ModelPart("Body", {}, {}, 1, "models/Hatman.mesh", "Body", {coat, skin}));
+    // The coat's tails round the legs from the hips (8) and two down the back from the shoulders.
+    const double around[8] = {75, 105, 30, 150, -20, -160, -60, -120};
+    for (int k = 0; k < 8; ++k) {
+        const double a = around[k] * 3.14159265358979 / 180;
+        AddChild(torso, ModelPart("Tatter" + std::to_string(k + 1), {0.2 * std::cos(a), -0.12, 0.13 * std::sin(a)}, {-6, 90 - around[k], 0},
+                                  0.95, "models/Hatman.mesh", "Tail", {coat}));
+    }
+    AddChild(torso, ModelPart("Tatter9", {-0.08, 0.55, -0.16}, {8, 180, 0}, 0.8, "models/Hatman.mesh", "Tail", {coat}));
+    AddChild(torso, ModelPart("Tatter10", {0.08, 0.55, -0.16}, {8, 180, 0}, 0.8, "models/Hatman.mesh", "Tail", {coat}));
+    AddChild(fig, std::move(torso));
+    Json head = Object("Head", {0, 1.98, 0.02});
+    AddChild(head, ModelPart("Tilt", {}, {}, 1, "models/Hatman.mesh", "Head", {skin, "GhostEyes", "GhostHollow", "HatmanHat"}));
     AddChild(fig, std::move(head));
-    AddChild(fig, Shape(lv, "EyeL", "Sphere", {-0.055, 1.75, 0.12}, {0.035, 0.025, 0.02}, "bulbCold", false));
-    AddChild(fig, Shape(lv, "EyeR", "Sphere", {0.055, 1.75, 0.12}, {0.035, 0.025, 0.02}, "bulbCold", false));
-    AddChild(fig, Shape(lv, "HatBrim", "Cylinder", {0, 1.86, 0}, {0.48, 0.03, 0.48}, "shadow", false));
-    AddChild(fig, Shape(lv, "HatCrown", "Cylinder", {0, 1.98, 0}, {0.27, 0.22, 0.27}, "shadow", false));
-    AddChild(fig, Shape(lv, "ArmL", "Box", {-0.3, 1.15, 0.05}, {0.08, 0.75, 0.08}, "shadow", false));
-    AddChild(fig, Shape(lv, "ArmR", "Box", {0.3, 1.15, 0.05}, {0.08, 0.75, 0.08}, "shadow", false));
+    for (int side : {-1, 1}) {
+        const std::string n = side < 0 ? "ArmL" : "ArmR";
+        Json arm = Object(n, {side * 0.26, 1.64, 0});
+        arm["rotation"] = Json::array({0, 0, -side * 8});
+        AddChild(arm, ModelPart("Arm", {}, {}, 1, "models/Ghost.mesh", n, {skin}));
+        AddChild(arm, ModelPart("Rag", {0, -0.3, -0.03}, {0, side * 90.0, 0}, 0.6, "models/Hatman.mesh", "Tail", {coat}));
+        AddChild(fig, std::move(arm));
+    }
     AddChild(man, std::move(fig));
     return man;
 }
