@@ -836,7 +836,7 @@ Json ModelPart(const std::string& name, const V3& pos, const V3& rot, double sca
 }
 
 // The staged figure ("GameObjectHatman"), facing +z, feet at its origin: a tall figure in a long
-// coat and a tall hat (models/Hatman.mesh) with the ghost's long arms. It carries every object the
+// coat and a wide hat (models/Hatman.mesh) with the ghost's long arms. It carries every object the
 // ghost's clips animate (Figure, Figure/Head and its Tilt, ArmL and ArmR with their Rag, the cloth
 // Tatter1..10 on Figure/Torso: here the coat's tails), so the shared controller drives it whole.
 Json Hatman(const Level&)
