@@ -29,7 +29,7 @@ class MeshFile {
 public:
     static constexpr char kMagic[4] = {'H', 'H', 'M', 'D'};
     static constexpr uint32_t kVersion = 1;
-    static constexpr size_t kMaxParts = 64;
+    static constexpr size_t kMaxParts = 256;
     static constexpr size_t kMaxNameLength = 63;
     static constexpr size_t kMaxSubMeshes = 16;
     static constexpr size_t kMaxVertices = 1u << 18;   // per part

@@ -3,13 +3,16 @@
 // into one template of boxes, lights and empty markers. Deterministic: the same description
 // always gives byte-identical output (no clock, no random numbers; numbers rounded to 0.1 mm).
 //
-//     hh_levelgen [description] [template]
-//         defaults: <source tree>/content/levels/house.json  ->  <source tree>/content/templates/House.json
+//     hh_levelgen [description] [template] [guide] [furniture models]
+//         defaults: <source tree>/content/levels/house.json  ->  <source tree>/content/templates/House.json,
+//         content/levels/HouseGuide.json and content/models/HouseFurniture.json (then run hh_meshgen)
 //
 // Units: metres and degrees. Plan coordinates are world x (east) and z (north); heights in the
 // description are relative to the floor level of the room named with them. All grouping objects
 // sit at the origin, so every child's local position is its world position (the template is meant
 // to be placed at the origin), except the children of PlayerSpawnPoints (local to it).
+#include "FurnitureModels.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -77,6 +80,10 @@ struct Level {
     std::vector<Room> rooms;
     std::vector<Doorway> doorways;
     std::map<std::string, int> counters; // per-prefix numbering of generated names
+    // The furniture's model parts for hh_meshgen (content/models/HouseFurniture.json), one per
+    // distinct piece: `modelOf` maps a piece's kind, size and materials to its part's name.
+    Json modelParts = Json::array();
+    std::map<std::string, std::string> modelOf;
 
     double LevelOf(int floor) const { return storey * floor; }
     Room& RoomNamed(const std::string& name)
@@ -170,6 +177,22 @@ Json Material(const Level& lv, const std::string& key, const V3& size)
 Json Renderer(const Level& lv, const std::string& mat, const V3& size)
 {
     return {{"type", "MeshRenderer"}, {"m_Materials", Json::array({Material(lv, mat, size)})}};
+}
+
+// A palette material for a generated model, whose uvs run in metres: "tile" (metres per repeat)
+// becomes the same tiling on both axes.
+Json ModelMaterial(const Level& lv, const std::string& key)
+{
+    const Json& pal = lv.desc["materials"];
+    if (!pal.contains(key))
+        Fail("unknown material '" + key + "'");
+    Json out = Json::object();
+    for (const auto& [k, v] : pal[key].items())
+        if (k != "tile")
+            out[k] = v;
+    if (pal[key].contains("tile"))
+        out["tiling"] = Json::array({R(1.0 / pal[key]["tile"].get<double>()), R(1.0 / pal[key]["tile"].get<double>())});
+    return out;
 }
 
 // A scaled primitive with its material; `collide` adds a box collider of the same extent.
@@ -487,6 +510,50 @@ Json AmbientLoop(const std::string& clip, double volume, double minDistance, dou
             {"m_SpatialBlend", 1.0}, {"m_MinDistance", R(minDistance)}, {"m_MaxDistance", R(maxDistance)}, {"m_RolloffMode", "Linear"}};
 }
 
+// Gives a piece its generated look: the boxes that collide stay where they are with their
+// renderer switched off (colliders, surfaces and the navigation mesh are unchanged), the boxes that
+// were only looks go, and a "Model" child draws the piece's part of models/HouseFurniture.mesh.
+// Identical pieces (kind, style, size, materials) share one part.
+void DressWithModel(Level& lv, Json& o, const Json& f, const Room& room, const std::string& kind, double w, double h, double d,
+                    const std::string& mat, const std::string& acc)
+{
+    const std::string style = Str(f, "style", "");
+    const bool cloth = f.value("cloth", false);
+    const std::string key = kind + "|" + style + "|" + Json::array({R(w), R(h), R(d)}).dump() + "|" + mat + "|" + acc + (cloth ? "|cloth" : "");
+    const std::string name = room.name + "." + Str(f, "name", kind);
+    uint32_t seed = 2166136261u; // FNV-1a of the key: the same pieces vary the same way everywhere
+    for (unsigned char c : key)
+        seed = (seed ^ c) * 16777619u;
+    const LevelGen::FurnitureModel model = LevelGen::BuildFurnitureModel(kind, style, w, h, d, mat, acc, cloth, seed & 0xffffu);
+    if (model.shapes.empty())
+        return;
+    auto found = lv.modelOf.find(key);
+    if (found == lv.modelOf.end()) {
+        found = lv.modelOf.emplace(key, name).first;
+        lv.modelParts.push_back({{"name", name}, {"shapes", model.shapes}});
+    }
+    Json kept = Json::array();
+    for (Json& c : o["children"]) {
+        bool collides = false;
+        for (Json& comp : c["components"])
+            collides = collides || comp["type"] == "BoxCollider";
+        if (!collides)
+            continue;
+        for (Json& comp : c["components"])
+            if (comp["type"] == "MeshRenderer")
+                comp["enabled"] = false;
+        kept.push_back(std::move(c));
+    }
+    o["children"] = std::move(kept);
+    Json mats = Json::array();
+    for (const std::string& m : model.materials)
+        mats.push_back(ModelMaterial(lv, m));
+    Json look = Object("Model");
+    AddComponent(look, {{"type", "MeshFilter"}, {"m_Mesh", "models/HouseFurniture.mesh"}, {"m_MeshPart", found->second}});
+    AddComponent(look, {{"type", "MeshRenderer"}, {"m_Materials", std::move(mats)}});
+    AddChild(o, std::move(look));
+}
+
 // Furniture faces its local -z (the side one uses); parts are placed from the floor up.
 Json Furniture(Level& lv, const Json& f, const Room& room)
 {
@@ -560,6 +627,7 @@ Json Furniture(Level& lv, const Json& f, const Room& room)
     } else {
         Fail("unknown furniture kind '" + kind + "'");
     }
+    DressWithModel(lv, o, f, room, kind, w, h, d, mat, acc);
     return o;
 }
 
@@ -1167,6 +1235,7 @@ int main(int argc, char** argv)
     const std::string in = argc > 1 ? argv[1] : root + "/content/levels/house.json";
     const std::string out = argc > 2 ? argv[2] : root + "/content/templates/House.json";
     const std::string guideOut = argc > 3 ? argv[3] : root + "/content/levels/HouseGuide.json";
+    const std::string modelsOut = argc > 4 ? argv[4] : root + "/content/models/HouseFurniture.json";
     try {
         std::ifstream f(in);
         if (!f)
@@ -1187,10 +1256,14 @@ int main(int argc, char** argv)
         g << Guide(lv).dump(1) << '\n';
         if (!g)
             Fail("write failed: " + guideOut);
+        std::ofstream m(modelsOut, std::ios::binary);
+        m << Json{{"parts", lv.modelParts}}.dump(1) << '\n';
+        if (!m)
+            Fail("write failed: " + modelsOut);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hh_levelgen: %s: %s\n", in.c_str(), e.what());
         return 1;
     }
-    std::printf("hh_levelgen: wrote %s and %s\n", out.c_str(), guideOut.c_str());
+    std::printf("hh_levelgen: wrote %s, %s and %s (run hh_meshgen next)\n", out.c_str(), guideOut.c_str(), modelsOut.c_str());
     return 0;
 }
