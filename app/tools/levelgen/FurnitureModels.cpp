@@ -180,9 +180,9 @@ void Bed(Piece& p, double w, double h, double d, const std::string& mat, const s
     Json& mattress = p.Box(0, 0.38, -0.02, w - 0.1, h - 0.38, d - 0.16, acc, 0.06);
     mattress["noise"] = {{"amount", 0.006}, {"frequency", 4}, {"seed", 2}};
     // A blanket thrown over the lower two thirds, hanging over the sides, and a sunken pillow.
-    Json& blanket = p.Box(0, h - 0.25, -0.2, w - 0.02, 0.26, (d - 0.16) * 0.66, "fabric", 0.04);
+    Json& blanket = p.Box(0, h - 0.24, -0.2, w - 0.02, 0.265, (d - 0.16) * 0.66, "fabric", 0.04);
     blanket["grid"] = 10;
-    blanket["noise"] = {{"amount", 0.02}, {"frequency", 4}, {"octaves", 2}, {"seed", 7}};
+    blanket["noise"] = {{"amount", 0.01}, {"frequency", 4}, {"octaves", 2}, {"seed", 7}};
     Json& pillow = p.Box(0, h - 0.02, d / 2 - 0.3, w * 0.55, 0.13, 0.34, acc, 0.055);
     pillow["noise"] = {{"amount", 0.015}, {"frequency", 6}, {"seed", 4}};
 }

@@ -631,6 +631,26 @@ Json Furniture(Level& lv, const Json& f, const Room& room)
     return o;
 }
 
+// Cobwebs strung across upper corners of an indoor room: `perRoom` of its four corners (which
+// ones turns from room to room), each a quad reaching `reach` metres along both walls and hanging
+// `drop` metres from the ceiling. Looks only: no collider.
+void Cobwebs(Level& lv, Room& room, int index, const Json& c)
+{
+    const double reach = Num(c, "reach", 0.45), drop = Num(c, "drop", 0.55);
+    const int perRoom = static_cast<int>(Num(c, "perRoom", 2));
+    const double in = lv.wall / 2;
+    const double xs[4] = {room.r.x0 + in, room.r.x1 - in, room.r.x1 - in, room.r.x0 + in};
+    const double zs[4] = {room.r.z0 + in, room.r.z0 + in, room.r.z1 - in, room.r.z1 - in};
+    const double dx[4] = {1, -1, -1, 1}, dz[4] = {1, 1, -1, -1};
+    for (int k = 0; k < perRoom && k < 4; ++k) {
+        const int corner = (index + k * 2 + k / 2) % 4;
+        const V3 at{xs[corner] + dx[corner] * reach / 2, lv.LevelOf(room.floor) + lv.ceiling - drop / 2, zs[corner] + dz[corner] * reach / 2};
+        Json web = Shape(lv, "Cobweb" + std::to_string(k + 1), "Quad", at, {reach * 1.4142, drop, 1}, "cobweb", false);
+        web["rotation"] = Json::array({0, R(std::atan2(-dx[corner], -dz[corner]) * 180 / 3.14159265358979), 0});
+        room.children.push_back(std::move(web));
+    }
+}
+
 // ---- Lamps ------------------------------------------------------------------------------------
 
 // Warm point lights, low and short: each lamp lights its corner and leaves the house dark
@@ -1087,6 +1107,10 @@ Json Build(Level& lv)
         Room& r = lv.RoomNamed(Str(l, "room"));
         r.children.push_back(Lamp(lv, l, r));
     }
+    if (d.contains("cobwebs"))
+        for (size_t i = 0; i < lv.rooms.size(); ++i)
+            if (!lv.rooms[i].outdoor)
+                Cobwebs(lv, lv.rooms[i], static_cast<int>(i), d["cobwebs"]);
     Groups g;
     for (const Json& p : d.value("placements", Json::array()))
         Place(lv, p, g);

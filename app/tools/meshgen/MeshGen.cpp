@@ -372,7 +372,9 @@ Shape Box(dvec3 size, double bevel, double cellsPerMetre)
                         n = glm::normalize(p - c);
                         p = c + n * bevel;
                     }
-                    s.Add(p, n, {u + half[ua], v + half[va]});
+                    // v runs along the face's longer side: wood grain follows a board's length.
+                    const dvec2 t = half[ua] > half[va] ? dvec2(v + half[va], u + half[ua]) : dvec2(u + half[ua], v + half[va]);
+                    s.Add(p, n, t);
                 }
             Grid(s, first, static_cast<int>(vs.size()), static_cast<int>(us.size()));
         }
