@@ -168,8 +168,8 @@ void Grid(Shape& s, int first, int rows, int cols)
         }
 }
 
-// Profile points [radius, y] or [radius, y, x, z] (the ring's centre moved off the axis), from
-// the bottom up with the outside on the right of travel; radius 0 closes a pole.
+// Profile points [radius, y] or [radius, y, x, z] (the ring's centre moved off the axis), in
+// either direction; radius 0 closes a pole.
 Shape Lathe(const std::vector<dvec4>& profile, int segments, double arcDegrees, dvec2 radiusScale)
 {
     Shape s;
@@ -177,6 +177,15 @@ Shape Lathe(const std::vector<dvec4>& profile, int segments, double arcDegrees, 
     double rmax = 0;
     for (const dvec4& p : profile)
         rmax = std::max(rmax, p.x);
+    // Described bottom up the outside lies right of travel; top down it lies left. The profile
+    // closed along the axis turns counter-clockwise (radius right, y up) in the first case.
+    double area = 0;
+    for (int i = 0; i < rows; ++i) {
+        const dvec4& a = profile[static_cast<size_t>(i)];
+        const dvec4& b = profile[static_cast<size_t>((i + 1) % rows)];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const double side = area < 0 ? -1.0 : 1.0;
     double along = 0;
     for (int i = 0; i < rows; ++i) {
         const dvec4& p = profile[static_cast<size_t>(i)];
@@ -185,7 +194,7 @@ Shape Lathe(const std::vector<dvec4>& profile, int segments, double arcDegrees, 
         const dvec4& prev = profile[static_cast<size_t>(std::max(0, i - 1))];
         const dvec4& next = profile[static_cast<size_t>(std::min(rows - 1, i + 1))];
         const dvec2 tangent = dvec2(next.x - prev.x, next.y - prev.y);
-        const dvec2 outward = glm::length(tangent) > 0 ? glm::normalize(dvec2(tangent.y, -tangent.x)) : dvec2(1, 0);
+        const dvec2 outward = glm::length(tangent) > 0 ? side * glm::normalize(dvec2(tangent.y, -tangent.x)) : dvec2(1, 0);
         for (int k = 0; k <= segments; ++k) {
             const double phi = arcDegrees * kPi / 180.0 * k / segments;
             const double cx = std::cos(phi), sz = std::sin(phi);
@@ -613,8 +622,16 @@ void AddShape(Part& part, const Json& j, const std::string& where)
     } else {
         Fail(where, "needs one of \"lathe\", \"ellipsoid\", \"sweep\" or \"box\"");
     }
-    for (int k = Whole(j, "subdivide", 0, where, 0, 3); k > 0; --k)
+    // Checked as it grows, so a runaway description stops before it takes the machine's memory.
+    auto bounded = [&] {
+        if (s.pos.size() > Platform::MeshFile::kMaxVertices)
+            Fail(where, "the shape grows past " + std::to_string(Platform::MeshFile::kMaxVertices) + " vertices");
+    };
+    bounded();
+    for (int k = Whole(j, "subdivide", 0, where, 0, 3); k > 0; --k) {
         Subdivide(s);
+        bounded();
+    }
     if (j.contains("relax"))
         Relax(s, Whole(j, "relax", 0, where, 0, 50));
     if (j.contains("noise"))

@@ -2,12 +2,14 @@
 // never allocate by what they claim; filters load their part once and log a bad one once.
 #include "platform/render/MeshFile.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/resources/Resources.h"
 #include "support/Headless.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 using namespace Platform;
 
@@ -134,6 +136,58 @@ TEST_F(MeshFileLoad, FiltersShareTheirPartAndABadPartIsLoggedOnce)
     }
     EXPECT_EQ(tail, 1);
     EXPECT_EQ(nothing, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Every object of the shipped scenes and templates that draws a model part: `components` arrays
+// walked wherever they sit, with the renderer beside the filter.
+void FindModelUses(const Json& j, const std::string& file, std::vector<std::tuple<std::string, std::string, std::string, size_t>>& out)
+{
+    if (j.is_object()) {
+        if (j.contains("components") && j["components"].is_array()) {
+            std::string mesh, part;
+            size_t materials = 0;
+            for (const Json& c : j["components"]) {
+                if (!c.is_object())
+                    continue;
+                if (c.value("type", "") == "MeshFilter" && c.contains("m_Mesh")) {
+                    mesh = c["m_Mesh"].get<std::string>();
+                    part = c.value("m_MeshPart", "");
+                }
+                if (c.value("type", "") == "MeshRenderer" && c.contains("m_Materials"))
+                    materials = c["m_Materials"].size();
+            }
+            if (!mesh.empty())
+                out.emplace_back(file + ": " + j.value("name", "?"), mesh, part, materials);
+        }
+        for (const auto& [k, v] : j.items())
+            FindModelUses(v, file, out);
+    } else if (j.is_array()) {
+        for (const Json& v : j)
+            FindModelUses(v, file, out);
+    }
+}
+
+TEST_F(MeshFileLoad, EveryShippedModelUseNamesAPartAndAMaterialForEachSubMesh)
+{
+    std::vector<std::tuple<std::string, std::string, std::string, size_t>> uses;
+    for (const std::string& path : Resources::List("", ".json"))
+        if (path.rfind("scenes/", 0) == 0 || path.rfind("templates/", 0) == 0) {
+            const JsonResult r = Resources::LoadJson(path);
+            ASSERT_TRUE(r.ok) << r.error;
+            FindModelUses(r.json, path, uses);
+        }
+    EXPECT_GT(uses.size(), 60u); // the ghost, the landing's figure and the furniture
+    Log::BeginCapture();
+    for (const auto& [where, mesh, part, materials] : uses) {
+        const std::shared_ptr<Mesh> m = MeshFile::LoadPart(mesh, part);
+        ASSERT_NE(m, nullptr) << where << " names " << mesh << "#" << part;
+        EXPECT_GE(static_cast<int>(materials), m->subMeshCount()) << where << ": " << mesh << "#" << part;
+    }
+    EXPECT_TRUE(Log::EndCapture().empty());
 }
 
 } // namespace
