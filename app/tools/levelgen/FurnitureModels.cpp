@@ -457,7 +457,130 @@ void MetalShelves(Piece& p, double w, double h, double d, const std::string& mat
     }
 }
 
+// ---- Decor: small things with no collider ----------------------------------------------------
+
+// A three-branched candlestick of brass with candles burnt down unevenly, wax run down them.
+void Candles(Piece& p, double h)
+{
+    Json base = Json::array({Json::array({0, 0}), Json::array({0.06, 0}), Json::array({0.055, 0.015}), Json::array({0.02, 0.03}),
+                             Json::array({0.012, R(h * 0.3)}), Json::array({0.022, R(h * 0.34)}), Json::array({0.01, R(h * 0.4)}),
+                             Json::array({0.01, R(h * 0.62)}), Json::array({0, R(h * 0.62)})});
+    p.Add({{"lathe", base}, {"segments", 12}}, "brass");
+    const double arms[3][2] = {{-0.09, 0.0}, {0.0, 0.0}, {0.09, 0.0}};
+    const double burnt[3] = {0.12, 0.05, 0.09};
+    for (int k = 0; k < 3; ++k) {
+        const double x = arms[k][0], top = h * 0.62 + (k == 1 ? 0.04 : 0.0);
+        if (k != 1)
+            p.Tube({{0, h * 0.5, 0}, {x * 0.6, h * 0.52, 0}, {x, h * 0.6, 0}, {x, top, 0}}, 0.007, "brass", 6);
+        p.Add({{"lathe", Json::array({Json::array({0, 0}), Json::array({0.026, 0}), Json::array({0.022, 0.012}), Json::array({0, 0.012})})},
+               {"segments", 10}, {"position", V(x, top, 0)}},
+              "brass");
+        const double c = burnt[k];
+        Json& candle = p.Add({{"lathe", Json::array({Json::array({0, 0}), Json::array({0.014, 0}), Json::array({0.0135, R(c * 0.7)}),
+                                                     Json::array({0.016, R(c * 0.85)}), Json::array({0.012, R(c)}), Json::array({0, R(c - 0.006)})})},
+                              {"segments", 10}, {"position", V(x, top + 0.012, 0)}},
+                             "wax");
+        candle["noise"] = {{"amount", 0.002}, {"frequency", 60}, {"seed", k + 1}};
+        p.Tube({{x, top + 0.012 + c - 0.008, 0}, {x, top + 0.012 + c + 0.006, 0.001}}, 0.0015, "shadow", 4);
+    }
+}
+
+// A porcelain doll sitting with its legs out, head a little to one side, in a faded dress; two
+// black bead eyes.
+void Doll(Piece& p)
+{
+    Json dress = Json::array({Json::array({0, 0.0}), Json::array({0.07, 0.0}), Json::array({0.075, 0.03}), Json::array({0.05, 0.11}),
+                              Json::array({0.035, 0.16}), Json::array({0.04, 0.18}), Json::array({0, 0.19})});
+    Json& body = p.Add({{"lathe", dress}, {"segments", 14}, {"radiusScale", Json::array({1, 0.75})}}, "dollDress");
+    body["noise"] = {{"amount", 0.004}, {"frequency", 30}, {"seed", 2}};
+    Json& head = p.Add({{"ellipsoid", V(0.042, 0.048, 0.042)}, {"position", V(0, 0.235, 0)}, {"rotation", V(6, 0, 14)}, {"segments", 14}, {"rings", 8}},
+                       "porcelain");
+    (void)head;
+    for (int s : {-1, 1}) {
+        p.Add({{"ellipsoid", V(0.007, 0.007, 0.004)}, {"position", V(s * 0.016 - 0.008, 0.242, -0.038)}, {"segments", 8}, {"rings", 4}}, "shadow");
+        p.Tube({{s * 0.035, 0.012, -0.01}, {s * 0.04, 0.01, -0.09}, {s * 0.042, 0.012, -0.15}}, 0.012, "porcelain", 6);
+        p.Tube({{s * 0.04, 0.16, 0}, {s * 0.07, 0.11, -0.02}, {s * 0.08, 0.06, -0.04}}, 0.01, "porcelain", 6);
+    }
+    // Hair, dark and matted, down the back of the head.
+    Json& hair = p.Add({{"ellipsoid", V(0.046, 0.05, 0.044)}, {"position", V(0, 0.245, 0.006)}, {"rotation", V(6, 0, 14)}, {"segments", 12},
+                        {"rings", 6}, {"scale", V(1, 1, 1)}},
+                       "hairDark");
+    hair["noise"] = {{"amount", 0.006}, {"frequency", 40}, {"seed", 9}};
+}
+
+// A vase of flowers long dead: stems bent over, heads dried black.
+void DeadFlowers(Piece& p)
+{
+    Json vase = Json::array({Json::array({0, 0}), Json::array({0.04, 0}), Json::array({0.06, 0.06}), Json::array({0.045, 0.16}),
+                             Json::array({0.03, 0.2}), Json::array({0.04, 0.23}), Json::array({0.036, 0.235}), Json::array({0.02, 0.2}),
+                             Json::array({0, 0.19})});
+    p.Add({{"lathe", vase}, {"segments", 16}}, "porcelain");
+    const double bend[6][3] = {{0.08, 0.38, 0.02}, {-0.07, 0.34, 0.05}, {0.02, 0.42, -0.07}, {-0.03, 0.3, -0.1}, {0.11, 0.27, -0.05}, {-0.1, 0.26, 0.0}};
+    for (int k = 0; k < 6; ++k) {
+        const double x = bend[k][0], y = bend[k][1], z = bend[k][2];
+        p.Tube({{0, 0.18, 0}, {x * 0.4, y * 0.85, z * 0.4}, {x, y, z}, {x * 1.3, y - 0.05, z * 1.3}}, 0.003, "stems", 4);
+        Json& head = p.Add({{"ellipsoid", V(0.018, 0.014, 0.018)}, {"position", V(x * 1.3, y - 0.06, z * 1.3)}, {"segments", 8}, {"rings", 5}}, "shadow");
+        head["noise"] = {{"amount", 0.006}, {"frequency", 50}, {"seed", k}};
+    }
+}
+
+// A few books lying on one another, not squared.
+void BookStack(Piece& p, Rng& rng)
+{
+    const std::string books[] = {"bookRed", "bookGreen", "bookBrown", "bookBlack"};
+    double y = 0;
+    for (int k = 0; k < 4; ++k) {
+        const double t = rng.Range(0.025, 0.05);
+        Json& b = p.Box(rng.Range(-0.02, 0.02), y, rng.Range(-0.02, 0.02), rng.Range(0.16, 0.22), t, rng.Range(0.22, 0.28), books[k], 0.002);
+        b["rotation"] = V(0, R(rng.Range(-25, 25)), 0);
+        y += t;
+    }
+}
+
+// ---- Lamp fittings --------------------------------------------------------------------------
+
+// A shade as a thin shell (its inside shows from below): a truncated cone `top`..`bottom` radius.
+void Shade(Piece& p, double y0, double height, double top, double bottom)
+{
+    Json prof = Json::array({Json::array({R(top * 0.4), R(y0 + height)}), Json::array({R(top), R(y0 + height)}), Json::array({R(bottom), R(y0)}),
+                             Json::array({R(bottom - 0.006), R(y0 + 0.004)}), Json::array({R(top - 0.006), R(y0 + height - 0.004)}),
+                             Json::array({R(top * 0.4), R(y0 + height - 0.004)})});
+    Json& s = p.Add({{"lathe", prof}, {"segments", 20}}, "shade");
+    s["noise"] = {{"amount", 0.003}, {"frequency", 20}, {"seed", 1}};
+}
+
 } // namespace
+
+FurnitureModel BuildLampModel(const std::string& style, double drop, double stand)
+{
+    Piece p;
+    if (style == "pendant") {
+        p.Tube({{0, drop, 0}, {0, 0.2, 0}}, 0.005, "shadow", 4);
+        p.Add({{"lathe", Json::array({Json::array({0, R(drop)}), Json::array({0.05, R(drop)}), Json::array({0.05, R(drop - 0.02)}), Json::array({0, R(drop - 0.03)})})},
+               {"segments", 12}},
+              "brass");
+        Shade(p, 0.0, 0.2, 0.06, 0.2);
+        p.Add({{"ellipsoid", V(0.035, 0.045, 0.035)}, {"position", V(0, 0.02, 0)}, {"segments", 10}, {"rings", 6}}, "bulb");
+    } else if (style == "table" || style == "floor") {
+        // The light sits inside the shade; the stand reaches down `stand` metres to its surface.
+        Json base = Json::array({Json::array({0, 0}), Json::array({0.1, 0}), Json::array({0.095, 0.02}), Json::array({0.05, 0.04}),
+                                 Json::array({0.02, 0.08}), Json::array({0, 0.08})});
+        p.Add({{"lathe", base}, {"segments", 16}, {"position", V(0, -stand, 0)}}, "brass");
+        Json stem = Json::array({Json::array({0, 0}), Json::array({0.016, 0}), Json::array({0.014, R(stand * 0.4)}), Json::array({0.03, R(stand * 0.46)}),
+                                 Json::array({0.014, R(stand * 0.52)}), Json::array({0.012, R(stand - 0.02)}), Json::array({0, R(stand - 0.02)})});
+        p.Add({{"lathe", stem}, {"segments", 10}, {"position", V(0, -stand + 0.08, 0)}}, "brass");
+        Shade(p, -0.1, 0.24, 0.09, 0.17);
+        p.Add({{"ellipsoid", V(0.03, 0.04, 0.03)}, {"position", V(0, -0.02, 0)}, {"segments", 10}, {"rings", 6}}, "bulb");
+    } else if (style == "sconce") {
+        p.Box(0, -0.12, 0.0, 0.1, 0.2, 0.02, "brass", 0.008);
+        p.Tube({{0, -0.06, -0.01}, {0, -0.04, -0.08}, {0, 0.0, -0.1}}, 0.008, "brass", 6);
+        p.Add({{"lathe", Json::array({Json::array({0, 0}), Json::array({0.03, 0}), Json::array({0.02, 0.02}), Json::array({0, 0.02})})}, {"segments", 10},
+               {"position", V(0, 0.0, -0.1)}},
+              "brass");
+        p.Add({{"ellipsoid", V(0.022, 0.04, 0.022)}, {"position", V(0, 0.06, -0.1)}, {"segments", 10}, {"rings", 6}}, "bulb");
+    }
+    return p.m;
+}
 
 FurnitureModel BuildFurnitureModel(const std::string& kind, const std::string& style, double w, double h, double d, const std::string& mat,
                                    const std::string& acc, bool cloth, unsigned seed)
@@ -488,6 +611,16 @@ FurnitureModel BuildFurnitureModel(const std::string& kind, const std::string& s
         Picture(p, w, h, d, mat, acc);
     else if (kind == "cylinder")
         CoatStand(p, w, h, mat);
+    else if (kind == "decor") {
+        if (style == "candles")
+            Candles(p, h);
+        else if (style == "doll")
+            Doll(p);
+        else if (style == "flowers")
+            DeadFlowers(p);
+        else if (style == "books")
+            BookStack(p, rng);
+    }
     else if (kind == "box") {
         if (style == "drawers")
             Drawers(p, w, h, d, mat, h > 0.7 ? 3 : 2);

@@ -17,8 +17,14 @@ struct FurnitureModel {
 };
 
 // `mat` and `acc` are the piece's palette keys ("material", "accent"); `style` picks a variant of
-// the kind ("drawers", "crate", "fridge"...); `cloth` lays a cloth over a table. Deterministic.
+// the kind ("drawers", "crate", "fridge"...; for "decor", which has no collider: "candles",
+// "doll", "flowers", "books"); `cloth` lays a cloth over a table. Deterministic.
 FurnitureModel BuildFurnitureModel(const std::string& kind, const std::string& style, double w, double h, double d, const std::string& mat,
                                    const std::string& acc, bool cloth, unsigned seed);
+
+// A lamp's fitting about its light (the bulb at the origin): "pendant" (its cord rising `drop`
+// metres to the ceiling), "table" and "floor" (the stand reaching `stand` metres down to what it
+// stands on), "sconce" (on the wall behind, +z). Empty for styles that keep their primitives.
+FurnitureModel BuildLampModel(const std::string& style, double drop, double stand);
 
 } // namespace LevelGen

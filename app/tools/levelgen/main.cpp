@@ -621,6 +621,8 @@ Json Furniture(Level& lv, const Json& f, const Room& room)
     } else if (kind == "bathtub") {
         part("Body", {0, h / 2, 0}, {w, h, d}, mat);
         part("Inside", {0, h + 0.002, 0}, {w - 0.12, 0.004, d - 0.12}, acc, false);
+    } else if (kind == "decor") {
+        // Small things on surfaces, looks only: the model alone, no collider.
     } else if (kind == "picture") {
         part("Frame", {0, h / 2, 0}, {w, h, d}, mat, false);
         part("Canvas", {0, h / 2, -d / 2 - 0.002}, {w - 0.1, h - 0.1, 0.004}, acc, false);
@@ -681,21 +683,22 @@ Json Lamp(Level& lv, const Json& l, const Room& room)
     auto part = [&](const std::string& n, const char* prim, V3 c, V3 s, const std::string& m) {
         AddChild(o, Shape(lv, n, prim, c, s, m, false));
     };
-    if (style == "pendant") {
-        const double drop = level + lv.ceiling - y;
-        part("Cord", "Box", {0, drop / 2, 0}, {0.015, std::max(drop, 0.01), 0.015}, "shadow");
-        part("Shade", "Cylinder", {0, 0.1, 0}, {0.36, 0.18, 0.36}, "shade");
-        part("Bulb", "Sphere", {0, -0.02, 0}, {0.09, 0.09, 0.09}, "bulb");
-    } else if (style == "table" || style == "floor") {
-        const double stem = style == "table" ? 0.32 : 1.4;
-        part("Base", "Cylinder", {0, -0.42 - (style == "floor" ? 1.5 : 0.0) + 0.02, 0}, {0.2, 0.04, 0.2}, "brass");
-        part("Stem", "Cylinder", {0, -stem / 2 - 0.05, 0}, {0.035, stem, 0.035}, "brass");
-        part("Shade", "Cylinder", {0, 0.03, 0}, {0.3, 0.22, 0.3}, "shade");
-    } else if (style == "sconce") {
-        part("Plate", "Box", {0, 0, 0}, {0.12, 0.2, 0.12}, "brass");
-        part("Bulb", "Sphere", {0, 0.08, 0}, {0.08, 0.08, 0.08}, "bulb");
+    const double drop = level + lv.ceiling - y, stand = style == "table" ? 0.42 : 1.5;
+    const LevelGen::FurnitureModel fitting = LevelGen::BuildLampModel(style, drop, stand);
+    if (!fitting.shapes.empty()) {
+        const std::string key = "Lamp." + style + (style == "pendant" ? "." + Json(R(drop)).dump() : style == "sconce" ? "" : "." + Json(R(stand)).dump());
+        if (!lv.modelOf.count(key)) {
+            lv.modelOf.emplace(key, key);
+            lv.modelParts.push_back({{"name", key}, {"shapes", fitting.shapes}});
+        }
+        Json mats = Json::array();
+        for (const std::string& m : fitting.materials)
+            mats.push_back(ModelMaterial(lv, m));
+        Json look = Object("Model");
+        AddComponent(look, {{"type", "MeshFilter"}, {"m_Mesh", "models/HouseFurniture.mesh"}, {"m_MeshPart", key}});
+        AddComponent(look, {{"type", "MeshRenderer"}, {"m_Materials", std::move(mats)}});
+        AddChild(o, std::move(look));
     } else if (style == "bare") {
-        const double drop = level + lv.ceiling - y;
         part("Cord", "Box", {0, drop / 2, 0}, {0.012, std::max(drop, 0.01), 0.012}, "shadow");
         part("Bulb", "Sphere", {0, 0, 0}, {0.07, 0.1, 0.07}, "bulbCold");
     } else if (style != "none") {
