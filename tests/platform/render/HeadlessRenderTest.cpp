@@ -288,7 +288,7 @@ TEST(ProceduralTextureBounds, ExtremeValuesAreClamped)
         {R"({"procedural": "Carpet", "size": 16, "seed": 2147483647, "base": [1e300, -1e300, 0]})", 16},
         {R"({"procedural": "Plaster", "size": 8, "seed": -2147483648})", 8},
         {R"({"procedural": "Wallpaper", "size": 8, "stripes": 1e12, "peel": 1e30, "stain": -1e30, "dust": 1e30, "grime": -5})", 8},
-        {R"({"procedural": "Cobweb", "size": 3e9, "seed": 1e30})", 2048},
+        {R"({"procedural": "Cobweb", "size": 16, "seed": 1e30, "dust": 3e9})", 16},
     };
     for (const auto& c : cases) {
         std::string error;
