@@ -171,18 +171,18 @@ std::shared_ptr<Texture2D> ProceduralTextures::Cobweb(int size, int seed)
         const float r = std::sqrt(x * x + y * y);
         const float a = std::atan2(y, x); // 0..pi
         const float s = static_cast<float>(seed);
-        const int threads = 13;
+        const int threads = 10;
         const float spoke = a / (3.14159265f / static_cast<float>(threads - 1));
         const float ds = std::fabs(spoke - std::round(spoke)) * r * 4.f;
         // Rings sag between the threads: their radius grows midway between two spokes.
         const float sag = std::sin((spoke - std::floor(spoke)) * 3.14159f) * 0.03f;
-        const float ring = (r - sag) * 11.f + TiledNoise(u, v, 8.f, s) * 0.6f;
+        const float ring = (r - sag) * 7.f + TiledNoise(u, v, 8.f, s) * 0.8f;
         const float dr = std::fabs(ring - std::round(ring));
         float alpha = 0.f;
         if (ds < 0.035f)
             alpha = 0.85f;
-        if (dr < 0.07f && r > 0.08f)
-            alpha = std::max(alpha, 0.6f);
+        if (dr < 0.05f && r > 0.08f)
+            alpha = std::max(alpha, 0.55f);
         // Torn in places and fading out towards the web's edge.
         if (TiledNoise(u, v, 6.f, s + 7.f) < 0.32f)
             alpha *= 0.15f;
