@@ -38,7 +38,8 @@ struct Piece {
     Json& Box(double x, double y0, double z, double w, double h, double d, const std::string& material, double bevel = 0.006)
     {
         Json s = {{"box", V(w, h, d)}, {"position", V(x, y0 + h / 2, z)}};
-        if (bevel > 0)
+        // Rounding a thin board or a hairline edge shows at no distance the player sees it from.
+        if (bevel >= 0.005 && std::min({w, h, d}) >= 0.025)
             s["bevel"] = R(std::min({bevel, w * 0.45, h * 0.45, d * 0.45}));
         return Add(std::move(s), material);
     }
@@ -61,7 +62,7 @@ struct Piece {
             p(r * 0.9, length * 0.98);
         }
         p(0, length);
-        return Add({{"lathe", prof}, {"segments", 10}, {"position", V(x, y0, z)}}, material);
+        return Add({{"lathe", prof}, {"segments", 8}, {"position", V(x, y0, z)}}, material);
     }
     Json& Tube(const std::vector<std::array<double, 3>>& path, double radius, const std::string& material, int sides = 8)
     {
@@ -113,13 +114,13 @@ void Table(Piece& p, double w, double h, double d, const std::string& mat, bool 
         const double drop = std::min(0.3, h * 0.4), t = 0.006;
         p.Box(0, h, 0, w + 0.03, t, d + 0.03, "linen", 0.003);
         Json fold = {{"amount", 0.012}, {"frequency", 7}, {"octaves", 2}, {"seed", 5}, {"axes", Json::array({1, 0.2, 1})}};
-        p.Box(0, h - drop, -(d / 2 + 0.012), w + 0.03, drop + t, t, "linen", 0)["grid"] = 24;
+        p.Box(0, h - drop, -(d / 2 + 0.012), w + 0.03, drop + t, t, "linen", 0)["grid"] = 10;
         p.m.shapes.back()["noise"] = fold;
-        p.Box(0, h - drop, d / 2 + 0.012, w + 0.03, drop + t, t, "linen", 0)["grid"] = 24;
+        p.Box(0, h - drop, d / 2 + 0.012, w + 0.03, drop + t, t, "linen", 0)["grid"] = 10;
         p.m.shapes.back()["noise"] = fold;
-        p.Box(-(w / 2 + 0.012), h - drop, 0, t, drop + t, d + 0.03, "linen", 0)["grid"] = 24;
+        p.Box(-(w / 2 + 0.012), h - drop, 0, t, drop + t, d + 0.03, "linen", 0)["grid"] = 10;
         p.m.shapes.back()["noise"] = fold;
-        p.Box(w / 2 + 0.012, h - drop, 0, t, drop + t, d + 0.03, "linen", 0)["grid"] = 24;
+        p.Box(w / 2 + 0.012, h - drop, 0, t, drop + t, d + 0.03, "linen", 0)["grid"] = 10;
         p.m.shapes.back()["noise"] = fold;
     }
 }
@@ -181,7 +182,7 @@ void Bed(Piece& p, double w, double h, double d, const std::string& mat, const s
     mattress["noise"] = {{"amount", 0.006}, {"frequency", 4}, {"seed", 2}};
     // A blanket thrown over the lower two thirds, hanging over the sides, and a sunken pillow.
     Json& blanket = p.Box(0, h - 0.24, -0.2, w - 0.02, 0.265, (d - 0.16) * 0.66, "fabric", 0.04);
-    blanket["grid"] = 10;
+    blanket["grid"] = 4;
     blanket["noise"] = {{"amount", 0.01}, {"frequency", 4}, {"octaves", 2}, {"seed", 7}};
     Json& pillow = p.Box(0, h - 0.02, d / 2 - 0.3, w * 0.55, 0.13, 0.34, acc, 0.055);
     pillow["noise"] = {{"amount", 0.015}, {"frequency", 6}, {"seed", 4}};
@@ -545,7 +546,7 @@ void Shade(Piece& p, double y0, double height, double top, double bottom)
     Json prof = Json::array({Json::array({R(top * 0.4), R(y0 + height)}), Json::array({R(top), R(y0 + height)}), Json::array({R(bottom), R(y0)}),
                              Json::array({R(bottom - 0.006), R(y0 + 0.004)}), Json::array({R(top - 0.006), R(y0 + height - 0.004)}),
                              Json::array({R(top * 0.4), R(y0 + height - 0.004)})});
-    Json& s = p.Add({{"lathe", prof}, {"segments", 20}}, "shade");
+    Json& s = p.Add({{"lathe", prof}, {"segments", 16}}, "shade");
     s["noise"] = {{"amount", 0.003}, {"frequency", 20}, {"seed", 1}};
 }
 

@@ -341,7 +341,7 @@ std::vector<double> BoxAxis(double half, double bevel, double cellsPerMetre)
     const double inner = half - bevel;
     std::vector<double> c;
     // Rows per rounded edge: a chamfer for a small bevel, a quarter round in three for a big one.
-    const int steps = bevel <= 0 ? 0 : bevel < 0.01 ? 1 : bevel < 0.04 ? 2 : 3;
+    const int steps = bevel <= 0 ? 0 : bevel < 0.012 ? 1 : bevel < 0.07 ? 2 : 3;
     for (int k = steps; k >= 1; --k)
         c.push_back(-inner - bevel * std::tan(kPi / 4 * k / steps));
     const int cells = std::max(1, static_cast<int>(std::ceil(2 * inner * cellsPerMetre)));
