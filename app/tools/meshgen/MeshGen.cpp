@@ -157,8 +157,8 @@ struct Shape {
     void Quad(int a, int b, int c, int d) { tri.insert(tri.end(), {a, b, c, a, c, d}); }
 };
 
-// Rows of `cols` vertices each, joined into quads; `wrap` joins the last column to the first
-// (the generators already duplicate the seam column, so it is never needed here).
+// Rows of `cols` vertices each, joined into quads (generators duplicate a closed shape's seam
+// column, so the last column meets the first by position).
 void Grid(Shape& s, int first, int rows, int cols)
 {
     for (int r = 0; r + 1 < rows; ++r)
@@ -537,15 +537,13 @@ void Emit(Part& part, const Shape& s, const std::vector<Placed>& places, int sub
         }
     }
     for (const Placed& pl : places) {
-        const bool mirrored = pl.scale.x * pl.scale.y * pl.scale.z < 0;
-        (void)mirrored; // winding is fixed from the hints below, whatever the placement does
+        // A mirroring placement needs nothing special: winding is set from the hints below.
         Shape t = s;
         for (size_t i = 0; i < t.pos.size(); ++i) {
             t.pos[i] = pl.position + pl.rotation * (t.pos[i] * pl.scale);
             t.hint[i] = pl.rotation * (t.hint[i] / pl.scale);
         }
         const int base = static_cast<int>(part.pos.size());
-        std::vector<dvec3> acc(t.pos.size(), dvec3(0));
         const std::vector<int> id = t.flat ? [&] { std::vector<int> v(t.pos.size()); for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int>(i); return v; }()
                                            : Weld(t.pos);
         std::vector<dvec3> groupAcc(t.pos.size(), dvec3(0));
