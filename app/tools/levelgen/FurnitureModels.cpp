@@ -178,12 +178,12 @@ void Bed(Piece& p, double w, double h, double d, const std::string& mat, const s
     p.Box(0, 0.55, d / 2 - 0.05, w - 0.3, 0.38, 0.02, mat, 0.008);
     p.Box(0, 0.3, -(d / 2 - 0.03), w - 0.1, 0.4, 0.035, mat, 0.01);
     p.Box(0, 0.18, 0, w - 0.1, 0.2, d - 0.1, mat, 0.008);
-    Json& mattress = p.Box(0, 0.38, -0.02, w - 0.1, h - 0.38, d - 0.16, acc, 0.06);
-    mattress["noise"] = {{"amount", 0.006}, {"frequency", 4}, {"seed", 2}};
+    p.Box(0, 0.38, -0.02, w - 0.1, h - 0.38, d - 0.16, acc, 0.06);
     // A blanket thrown over the lower two thirds, hanging over the sides, and a sunken pillow.
-    Json& blanket = p.Box(0, h - 0.24, -0.2, w - 0.02, 0.265, (d - 0.16) * 0.66, "fabric", 0.04);
+    // Its top a few millimetres over the mattress's: what lies on the bed lies on the blanket.
+    Json& blanket = p.Box(0, h - 0.245, -0.2, w - 0.02, 0.25, (d - 0.16) * 0.66, "fabric", 0.04);
     blanket["grid"] = 4;
-    blanket["noise"] = {{"amount", 0.01}, {"frequency", 4}, {"octaves", 2}, {"seed", 7}};
+    blanket["noise"] = {{"amount", 0.005}, {"frequency", 4}, {"octaves", 2}, {"seed", 7}};
     Json& pillow = p.Box(0, h - 0.02, d / 2 - 0.3, w * 0.55, 0.13, 0.34, acc, 0.055);
     pillow["noise"] = {{"amount", 0.015}, {"frequency", 6}, {"seed", 4}};
 }
@@ -417,15 +417,16 @@ void Trunk(Piece& p, double w, double h, double d, const std::string& mat)
 
 void Basin(Piece& p, double w, double h, double d, const std::string& mat)
 {
-    // A pedestal basin: the bowl's lip at the top, a fluted column under it.
+    // A pedestal basin with a flat rim wide enough to leave things on, the bowl a dark hollow.
+    const double r = std::min(w, d) / 2;
     p.Add({{"lathe", Json::array({Json::array({0, 0}), Json::array({0.13, 0}), Json::array({0.09, 0.05}), Json::array({0.07, R(h * 0.6)}),
-                                  Json::array({0.12, R(h - 0.15)}), Json::array({R(std::min(w, d) / 2), R(h - 0.03)}),
-                                  Json::array({R(std::min(w, d) / 2), R(h)}), Json::array({R(std::min(w, d) / 2 - 0.04), R(h)}),
-                                  Json::array({0, R(h - 0.1)})})},
-           {"segments", 20}, {"radiusScale", Json::array({R(w / std::min(w, d)), 1})}},
+                                  Json::array({0.12, R(h - 0.15)}), Json::array({R(r), R(h - 0.03)}), Json::array({R(r), R(h)}),
+                                  Json::array({0, R(h)})})},
+           {"segments", 20}, {"radiusScale", Json::array({R(w / (2 * r)), 1})}},
           mat);
-    p.Knob(-0.08, h + 0.01, d / 2 - 0.06, 0.015, "metal")["rotation"] = V(0, 0, 0);
-    p.Knob(0.08, h + 0.01, d / 2 - 0.06, 0.015, "metal")["rotation"] = V(0, 0, 0);
+    p.Add({{"ellipsoid", V(w * 0.3, 0.004, d * 0.28)}, {"position", V(0, h + 0.001, -0.03)}, {"segments", 16}, {"rings", 4}}, "shadow");
+    p.Knob(-0.08, h, d / 2 - 0.05, 0.015, "metal")["rotation"] = V(0, 0, 0);
+    p.Knob(0.08, h, d / 2 - 0.05, 0.015, "metal")["rotation"] = V(0, 0, 0);
 }
 
 void Toilet(Piece& p, double w, double h, double d, const std::string& mat)
@@ -633,6 +634,8 @@ FurnitureModel BuildFurnitureModel(const std::string& kind, const std::string& s
             Crib(p, w, h, d, mat);
         else if (style == "trunk")
             Trunk(p, w, h, d, mat);
+        else if (style == "bench")
+            Table(p, w, h, d, mat, false);
         else if (style == "basin")
             Basin(p, w, h, d, mat);
         else if (style == "toilet")
