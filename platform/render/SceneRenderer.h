@@ -25,6 +25,9 @@ struct RenderStats {
     int triangles = 0;   // triangles submitted in the last frame
     int renderers = 0;   // renderer x camera pairs drawn (after culling)
     float frameMs = 0.f; // real time between the last two frames, smoothed, milliseconds
+    // GPU time of a recent whole frame (scene and canvas) from the driver's timer queries,
+    // milliseconds, one to three frames behind; < 0 when the driver offers no timer.
+    float gpuMs = -1.f;
 };
 
 class SceneRenderer {
