@@ -2,7 +2,9 @@
 // Engine::Frame (cull, light choice, sort, draw) and waits for the GPU with glFinish, so the
 // (real) time is the whole frame on this machine's GL (llvmpipe here). Counters: draw calls and
 // triangles of the last frame, and the GPU time per frame from the driver's timer queries
-// (gpu_ms; the label says "gpu n/a" when the driver has none).
+// (gpu_ms; the label says "gpu n/a" when the driver has none). BM_RenderHouseFrame also measures
+// the process's CPU time, the software rasteriser's threads included: the work a frame costs,
+// which a loaded machine blurs less than the real time.
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Render.h"
@@ -95,7 +97,8 @@ Camera* LoadHouse(benchmark::State& state)
 }
 
 // The house itself (its static geometry and lamps, no flashlight) from the hall's spawn at the
-// window size of the arguments.
+// window size of the arguments, still geometry batched (batched 1) or every renderer drawn on
+// its own (batched 0, the baseline).
 void BM_RenderHouseFrame(benchmark::State& state)
 {
     auto window = OffscreenWindow(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -104,12 +107,22 @@ void BM_RenderHouseFrame(benchmark::State& state)
     Engine::Shutdown();
     SceneLoader::ClearTemplates();
     Render::Install(*window);
+    Render::SetStaticBatching(state.range(2) == 1);
     if (LoadHouse(state))
         TimeFrames(state, *window);
+    Render::SetStaticBatching(true);
     Engine::Shutdown();
     Render::Uninstall();
 }
-BENCHMARK(BM_RenderHouseFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920, 1080})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderHouseFrame)
+    ->ArgNames({"w", "h", "batched"})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The shipped house at 1280 x 720 with the InGame scene's own settings (grade and fog areas):
 // the eye at the hall's spawn looking north along the hall, a flashlight (the held item's spot

@@ -104,6 +104,13 @@ bool g_Shadows = true;
 } // namespace
 
 void Render::SetShadows(bool on) { g_Shadows = on; }
+
+namespace {
+bool g_StaticBatching = true;
+} // namespace
+
+void Render::SetStaticBatching(bool on) { g_StaticBatching = on; }
+bool Render::StaticBatching() { return g_StaticBatching; }
 bool Render::Shadows() { return g_Shadows; }
 
 bool Render::WeakDevice()

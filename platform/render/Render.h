@@ -68,6 +68,10 @@ public:
     // devices). Kept without a renderer too.
     static void SetShadows(bool on);
     static bool Shadows();
+    // Still renderers of one look merged into few draws per room (on by default; off draws
+    // every renderer on its own, the baseline of tests and benchmarks).
+    static void SetStaticBatching(bool on);
+    static bool StaticBatching();
     // A device that should not draw shadows by default: a software rasteriser, or a GPU whose
     // largest texture is under 4096 texels. False without a renderer (nothing is drawn anyway).
     static bool WeakDevice();

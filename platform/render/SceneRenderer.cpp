@@ -21,19 +21,39 @@ namespace Platform {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+// BATCHED: merged still geometry (StaticBatches), already in world space with its tiling and
+// material colour applied; the texture layer, highlight and emission come per vertex.
+const char* kVertexBody = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 3) in vec4 a_Color;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
 uniform mat4 u_ViewProj;
-uniform vec4 u_UvTransform; // xy scale, zw offset
 out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_Uv;
 out vec4 v_Color;
+#ifdef BATCHED
+layout(location = 4) in float a_Layer;
+layout(location = 5) in vec2 a_Specular;
+layout(location = 6) in vec3 a_Emission;
+flat out float v_Layer;
+flat out vec2 v_Specular;
+flat out vec3 v_Emission;
+void main() {
+    v_WorldPos = a_Position;
+    v_Normal = a_Normal;
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    v_Layer = a_Layer;
+    v_Specular = a_Specular;
+    v_Emission = a_Emission;
+    gl_Position = u_ViewProj * vec4(a_Position, 1.0);
+}
+#else
+uniform mat4 u_Model;
+uniform mat3 u_NormalMatrix;
+uniform vec4 u_UvTransform; // xy scale, zw offset
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
     v_WorldPos = world.xyz;
@@ -42,6 +62,7 @@ void main() {
     v_Color = a_Color;
     gl_Position = u_ViewProj * world;
 }
+#endif
 )";
 
 // World-space lighting in linear light (handedness does not matter to dot products). Colours
@@ -62,10 +83,19 @@ in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_Uv;
 in vec4 v_Color;
+#ifdef BATCHED
+uniform highp sampler2DArray u_MainTexArray;
+flat in float v_Layer;
+flat in vec2 v_Specular;
+flat in vec3 v_Emission;
+#define u_Specular v_Specular
+#define u_Emission v_Emission
+#else
 uniform sampler2D u_MainTex;
 uniform vec4 u_Color;
 uniform vec3 u_Emission;   // display, added after the curve (a glow keeps its authored colour)
 uniform vec2 u_Specular; // strength, shininess
+#endif
 uniform int u_Unlit;
 uniform int u_Additive;
 uniform vec3 u_Ambient;    // linear
@@ -102,7 +132,11 @@ vec3 Filmic(vec3 x) {
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 void main() {
+#ifdef BATCHED
+    vec4 base = texture(u_MainTexArray, vec3(v_Uv, v_Layer)) * v_Color;
+#else
     vec4 base = texture(u_MainTex, v_Uv) * u_Color * v_Color;
+#endif
     vec3 rgb = base.rgb;
     if (u_Unlit == 0) {
         vec3 albedo = base.rgb * base.rgb; // display -> linear, gamma 2 (cheap per pixel)
@@ -208,12 +242,20 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float
 
 bool SceneRenderer::Init(std::string& error)
 {
-    const std::string plain = std::string("#version 300 es\n") + kFragmentBody;
-    const std::string shadowed = std::string("#version 300 es\n#define SHADOWS 1\n") + kFragmentBody;
-    if (!m_Plain.Build(kVertex, plain.c_str(), error))
+    auto source = [](const char* defines, const char* body) { return std::string("#version 300 es\n") + defines + body; };
+    if (!m_Plain.Build(source("", kVertexBody).c_str(), source("", kFragmentBody).c_str(), error))
         return false;
     std::string why;
-    if (!m_Shadowed.Build(kVertex, shadowed.c_str(), why) || !m_ShadowShader.Build(kShadowVertex, kShadowFragment, why)) {
+    if (!m_Batched.Build(source("#define BATCHED 1\n", kVertexBody).c_str(), source("#define BATCHED 1\n", kFragmentBody).c_str(), why)) {
+        // Merged draws are a saving, not a feature: every renderer is drawn on its own.
+        Log::Warningf("[Render] - no merged draws on this device: {}", why);
+        m_BatchingBroken = true;
+    }
+    if (!m_Shadowed.Build(source("", kVertexBody).c_str(), source("#define SHADOWS 1\n", kFragmentBody).c_str(), why) ||
+        !m_ShadowShader.Build(kShadowVertex, kShadowFragment, why) ||
+        (!m_BatchingBroken &&
+         !m_BatchedShadowed.Build(source("#define BATCHED 1\n", kVertexBody).c_str(),
+                                  source("#define BATCHED 1\n#define SHADOWS 1\n", kFragmentBody).c_str(), why))) {
         // Shadows are a nicety: the picture goes on without them.
         Log::Warningf("[Render] - no shadows on this device: {}", why);
         m_ShadowsBroken = true;
@@ -316,6 +358,17 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
     // What the main camera draws casts; the held items' own layer (another camera's) does not.
     const Camera* main = Camera::main();
     const unsigned mask = main ? static_cast<unsigned>(main->cullingMask()) : ~0u;
+    for (StaticBatches::Batch& b : m_Static.batches()) {
+        if (!(mask & (1u << static_cast<unsigned>(b.layer))) || b.indices.empty() || b.unlit ||
+            !SphereVisible(planes, b.bounds.center, b.radius))
+            continue;
+        glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(viewProj));
+        m_Static.Bind(b);
+        const auto count = static_cast<GLsizei>(b.indices.size());
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += count / 3;
+    }
     for (Renderer* r : RenderRegistry::Renderers()) {
         if (!(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))) || r->translucent())
             continue;
@@ -330,7 +383,7 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
         BindMesh(*mesh);
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const auto& idx = mesh->subMeshIndices(s);
-            if (idx.empty() || r->materialFor(s).IsTransparent() || r->materialFor(s).unlit)
+            if (idx.empty() || r->materialFor(s).IsTransparent() || r->materialFor(s).unlit || m_Static.BatchOf(*r, s) >= 0)
                 continue;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh->gpu().first[static_cast<size_t>(s)]) * sizeof(uint32_t)));
@@ -384,6 +437,8 @@ bool SceneRenderer::EnsureTarget(int width, int height)
 void SceneRenderer::RenderFrame(int width, int height, const RenderSettings& settings, RenderStats& stats, float scale)
 {
     ++m_FrameNumber;
+    m_Static.SetEnabled(Render::StaticBatching() && !m_BatchingBroken);
+    m_Static.Update();
     RenderShadowMap(0, stats);
     scale = std::clamp(scale, 0.25f, 1.f);
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
@@ -447,12 +502,45 @@ int SceneRenderer::ChooseLights(const Vector3& centre, float radius)
     std::array<Light*, kMaxLights> set{};
     for (int i = 0; i < count; ++i)
         set[static_cast<size_t>(i)] = best[static_cast<size_t>(i)].second;
+    return InternLightSet(set, count);
+}
+
+int SceneRenderer::InternLightSet(const std::array<Light*, kMaxLights>& set, int count)
+{
     for (size_t i = 0; i < m_LightSets.size(); ++i)
         if (m_LightCounts[i] == count && m_LightSets[i] == set)
             return static_cast<int>(i);
     m_LightSets.push_back(set);
     m_LightCounts.push_back(count);
     return static_cast<int>(m_LightSets.size()) - 1;
+}
+
+// Every light that reaches one of the batch's members, as each would choose on its own (a
+// light that reaches none of them cannot reach its pixels, so leaving it out adds nothing).
+// -1 when more than 8 do: the members then choose their own.
+int SceneRenderer::ChooseBatchLights(const StaticBatches::Batch& b)
+{
+    std::array<Light*, kMaxLights> set{};
+    int count = 0;
+    for (Light* l : m_ActiveLights) {
+        if (l->Influence(b.bounds.center, b.radius) <= 0.f)
+            continue;
+        bool reaches = false;
+        for (const Vector4& m : b.spheres)
+            if (l->Influence(Vector3(m), m.w) > 0.f) {
+                reaches = true;
+                break;
+            }
+        if (!reaches)
+            continue;
+        if (count == kMaxLights)
+            return -1;
+        set[static_cast<size_t>(count++)] = l;
+    }
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && set[static_cast<size_t>(j)] < set[static_cast<size_t>(j - 1)]; --j)
+            std::swap(set[static_cast<size_t>(j)], set[static_cast<size_t>(j - 1)]);
+    return InternLightSet(set, count);
 }
 
 void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const RenderSettings& settings, RenderStats& stats)
@@ -500,9 +588,28 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     m_LightCounts.clear();
     m_BoundLightSet = -2;
     m_Items.clear();
+    m_BatchItems.clear();
     const unsigned mask = static_cast<unsigned>(cam.cullingMask());
+    // A batch is drawn whole when every light reaching it fits in one set: then each member
+    // gets every light that reaches its pixels, as on its own (the others add exactly 0).
+    // Otherwise its members are drawn one by one with their own sets.
+    auto& batches = m_Static.batches();
+    for (StaticBatches::Batch& b : batches) {
+        b.drawnAlone = false;
+        if (!(mask & (1u << static_cast<unsigned>(b.layer))) || b.indices.empty() || !SphereVisible(planes, b.bounds.center, b.radius))
+            continue;
+        const int lightSet = b.unlit ? -1 : ChooseBatchLights(b);
+        if (!b.unlit && lightSet < 0) {
+            b.drawnAlone = true;
+            continue;
+        }
+        ++stats.renderers;
+        m_BatchItems.push_back({static_cast<int>(&b - batches.data()), lightSet, Math::Dot(b.bounds.center - camPos, fwd)});
+    }
     for (Renderer* r : RenderRegistry::Renderers()) {
         if (!(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))))
+            continue;
+        if (m_Static.Covers(*r))
             continue;
         r->PrepareForCamera(camPos, right, up);
         const Mesh* mesh = r->drawMesh();
@@ -518,6 +625,9 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             if (mesh->subMeshIndices(s).empty())
                 continue;
+            const int batch = m_Static.BatchOf(*r, s);
+            if (batch >= 0 && !batches[static_cast<size_t>(batch)].drawnAlone)
+                continue;
             const Material& m = r->materialFor(s);
             const bool transparent = m.IsTransparent() || r->translucent();
             if (!m.unlit && lightSet < 0)
@@ -529,7 +639,25 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     std::stable_sort(m_Items.begin(), mid, [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::stable_sort(mid, m_Items.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-    m_Shader = m_ShadowCaster ? &m_Shadowed : &m_Plain;
+    // Merged still geometry first (the big occluders, front to back), then the rest.
+    std::sort(m_BatchItems.begin(), m_BatchItems.end(), [](const BatchItem& a, const BatchItem& b) { return a.depth < b.depth; });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (!m_BatchItems.empty()) {
+        UseForCamera(m_ShadowCaster ? m_BatchedShadowed : m_Batched, viewProj, camPos, settings, vx, vy, vw, vh);
+        for (const BatchItem& item : m_BatchItems)
+            DrawBatch(item, stats);
+    }
+    UseForCamera(m_ShadowCaster ? m_Shadowed : m_Plain, viewProj, camPos, settings, vx, vy, vw, vh);
+    for (const DrawItem& item : m_Items)
+        Draw(item, stats);
+}
+
+void SceneRenderer::UseForCamera(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos, const RenderSettings& settings,
+                                 int vx, int vy, int vw, int vh)
+{
+    m_Shader = &shader;
+    m_BoundLightSet = -2;
     m_Shader->Use();
     glUniformMatrix4fv(m_Shader->Location("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(m_Shader->Location("u_CameraPos"), camPos.x, camPos.y, camPos.z);
@@ -544,6 +672,7 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     glUniform3f(m_Shader->Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
     glUniform1f(m_Shader->Location("u_Brightness"), Render::Brightness());
     glUniform1i(m_Shader->Location("u_MainTex"), 0);
+    glUniform1i(m_Shader->Location("u_MainTexArray"), 0);
     glUniform1i(m_Shader->Location("u_ShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_ShadowCaster ? m_ShadowTex : 0);
@@ -553,10 +682,29 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
         glUniform3f(m_Shader->Location("u_ShadowPos"), sp.x, sp.y, sp.z);
     }
     glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    for (const DrawItem& item : m_Items)
-        Draw(item, stats);
+}
+
+void SceneRenderer::DrawBatch(const BatchItem& item, RenderStats& stats)
+{
+    StaticBatches::Batch& b = m_Static.batches()[static_cast<size_t>(item.batch)];
+    glUniform1i(m_Shader->Location("u_Unlit"), b.unlit ? 1 : 0);
+    glUniform1i(m_Shader->Location("u_Additive"), 0);
+    if (!b.unlit)
+        UploadLights(item.lightSet);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW); // mirrored members were turned round when merged
+    if (b.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    m_Static.Bind(b);
+    const auto count = static_cast<GLsizei>(b.indices.size());
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
 }
 
 void SceneRenderer::UploadLights(int lightSet)
@@ -623,13 +771,14 @@ void SceneRenderer::Draw(const DrawItem& item, RenderStats& stats)
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
+    // Clockwise is front as the viewer sees it; a mirroring transform turns that round. Set for
+    // double-sided materials too: the shader turns back faces' normals by it.
+    glFrontFace(det < 0.f ? GL_CCW : GL_CW);
     if (m.doubleSided) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        // Clockwise is front as the viewer sees it; a mirroring transform turns that round.
-        glFrontFace(det < 0.f ? GL_CCW : GL_CW);
     }
     BindTexture(m.mainTexture.get());
     BindMesh(*item.mesh);

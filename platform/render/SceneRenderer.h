@@ -5,6 +5,7 @@
 // context for its whole life (created and destroyed by the render system).
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/StaticBatches.h"
 
 #include <array>
 #include <cstdint>
@@ -52,10 +53,23 @@ private:
         float depth;  // along the camera's forward, metres
         bool transparent;
     };
+    struct BatchItem {
+        int batch;    // index into m_Static.batches()
+        int lightSet; // -1 for unlit batches
+        float depth;
+    };
     void RenderCameras(int width, int height, const RenderSettings& settings, RenderStats& stats);
     void RenderCamera(Camera& cam, int width, int height, const RenderSettings& settings, RenderStats& stats);
+    // The light set of a sphere: the 8 lights reaching it most strongly.
     int ChooseLights(const Vector3& centre, float radius);
+    int ChooseBatchLights(const StaticBatches::Batch& batch);
+    // Index of this set (sorted by address) in m_LightSets, added when new.
+    int InternLightSet(const std::array<Light*, kMaxLights>& set, int count);
     void Draw(const DrawItem& item, RenderStats& stats);
+    void DrawBatch(const BatchItem& item, RenderStats& stats);
+    // Makes `shader` current with this camera's uniforms.
+    void UseForCamera(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos, const RenderSettings& settings, int vx,
+                      int vy, int vw, int vh);
     void BindMesh(const Mesh& mesh);
     void BindTexture(const Texture2D* tex);
     void UploadLights(int lightSet);
@@ -68,7 +82,10 @@ private:
 
     ShaderProgram m_Plain;                // the scene shader without shadow lookups
     ShaderProgram m_Shadowed;             // ... and with them (a frame with a caster)
-    ShaderProgram* m_Shader = &m_Plain;   // the one in use for this camera
+    ShaderProgram m_Batched;              // merged still geometry (StaticBatches)
+    ShaderProgram m_BatchedShadowed;
+    bool m_BatchingBroken = false;        // the merged variant did not build: never batched
+    ShaderProgram* m_Shader = &m_Plain;   // the one in use
     ShaderProgram m_ShadowShader;
     unsigned m_ShadowFbo = 0, m_ShadowTex = 0; // GL names, 0 when none
     uint64_t m_ShadowGeneration = 0;           // GL context the shadow map belongs to
@@ -77,7 +94,9 @@ private:
     Matrix4 m_ShadowMatrix{1.f};
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0; // scaled target (GL names), 0 when none
     int m_FboWidth = 0, m_FboHeight = 0;
+    StaticBatches m_Static;
     std::vector<DrawItem> m_Items;
+    std::vector<BatchItem> m_BatchItems;
     std::vector<std::array<Light*, kMaxLights>> m_LightSets;
     std::vector<int> m_LightCounts;
     std::vector<Light*> m_ActiveLights;
