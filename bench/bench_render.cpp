@@ -108,9 +108,11 @@ void BM_RenderHouseFrame(benchmark::State& state)
     SceneLoader::ClearTemplates();
     Render::Install(*window);
     Render::SetStaticBatching(state.range(2) == 1);
+    Render::SetBloom(false); // the geometry alone: BM_RenderShippedHouseFrame weighs the bloom
     if (LoadHouse(state))
         TimeFrames(state, *window);
     Render::SetStaticBatching(true);
+    Render::SetBloom(true);
     Engine::Shutdown();
     Render::Uninstall();
 }
@@ -126,8 +128,9 @@ BENCHMARK(BM_RenderHouseFrame)
 
 // The shipped house at 1280 x 720 with the InGame scene's own settings (grade and fog areas):
 // the eye at the hall's spawn looking north along the hall, a flashlight (the held item's spot
-// light, 55 degrees, 16 m) on, with its shadow map (Arg 1) or without (Arg 0). The frame-time
-// budget of the finished picture is read from these two.
+// light, 55 degrees, 16 m) on, with its shadow map (shadows 1) or without (0), with the scene's
+// bloom (bloom 1) or without (0). The frame-time budget of the finished picture is read from
+// these.
 void BM_RenderShippedHouseFrame(benchmark::State& state)
 {
     auto window = OffscreenWindow(state);
@@ -153,12 +156,21 @@ void BM_RenderShippedHouseFrame(benchmark::State& state)
     spot->setColor({1.f, 0.94f, 0.82f, 1.f});
     spot->setShadows(true);
     Render::SetShadows(state.range(0) == 1);
+    Render::SetBloom(state.range(1) == 1);
     TimeFrames(state, *window);
     Render::SetShadows(true);
+    Render::SetBloom(true);
     Engine::Shutdown();
     Render::Uninstall();
 }
-BENCHMARK(BM_RenderShippedHouseFrame)->ArgName("shadows")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderShippedHouseFrame)
+    ->ArgNames({"shadows", "bloom"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The shipped main menu at 1280 x 720: its hallway backdrop, lamps and dust under the veil and
 // the panels, at the scene's own render scale (Arg 0) or forced to full size (Arg 1), the

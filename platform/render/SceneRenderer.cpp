@@ -205,6 +205,67 @@ precision mediump float;
 void main() {}
 )";
 
+// Bloom: a triangle over the whole target (no attributes), the bright pass that also shrinks
+// the picture to a quarter, a separable blur and the composite that adds the glow and then
+// applies what the scene shader leaves to it in such frames (grain, the player's brightness).
+const char* kFullscreenVertex = R"(#version 300 es
+out vec2 v_Uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_Uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kBrightFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_Uv;
+uniform sampler2D u_Src;
+uniform vec2 u_Texel;      // one source texel in uv
+uniform float u_Threshold; // display colour
+out vec4 o_Color;
+void main() {
+    // Four bilinear taps: the 4 x 4 source texels under this quarter-size texel.
+    vec3 c = texture(u_Src, v_Uv + u_Texel * vec2(-1.0, -1.0)).rgb + texture(u_Src, v_Uv + u_Texel * vec2(1.0, -1.0)).rgb +
+             texture(u_Src, v_Uv + u_Texel * vec2(-1.0, 1.0)).rgb + texture(u_Src, v_Uv + u_Texel * vec2(1.0, 1.0)).rgb;
+    c *= 0.25;
+    float m = max(c.r, max(c.g, c.b));
+    // What lies above the threshold, keeping the hue.
+    o_Color = vec4(c * (max(m - u_Threshold, 0.0) / max(m, 1e-4)), 1.0);
+}
+)";
+const char* kBlurFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_Uv;
+uniform sampler2D u_Src;
+uniform vec2 u_Step; // one texel along the blur's direction, uv
+out vec4 o_Color;
+void main() {
+    // Nine-tap Gaussian in five bilinear taps.
+    vec3 c = texture(u_Src, v_Uv).rgb * 0.2270270;
+    c += (texture(u_Src, v_Uv + u_Step * 1.3846154).rgb + texture(u_Src, v_Uv - u_Step * 1.3846154).rgb) * 0.3162162;
+    c += (texture(u_Src, v_Uv + u_Step * 3.2307692).rgb + texture(u_Src, v_Uv - u_Step * 3.2307692).rgb) * 0.0702703;
+    o_Color = vec4(c, 1.0);
+}
+)";
+const char* kCompositeFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_Uv;
+uniform sampler2D u_Scene;
+uniform sampler2D u_Bloom;
+uniform float u_Intensity;
+uniform vec2 u_Grain;       // grain 0..0.5, frame number (pattern)
+uniform float u_Brightness; // the player's setting
+out vec4 o_Color;
+void main() {
+    vec3 rgb = texture(u_Scene, v_Uv).rgb + texture(u_Bloom, v_Uv).rgb * u_Intensity;
+    vec2 cell = floor(gl_FragCoord.xy) + vec2(u_Grain.y * 17.0, u_Grain.y * 31.0);
+    float noise = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715)))) - 0.5;
+    rgb *= 1.0 + noise * 2.0 * u_Grain.x;
+    if (u_Brightness != 1.0) rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
+    o_Color = vec4(rgb, 1.0);
+}
+)";
+
 constexpr int kShadowSize = 512; // texels per side of the shadow map
 
 // Display -> linear with the shader's gamma 2.
@@ -251,6 +312,11 @@ bool SceneRenderer::Init(std::string& error)
         Log::Warningf("[Render] - no merged draws on this device: {}", why);
         m_BatchingBroken = true;
     }
+    if (!m_BrightPass.Build(kFullscreenVertex, kBrightFragment, why) || !m_BlurPass.Build(kFullscreenVertex, kBlurFragment, why) ||
+        !m_Composite.Build(kFullscreenVertex, kCompositeFragment, why)) {
+        Log::Warningf("[Render] - no bloom on this device: {}", why);
+        m_BloomBroken = true;
+    }
     if (!m_Shadowed.Build(source("", kVertexBody).c_str(), source("#define SHADOWS 1\n", kFragmentBody).c_str(), why) ||
         !m_ShadowShader.Build(kShadowVertex, kShadowFragment, why) ||
         (!m_BatchingBroken &&
@@ -266,6 +332,7 @@ bool SceneRenderer::Init(std::string& error)
 SceneRenderer::~SceneRenderer()
 {
     FreeTarget();
+    FreeBloom();
     FreeShadowMap();
 }
 
@@ -434,6 +501,128 @@ bool SceneRenderer::EnsureTarget(int width, int height)
     return true;
 }
 
+void SceneRenderer::FreeBloom()
+{
+    if (m_PostFbo) {
+        glDeleteFramebuffers(1, &m_PostFbo);
+        glDeleteTextures(1, &m_PostColor);
+        glDeleteRenderbuffers(1, &m_PostDepth);
+        glDeleteFramebuffers(2, m_BloomFbo);
+        glDeleteTextures(2, m_BloomTex);
+    }
+    if (m_EmptyVao)
+        glDeleteVertexArrays(1, &m_EmptyVao);
+    m_PostFbo = m_PostColor = m_PostDepth = m_EmptyVao = 0;
+    m_BloomFbo[0] = m_BloomFbo[1] = m_BloomTex[0] = m_BloomTex[1] = 0;
+    m_PostWidth = m_PostHeight = 0;
+}
+
+namespace {
+GLuint ColorTexture(int width, int height)
+{
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+} // namespace
+
+bool SceneRenderer::EnsureBloom(int width, int height)
+{
+    if (m_PostFbo && width == m_PostWidth && height == m_PostHeight)
+        return true;
+    FreeBloom();
+    m_PostColor = ColorTexture(width, height);
+    glGenRenderbuffers(1, &m_PostDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_PostDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &m_PostFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_PostFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_PostColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_PostDepth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    m_BloomWidth = std::max(1, width / 4);
+    m_BloomHeight = std::max(1, height / 4);
+    glGenFramebuffers(2, m_BloomFbo);
+    for (int i = 0; i < 2 && ok; ++i) {
+        m_BloomTex[i] = ColorTexture(m_BloomWidth, m_BloomHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_BloomFbo[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_BloomTex[i], 0);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenVertexArrays(1, &m_EmptyVao);
+    if (!ok) {
+        Log::Warning("[Render] - no offscreen colour target for bloom on this device; drawing without it");
+        FreeBloom();
+        m_BloomBroken = true;
+        return false;
+    }
+    m_PostWidth = width;
+    m_PostHeight = height;
+    return true;
+}
+
+// From the finished scene in m_PostColor: bright pass to a quarter size, blur across and
+// down, then the composite over the whole window (stretched when the scene was drawn smaller).
+void SceneRenderer::DrawBloom(int width, int height, const RenderSettings& settings, RenderStats& stats)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_EmptyVao);
+    glActiveTexture(GL_TEXTURE0);
+    auto pass = [&](ShaderProgram& p, GLuint target, int w, int h, GLuint source) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, w, h);
+        p.Use();
+        glBindTexture(GL_TEXTURE_2D, source);
+        glUniform1i(p.Location("u_Src"), 0);
+    };
+    const auto draw = [&] {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+    };
+    pass(m_BrightPass, m_BloomFbo[0], m_BloomWidth, m_BloomHeight, m_PostColor);
+    glUniform2f(m_BrightPass.Location("u_Texel"), 1.f / static_cast<float>(m_PostWidth), 1.f / static_cast<float>(m_PostHeight));
+    glUniform1f(m_BrightPass.Location("u_Threshold"), Math::Clamp01(settings.bloomThreshold));
+    draw();
+    pass(m_BlurPass, m_BloomFbo[1], m_BloomWidth, m_BloomHeight, m_BloomTex[0]);
+    glUniform2f(m_BlurPass.Location("u_Step"), 1.f / static_cast<float>(m_BloomWidth), 0.f);
+    draw();
+    pass(m_BlurPass, m_BloomFbo[0], m_BloomWidth, m_BloomHeight, m_BloomTex[1]);
+    glUniform2f(m_BlurPass.Location("u_Step"), 0.f, 1.f / static_cast<float>(m_BloomHeight));
+    draw();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    m_Composite.Use();
+    glBindTexture(GL_TEXTURE_2D, m_PostColor);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_BloomTex[0]);
+    glUniform1i(m_Composite.Location("u_Scene"), 0);
+    glUniform1i(m_Composite.Location("u_Bloom"), 1);
+    glUniform1f(m_Composite.Location("u_Intensity"), std::clamp(settings.bloomIntensity, 0.f, 2.f));
+    glUniform2f(m_Composite.Location("u_Grain"), std::clamp(settings.grain, 0.f, 0.5f), static_cast<float>(m_FrameNumber % 64));
+    glUniform1f(m_Composite.Location("u_Brightness"), Render::Brightness());
+    draw();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    // The canvas tests depth against nothing, but a later camera-free pass expects a clear one.
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void SceneRenderer::RenderFrame(int width, int height, const RenderSettings& settings, RenderStats& stats, float scale)
 {
     ++m_FrameNumber;
@@ -443,6 +632,14 @@ void SceneRenderer::RenderFrame(int width, int height, const RenderSettings& set
     scale = std::clamp(scale, 0.25f, 1.f);
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+    if (!m_BloomBroken && Render::Bloom() && settings.bloomIntensity > 0.f && EnsureBloom(sw, sh)) {
+        m_PostFrame = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_PostFbo);
+        RenderCameras(sw, sh, settings, stats);
+        m_PostFrame = false;
+        DrawBloom(width, height, settings, stats);
+        return;
+    }
     if (scale < 1.f && (sw < width || sh < height) && EnsureTarget(sw, sh)) {
         glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
         RenderCameras(sw, sh, settings, stats);
@@ -666,11 +863,11 @@ void SceneRenderer::UseForCamera(ShaderProgram& shader, const Matrix4& viewProj,
     const Color fog = settings.FogColorAt(camPos);
     glUniform3f(m_Shader->Location("u_FogColor"), fog.r, fog.g, fog.b);
     glUniform4f(m_Shader->Location("u_Grade"), std::clamp(settings.exposure, 0.1f, 8.f), Math::Clamp01(settings.vignette),
-                std::clamp(settings.grain, 0.f, 0.5f), static_cast<float>(m_FrameNumber % 64));
+                m_PostFrame ? 0.f : std::clamp(settings.grain, 0.f, 0.5f), static_cast<float>(m_FrameNumber % 64));
     glUniform4f(m_Shader->Location("u_Screen"), static_cast<float>(vx), static_cast<float>(vy), 1.f / static_cast<float>(vw),
                 1.f / static_cast<float>(vh));
     glUniform3f(m_Shader->Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
-    glUniform1f(m_Shader->Location("u_Brightness"), Render::Brightness());
+    glUniform1f(m_Shader->Location("u_Brightness"), m_PostFrame ? 1.f : Render::Brightness());
     glUniform1i(m_Shader->Location("u_MainTex"), 0);
     glUniform1i(m_Shader->Location("u_MainTexArray"), 0);
     glUniform1i(m_Shader->Location("u_ShadowMap"), 1);

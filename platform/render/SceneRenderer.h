@@ -76,6 +76,11 @@ private:
     // The scaled target at (width, height); false when this context cannot make one.
     bool EnsureTarget(int width, int height);
     void FreeTarget();
+    // The full-size (or scaled) scene target with a colour texture and the two quarter-size
+    // targets of the bloom; false when this context cannot make them.
+    bool EnsureBloom(int width, int height);
+    void FreeBloom();
+    void DrawBloom(int width, int height, const RenderSettings& settings, RenderStats& stats);
     void RenderShadowMap(int targetFbo, RenderStats& stats);
     bool EnsureShadowMap();
     void FreeShadowMap();
@@ -93,6 +98,13 @@ private:
     const Light* m_ShadowCaster = nullptr;     // the light of this frame's shadow map, or null
     Matrix4 m_ShadowMatrix{1.f};
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0; // scaled target (GL names), 0 when none
+    ShaderProgram m_BrightPass, m_BlurPass, m_Composite;
+    bool m_BloomBroken = false; // this device cannot: never tried again
+    bool m_PostFrame = false;   // cameras draw into the bloom's scene target: grain and brightness wait for the composite
+    unsigned m_PostFbo = 0, m_PostColor = 0, m_PostDepth = 0; // scene target of bloom frames (GL names)
+    unsigned m_BloomFbo[2] = {0, 0}, m_BloomTex[2] = {0, 0};  // quarter-size ping-pong targets
+    unsigned m_EmptyVao = 0;                                  // the attribute-free full-screen triangle
+    int m_PostWidth = 0, m_PostHeight = 0, m_BloomWidth = 0, m_BloomHeight = 0;
     int m_FboWidth = 0, m_FboHeight = 0;
     StaticBatches m_Static;
     std::vector<DrawItem> m_Items;
