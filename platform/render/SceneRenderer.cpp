@@ -110,19 +110,22 @@ uniform vec4 u_LightSpot[8];
 uniform float u_Brightness; // the player's setting: 1 / gamma of the finished colour
 uniform vec4 u_Grade;       // exposure, vignette, grain, frame number (grain pattern)
 uniform vec4 u_Screen;      // viewport x, y, 1 / width, 1 / height (pixels)
-uniform int u_ShadowLight;  // index of the shadowed light in this set, -1 none
-uniform highp sampler2DShadow u_ShadowMap;
-uniform mat4 u_ShadowMatrix; // world -> shadow map texture space (xy 0..1, z depth 0..1)
+uniform int u_LightShadow[8]; // per light of the set: its map in the shadow atlas, -1 none
+uniform highp sampler2DShadow u_ShadowMap; // the atlas: SHADOW_MAPS maps side by side
+uniform mat4 u_ShadowMatrix[SHADOW_MAPS]; // world -> that map's texture space (xy 0..1, z depth 0..1)
+uniform vec3 u_ShadowPos[SHADOW_MAPS];    // the shadowed lights' positions, world metres
 out vec4 o_Color;
-uniform vec3 u_ShadowPos;    // the shadowed light's position, world metres
 #ifdef SHADOWS
-float ShadowAt(vec3 world, vec3 n, vec3 l) {
+float ShadowAt(int k, vec3 world, vec3 n) {
+    vec3 l = normalize(u_ShadowPos[k] - world);
     // Pushed off the surface along its normal, more where the light grazes it: no acne.
     vec3 p = world + n * (0.02 + 0.04 * (1.0 - max(dot(n, l), 0.0)));
-    vec4 s = u_ShadowMatrix * vec4(p, 1.0);
+    vec4 s = u_ShadowMatrix[k] * vec4(p, 1.0);
     if (s.w <= 0.0) return 1.0;
     vec3 c = s.xyz / s.w;
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
+    // Its own map of the atlas, kept half a texel inside so the filter never reads the next.
+    c.x = (clamp(c.x, SHADOW_TEXEL, 1.0 - SHADOW_TEXEL) + float(k)) / float(SHADOW_MAPS);
     // One tap of hardware comparison, filtered 2 x 2 by the sampler: a soft enough edge at a
     // cost a software rasteriser can carry.
     return texture(u_ShadowMap, vec3(c.xy, c.z - 0.0005));
@@ -145,10 +148,6 @@ void main() {
         vec3 toEye = normalize(u_CameraPos - v_WorldPos);
         vec3 diffuse = u_Ambient;
         vec3 highlight = vec3(0.0);
-#ifdef SHADOWS
-        // Taken once, before the loop: the one light it belongs to multiplies by it.
-        float shadow = u_ShadowLight >= 0 ? ShadowAt(v_WorldPos, n, normalize(u_ShadowPos - v_WorldPos)) : 1.0;
-#endif
         for (int i = 0; i < 8; ++i) {
             if (i >= u_LightCount) break;
             vec3 l;
@@ -166,7 +165,7 @@ void main() {
             }
             float ndl = max(dot(n, l), 0.0);
 #ifdef SHADOWS
-            if (i == u_ShadowLight) att *= shadow;
+            if (u_LightShadow[i] >= 0 && att > 0.0) att *= ShadowAt(u_LightShadow[i], v_WorldPos, n);
 #endif
             diffuse += u_LightColor[i].rgb * (ndl * att);
             if (ndl > 0.0) {
@@ -266,7 +265,13 @@ void main() {
 }
 )";
 
-constexpr int kShadowSize = 512; // texels per side of the shadow map
+constexpr int kShadowSize = 512; // texels per side of each shadow map
+// The atlas holds SceneRenderer::kShadowMaps maps: the flashlight (the first spot light marked
+// m_Shadows) and the lamps (point lights) nearest the camera, each cast as a downward cone.
+constexpr int kShadowMaps = SceneRenderer::kShadowMaps;
+constexpr float kLampConeDegrees = 150.f;
+// Lamps cast from this far out: their own shade and bulb (inside it) cast nothing.
+constexpr float kLampNear = 0.3f;
 
 // Display -> linear with the shader's gamma 2.
 Vector3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -303,7 +308,10 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float
 
 bool SceneRenderer::Init(std::string& error)
 {
-    auto source = [](const char* defines, const char* body) { return std::string("#version 300 es\n") + defines + body; };
+    auto source = [](const char* defines, const char* body) {
+        return std::string("#version 300 es\n#define SHADOW_MAPS ") + std::to_string(kShadowMaps) + "\n#define SHADOW_TEXEL " +
+               std::to_string(0.5 / kShadowSize) + "\n" + defines + body;
+    };
     if (!m_Plain.Build(source("", kVertexBody).c_str(), source("", kFragmentBody).c_str(), error))
         return false;
     std::string why;
@@ -355,7 +363,8 @@ bool SceneRenderer::EnsureShadowMap()
     m_ShadowGeneration = GpuContext::Generation();
     glGenTextures(1, &m_ShadowTex);
     glBindTexture(GL_TEXTURE_2D, m_ShadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize * kShadowMaps, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -380,38 +389,51 @@ bool SceneRenderer::EnsureShadowMap()
     return true;
 }
 
-// The shadow map of the first shining spot light marked for shadows: every opaque renderer in
-// its cone drawn depth-only. Leaves m_ShadowCaster null when there is none (or shadows are off).
+// The shadow maps of this frame: the first shining spot light marked for shadows (the
+// flashlight) and the shining lamps nearest the main camera, every opaque renderer in each cone
+// drawn depth-only into its map of the atlas. Leaves m_ShadowCount 0 when there is none (or
+// shadows are off).
 void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
 {
-    m_ShadowCaster = nullptr;
+    m_ShadowCount = 0;
     if (!Render::Shadows())
         return;
-    const Light* caster = nullptr;
-    for (const Light* l : RenderRegistry::Lights())
-        if (l->shadows() && l->type() == LightType::Spot && l->intensity() > 0.f && l->range() > 0.f &&
-            l->gameObject()->activeInHierarchy()) {
-            caster = l;
-            break;
+    const Camera* main = Camera::main();
+    const Light* spot = nullptr;
+    std::array<std::pair<float, const Light*>, kShadowMaps> lamps{};
+    int lampCount = 0;
+    const Vector3 eye = main ? main->transform()->position() : Vector3(0.f);
+    for (const Light* l : RenderRegistry::Lights()) {
+        if (l->intensity() <= 0.f || l->range() <= 0.f || !l->gameObject()->activeInHierarchy())
+            continue;
+        if (l->type() == LightType::Spot && l->shadows() && !spot)
+            spot = l;
+        if (l->type() != LightType::Point || !main)
+            continue;
+        // Nearest first; only lamps whose light the eye can be near.
+        const float d = Math::Magnitude(l->transform()->position() - eye);
+        if (d > l->range() + 4.f)
+            continue;
+        if (lampCount < kShadowMaps) {
+            lamps[static_cast<size_t>(lampCount++)] = {d, l};
+        } else {
+            auto far = std::max_element(lamps.begin(), lamps.end(), [](auto& x, auto& y) { return x.first < y.first; });
+            if (d < far->first)
+                *far = {d, l};
         }
-    if (!caster || !EnsureShadowMap())
+    }
+    for (int i = 1; i < lampCount; ++i)
+        for (int j = i; j > 0 && lamps[static_cast<size_t>(j)].first < lamps[static_cast<size_t>(j - 1)].first; --j)
+            std::swap(lamps[static_cast<size_t>(j)], lamps[static_cast<size_t>(j - 1)]);
+    if (spot)
+        m_ShadowCasters[m_ShadowCount++] = spot;
+    for (int i = 0; i < lampCount && m_ShadowCount < kShadowMaps; ++i)
+        m_ShadowCasters[m_ShadowCount++] = lamps[static_cast<size_t>(i)].second;
+    if (m_ShadowCount == 0 || !EnsureShadowMap()) {
+        m_ShadowCount = 0;
         return;
-    const Transform* t = caster->transform();
-    const Vector3 pos = t->position();
-    const Vector3 fwd = Math::Normalize(t->forward());
-    const Vector3 up = std::fabs(fwd.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-    // glm's look-at is right-handed (looks down -z): aim it at pos + fwd, the result is the same.
-    const Matrix4 view = glm::lookAt(pos, pos + fwd, up);
-    const float fov = std::clamp(caster->spotAngle(), 1.f, 170.f) * Math::Deg2Rad;
-    const float farPlane = std::max(caster->range(), 0.2f);
-    const Matrix4 proj = glm::perspective(fov, 1.f, 0.05f, farPlane);
-    const Matrix4 viewProj = proj * view;
-    const auto planes = FrustumPlanes(viewProj);
-    const Matrix4 bias = glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
-    m_ShadowMatrix = bias * viewProj;
-
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -421,9 +443,32 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
     // Both faces: thin walls and one-sided quads still cast.
     glDisable(GL_CULL_FACE);
     m_ShadowShader.Use();
+    for (int k = 0; k < m_ShadowCount; ++k) {
+        const Light* caster = m_ShadowCasters[k];
+        const Vector3 pos = caster->transform()->position();
+        const bool lamp = caster->type() == LightType::Point;
+        const Vector3 fwd = lamp ? Vector3(0.f, -1.f, 0.f) : Math::Normalize(caster->transform()->forward());
+        const Vector3 up = std::fabs(fwd.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+        // glm's look-at is right-handed (looks down -z): aim it at pos + fwd, the result is the same.
+        const Matrix4 view = glm::lookAt(pos, pos + fwd, up);
+        const float fov = (lamp ? kLampConeDegrees : std::clamp(caster->spotAngle(), 1.f, 170.f)) * Math::Deg2Rad;
+        const float farPlane = std::max(caster->range(), 0.5f);
+        const Matrix4 proj = glm::perspective(fov, 1.f, lamp ? kLampNear : 0.05f, farPlane);
+        const Matrix4 viewProj = proj * view;
+        const Matrix4 bias = glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
+        m_ShadowMatrices[k] = bias * viewProj;
+        glViewport(k * kShadowSize, 0, kShadowSize, kShadowSize);
+        DrawShadowCasters(viewProj, main, stats);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+}
+
+// Every opaque renderer the main camera draws (the held items' own layer casts nothing) in
+// the cone of `viewProj`, depth only.
+void SceneRenderer::DrawShadowCasters(const Matrix4& viewProj, const Camera* main, RenderStats& stats)
+{
+    const auto planes = FrustumPlanes(viewProj);
     const GLint mvpAt = m_ShadowShader.Location("u_LightViewProjModel");
-    // What the main camera draws casts; the held items' own layer (another camera's) does not.
-    const Camera* main = Camera::main();
     const unsigned mask = main ? static_cast<unsigned>(main->cullingMask()) : ~0u;
     for (StaticBatches::Batch& b : m_Static.batches()) {
         if (!(mask & (1u << static_cast<unsigned>(b.layer))) || b.indices.empty() || b.unlit ||
@@ -458,8 +503,6 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
             stats.triangles += static_cast<int>(idx.size()) / 3;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
-    m_ShadowCaster = caster;
 }
 
 void SceneRenderer::FreeTarget()
@@ -841,11 +884,11 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (!m_BatchItems.empty()) {
-        UseForCamera(m_ShadowCaster ? m_BatchedShadowed : m_Batched, viewProj, camPos, settings, vx, vy, vw, vh);
+        UseForCamera(m_ShadowCount > 0 ? m_BatchedShadowed : m_Batched, viewProj, camPos, settings, vx, vy, vw, vh);
         for (const BatchItem& item : m_BatchItems)
             DrawBatch(item, stats);
     }
-    UseForCamera(m_ShadowCaster ? m_Shadowed : m_Plain, viewProj, camPos, settings, vx, vy, vw, vh);
+    UseForCamera(m_ShadowCount > 0 ? m_Shadowed : m_Plain, viewProj, camPos, settings, vx, vy, vw, vh);
     for (const DrawItem& item : m_Items)
         Draw(item, stats);
 }
@@ -872,11 +915,13 @@ void SceneRenderer::UseForCamera(ShaderProgram& shader, const Matrix4& viewProj,
     glUniform1i(m_Shader->Location("u_MainTexArray"), 0);
     glUniform1i(m_Shader->Location("u_ShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_ShadowCaster ? m_ShadowTex : 0);
-    glUniformMatrix4fv(m_Shader->Location("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
-    if (m_ShadowCaster) {
-        const Vector3 sp = m_ShadowCaster->transform()->position();
-        glUniform3f(m_Shader->Location("u_ShadowPos"), sp.x, sp.y, sp.z);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowCount > 0 ? m_ShadowTex : 0);
+    if (m_ShadowCount > 0) {
+        Vector3 pos[kShadowMaps];
+        for (int k = 0; k < m_ShadowCount; ++k)
+            pos[k] = m_ShadowCasters[k]->transform()->position();
+        glUniformMatrix4fv(m_Shader->Location("u_ShadowMatrix"), m_ShadowCount, GL_FALSE, glm::value_ptr(m_ShadowMatrices[0]));
+        glUniform3fv(m_Shader->Location("u_ShadowPos"), m_ShadowCount, glm::value_ptr(pos[0]));
     }
     glActiveTexture(GL_TEXTURE0);
 }
@@ -924,11 +969,14 @@ void SceneRenderer::UploadLights(int lightSet)
         const float blend = std::clamp(l->spotBlend(), 0.01f, 1.f);
         spot[i] = Vector4(std::cos(half), std::cos(half * (1.f - blend)), 0.f, 0.f);
     }
-    int shadowed = -1;
-    for (int i = 0; i < count && m_ShadowCaster; ++i)
-        if (m_LightSets[static_cast<size_t>(lightSet)][static_cast<size_t>(i)] == m_ShadowCaster)
-            shadowed = i;
-    glUniform1i(m_Shader->Location("u_ShadowLight"), shadowed);
+    GLint shadow[kMaxLights];
+    for (int i = 0; i < kMaxLights; ++i) {
+        shadow[i] = -1;
+        for (int k = 0; k < m_ShadowCount && i < count; ++k)
+            if (m_LightSets[static_cast<size_t>(lightSet)][static_cast<size_t>(i)] == m_ShadowCasters[k])
+                shadow[i] = k;
+    }
+    glUniform1iv(m_Shader->Location("u_LightShadow"), kMaxLights, shadow);
     glUniform1i(m_Shader->Location("u_LightCount"), count);
     if (count > 0) {
         glUniform4fv(m_Shader->Location("u_LightPos"), count, glm::value_ptr(pos[0]));

@@ -34,6 +34,8 @@ struct RenderStats {
 class SceneRenderer {
 public:
     static constexpr int kMaxLights = 8;
+    // Shadow maps a frame may draw: the flashlight and the lamps nearest the camera.
+    static constexpr int kShadowMaps = 3;
 
     bool Init(std::string& error);
     ~SceneRenderer();
@@ -82,6 +84,7 @@ private:
     void FreeBloom();
     void DrawBloom(int width, int height, const RenderSettings& settings, RenderStats& stats);
     void RenderShadowMap(int targetFbo, RenderStats& stats);
+    void DrawShadowCasters(const Matrix4& viewProj, const Camera* main, RenderStats& stats);
     bool EnsureShadowMap();
     void FreeShadowMap();
 
@@ -95,8 +98,10 @@ private:
     unsigned m_ShadowFbo = 0, m_ShadowTex = 0; // GL names, 0 when none
     uint64_t m_ShadowGeneration = 0;           // GL context the shadow map belongs to
     bool m_ShadowsBroken = false;              // this device cannot: never tried again
-    const Light* m_ShadowCaster = nullptr;     // the light of this frame's shadow map, or null
-    Matrix4 m_ShadowMatrix{1.f};
+    // The lights of this frame's shadow maps (the flashlight first, then the nearest lamps).
+    std::array<const Light*, kShadowMaps> m_ShadowCasters{};
+    std::array<Matrix4, kShadowMaps> m_ShadowMatrices{};
+    int m_ShadowCount = 0;
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0; // scaled target (GL names), 0 when none
     ShaderProgram m_BrightPass, m_BlurPass, m_Composite;
     bool m_BloomBroken = false; // this device cannot: never tried again

@@ -47,9 +47,11 @@ protected:
         MakeLight(LightType::Point, {-1.5f, 2.f, 0.5f}, 5.f, 1.2f);
         MakeLight(LightType::Point, {2.f, 1.8f, 1.5f}, 4.f, 0.9f);
         SceneManager::GetActiveScene()->settings() = {{"ambient", {0.05, 0.05, 0.06}}};
+        Render::SetShadows(false); // the lamps' shadow passes would add their own draws
     }
     void TearDown() override
     {
+        Render::SetShadows(true);
         Render::SetStaticBatching(true);
         OffscreenRender::TearDown();
     }
