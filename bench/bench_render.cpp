@@ -108,11 +108,14 @@ void BM_RenderHouseFrame(benchmark::State& state)
     SceneLoader::ClearTemplates();
     Render::Install(*window);
     Render::SetStaticBatching(state.range(2) == 1);
-    Render::SetBloom(false); // the geometry alone: BM_RenderShippedHouseFrame weighs the bloom
+    // The geometry alone: BM_RenderShippedHouseFrame weighs the bloom and the shadows.
+    Render::SetBloom(false);
+    Render::SetShadows(false);
     if (LoadHouse(state))
         TimeFrames(state, *window);
     Render::SetStaticBatching(true);
     Render::SetBloom(true);
+    Render::SetShadows(true);
     Engine::Shutdown();
     Render::Uninstall();
 }
@@ -165,6 +168,7 @@ void BM_RenderShippedHouseFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RenderShippedHouseFrame)
     ->ArgNames({"shadows", "bloom"})
+    ->MeasureProcessCPUTime()
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})

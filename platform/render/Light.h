@@ -37,7 +37,7 @@ public:
     void setSpotBlend(float fraction);
     // Casts shadows (spot lights, while the player's shadow setting is on): the first shining
     // spot light with this set gets a shadow map of its own each frame. Point lights (lamps)
-    // need no mark: the two nearest the camera cast, each as a downward cone.
+    // need no mark: the one nearest the camera casts too, as a downward cone.
     bool shadows() const { return m_Shadows; }
     void setShadows(bool on) { m_Shadows = on; }
 

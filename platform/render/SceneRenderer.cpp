@@ -110,7 +110,7 @@ uniform vec4 u_LightSpot[8];
 uniform float u_Brightness; // the player's setting: 1 / gamma of the finished colour
 uniform vec4 u_Grade;       // exposure, vignette, grain, frame number (grain pattern)
 uniform vec4 u_Screen;      // viewport x, y, 1 / width, 1 / height (pixels)
-uniform int u_LightShadow[8]; // per light of the set: its map in the shadow atlas, -1 none
+uniform int u_ShadowLight[SHADOW_MAPS]; // per map of the atlas: the index of its light in this set, -1 none
 uniform highp sampler2DShadow u_ShadowMap; // the atlas: SHADOW_MAPS maps side by side
 uniform mat4 u_ShadowMatrix[SHADOW_MAPS]; // world -> that map's texture space (xy 0..1, z depth 0..1)
 uniform vec3 u_ShadowPos[SHADOW_MAPS];    // the shadowed lights' positions, world metres
@@ -148,6 +148,14 @@ void main() {
         vec3 toEye = normalize(u_CameraPos - v_WorldPos);
         vec3 diffuse = u_Ambient;
         vec3 highlight = vec3(0.0);
+#ifdef SHADOWS
+        // Taken once per map, before the loop (constant indices: what a software rasteriser
+        // runs fastest); the light each belongs to multiplies by it.
+        float shadow0 = u_ShadowLight[0] >= 0 ? ShadowAt(0, v_WorldPos, n) : 1.0;
+#if SHADOW_MAPS > 1
+        float shadow1 = u_ShadowLight[1] >= 0 ? ShadowAt(1, v_WorldPos, n) : 1.0;
+#endif
+#endif
         for (int i = 0; i < 8; ++i) {
             if (i >= u_LightCount) break;
             vec3 l;
@@ -165,7 +173,10 @@ void main() {
             }
             float ndl = max(dot(n, l), 0.0);
 #ifdef SHADOWS
-            if (u_LightShadow[i] >= 0 && att > 0.0) att *= ShadowAt(u_LightShadow[i], v_WorldPos, n);
+            if (i == u_ShadowLight[0]) att *= shadow0;
+#if SHADOW_MAPS > 1
+            if (i == u_ShadowLight[1]) att *= shadow1;
+#endif
 #endif
             diffuse += u_LightColor[i].rgb * (ndl * att);
             if (ndl > 0.0) {
@@ -296,6 +307,14 @@ std::array<Vector4, 6> FrustumPlanes(const Matrix4& m)
     return p;
 }
 
+bool SphereInside(const std::array<Vector4, 6>& planes, const Vector3& c, float r)
+{
+    for (const auto& p : planes)
+        if (glm::dot(Vector3(p), c) + p.w < r)
+            return false;
+    return true;
+}
+
 bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float r)
 {
     for (const auto& p : planes)
@@ -390,7 +409,7 @@ bool SceneRenderer::EnsureShadowMap()
 }
 
 // The shadow maps of this frame: the first shining spot light marked for shadows (the
-// flashlight) and the shining lamps nearest the main camera, every opaque renderer in each cone
+// flashlight) and the shining lamp nearest the main camera, every opaque renderer in each cone
 // drawn depth-only into its map of the atlas. Leaves m_ShadowCount 0 when there is none (or
 // shadows are off).
 void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
@@ -470,10 +489,16 @@ void SceneRenderer::DrawShadowCasters(const Matrix4& viewProj, const Camera* mai
     const auto planes = FrustumPlanes(viewProj);
     const GLint mvpAt = m_ShadowShader.Location("u_LightViewProjModel");
     const unsigned mask = main ? static_cast<unsigned>(main->cullingMask()) : ~0u;
+    // A batch wholly inside the cone is drawn whole; one the cone cuts is drawn member by
+    // member, so what lies outside the cone costs nothing (a light's cone is small beside a cell).
     for (StaticBatches::Batch& b : m_Static.batches()) {
+        b.drawnAlone = true;
         if (!(mask & (1u << static_cast<unsigned>(b.layer))) || b.indices.empty() || b.unlit ||
             !SphereVisible(planes, b.bounds.center, b.radius))
             continue;
+        if (!SphereInside(planes, b.bounds.center, b.radius))
+            continue;
+        b.drawnAlone = false;
         glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(viewProj));
         m_Static.Bind(b);
         const auto count = static_cast<GLsizei>(b.indices.size());
@@ -485,7 +510,7 @@ void SceneRenderer::DrawShadowCasters(const Matrix4& viewProj, const Camera* mai
         if (!(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))) || r->translucent())
             continue;
         const Mesh* mesh = r->drawMesh();
-        if (!mesh || mesh->triangleCount() == 0)
+        if (!mesh || mesh->triangleCount() == 0 || m_Static.Covers(*r))
             continue;
         const Bounds b = r->bounds();
         if (!SphereVisible(planes, b.center, glm::length(b.extents)))
@@ -495,7 +520,9 @@ void SceneRenderer::DrawShadowCasters(const Matrix4& viewProj, const Camera* mai
         BindMesh(*mesh);
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const auto& idx = mesh->subMeshIndices(s);
-            if (idx.empty() || r->materialFor(s).IsTransparent() || r->materialFor(s).unlit || m_Static.BatchOf(*r, s) >= 0)
+            const int batch = m_Static.BatchOf(*r, s);
+            if (idx.empty() || r->materialFor(s).IsTransparent() || r->materialFor(s).unlit ||
+                (batch >= 0 && !m_Static.batches()[static_cast<size_t>(batch)].drawnAlone))
                 continue;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh->gpu().first[static_cast<size_t>(s)]) * sizeof(uint32_t)));
@@ -969,14 +996,14 @@ void SceneRenderer::UploadLights(int lightSet)
         const float blend = std::clamp(l->spotBlend(), 0.01f, 1.f);
         spot[i] = Vector4(std::cos(half), std::cos(half * (1.f - blend)), 0.f, 0.f);
     }
-    GLint shadow[kMaxLights];
-    for (int i = 0; i < kMaxLights; ++i) {
-        shadow[i] = -1;
-        for (int k = 0; k < m_ShadowCount && i < count; ++k)
+    GLint shadow[kShadowMaps];
+    for (int k = 0; k < kShadowMaps; ++k) {
+        shadow[k] = -1;
+        for (int i = 0; i < count && k < m_ShadowCount; ++i)
             if (m_LightSets[static_cast<size_t>(lightSet)][static_cast<size_t>(i)] == m_ShadowCasters[k])
-                shadow[i] = k;
+                shadow[k] = i;
     }
-    glUniform1iv(m_Shader->Location("u_LightShadow"), kMaxLights, shadow);
+    glUniform1iv(m_Shader->Location("u_ShadowLight"), kShadowMaps, shadow);
     glUniform1i(m_Shader->Location("u_LightCount"), count);
     if (count > 0) {
         glUniform4fv(m_Shader->Location("u_LightPos"), count, glm::value_ptr(pos[0]));

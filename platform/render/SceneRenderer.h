@@ -34,8 +34,8 @@ struct RenderStats {
 class SceneRenderer {
 public:
     static constexpr int kMaxLights = 8;
-    // Shadow maps a frame may draw: the flashlight and the lamps nearest the camera.
-    static constexpr int kShadowMaps = 3;
+    // Shadow maps a frame may draw: the flashlight and the lamp nearest the camera.
+    static constexpr int kShadowMaps = 2;
 
     bool Init(std::string& error);
     ~SceneRenderer();
