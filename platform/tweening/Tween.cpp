@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 #include <memory>
 #include <vector>
@@ -49,6 +50,7 @@ void Tween::Install()
         return;
     Engine::AddSystem(&S().system, kSystemOrder);
     S().installed = true;
+    World::Current().Adopt(World::Part::Tweening, &Tween::Uninstall);
 }
 
 void Tween::Uninstall()
@@ -58,6 +60,7 @@ void Tween::Uninstall()
     Engine::RemoveSystem(&S().system);
     S().installed = false;
     S().tweens.clear();
+    World::Current().Release(World::Part::Tweening);
 }
 
 TweenDescr& Tween::Add(TweenKind kind, Transform* target, GameObject* owner, float time)
