@@ -2,6 +2,7 @@
 
 
 #include "framework/core/AdController.h"
+#include "framework/core/GameOptions.h"
 #include "framework/core/Player.h"
 #include "framework/core/PlayerSpawnPoints.h"
 #include "framework/equipment/core/EquipmentManager.h"
@@ -17,7 +18,6 @@
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/hud/Captions.h"
 #include "platform/animation/Animator.h"
-#include "platform/app/Application.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -213,7 +213,7 @@ void GameManager::Start()
     SetActive(Scene2Text.get(), false);
     SetActive(scene1.get(), true);
     SetActive(scene2.get(), false);
-    if (Platform::Application::Options().skipIntro)
+    if (GameOptions::Current().skipIntro)
         SkipIntro();
 }
 
