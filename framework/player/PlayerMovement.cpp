@@ -1,6 +1,6 @@
 #include "framework/player/PlayerMovement.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/core/GameFlow.h"
 #include "framework/core/Player.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
@@ -288,8 +288,8 @@ void PlayerMovement::OnTriggerEnter(Platform::Collider* other)
 {
     if (!other || !other->gameObject() || other->gameObject()->name() != "gameWinTrigger")
         return;
-    if (GameManager* gm = GameManager::Instance())
-        gm->ShowGameWin();
+    if (GameFlow* flow = GameFlow::Current())
+        flow->ShowGameWin();
 }
 
 } // namespace Ordvane

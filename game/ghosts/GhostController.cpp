@@ -1,8 +1,8 @@
 #include "game/ghosts/GhostController.h"
 
-#include "framework/core/GameManager.h"
 #include "framework/core/GameOptions.h"
 #include "framework/core/Player.h"
+#include "framework/flow/GameManager.h"
 #include "framework/ui/hud/Captions.h"
 #include "game/ghosts/RandomObjectInstantiate.h"
 #include "platform/animation/Animator.h"

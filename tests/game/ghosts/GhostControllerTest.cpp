@@ -4,8 +4,8 @@
 // a kill without "Weapons", and --no-ghosts.
 #include "GhostFixture.h"
 
-#include "framework/damage/HitBoxEnemy.h"
 #include "framework/core/GameOptions.h"
+#include "framework/damage/HitBoxEnemy.h"
 #include "platform/app/Application.h"
 #include "platform/physics/Collider.h"
 

@@ -1,10 +1,10 @@
 // The game flow end to end on a small hand-built scene: days and their banners, the extra-day
 // offer, game over and the win as final states, skipping the story, and the spawn choice.
 #include "framework/core/AdController.h"
-#include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
-#include "framework/core/PlayerSpawnPoints.h"
 #include "framework/damage/PlayerVitals.h"
+#include "framework/flow/GameManager.h"
+#include "framework/flow/PlayerSpawnPoints.h"
 #include "framework/player/PlayerDeath.h"
 #include "framework/ui/core/UIManager.h"
 #include "platform/physics/BoxCollider.h"
