@@ -34,6 +34,8 @@ World::~World()
     if (!m_Explicit)
         return;
     Shutdown();
+    while (!m_States.empty())
+        m_States.pop_back();
     g_Explicit = nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The owner of one run of the engine: the frame loop's state (fixed-step accumulator, quit
-// request, the systems' snapshot buffers) and every simulation subsystem installed while it is
-// current. The static facades (Engine, Physics, Navigation, Input, Tween, AnimationSystem) keep
+// request, the systems' snapshot buffers), the lifecycle's and the tweens' state (StateOf) and
+// every simulation subsystem installed while it is current. The static facades (Engine, Physics, Navigation, Input, Tween, AnimationSystem) keep
 // their names and forward to the current world: their Install adopts the subsystem into it,
 // their Uninstall releases it.
 //
@@ -24,6 +24,7 @@
 // world starts empty.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Platform {
@@ -62,6 +63,18 @@ public:
     // Tears everything down in the order above; the world stays current and usable.
     void Shutdown();
 
+    // A facade's own state in this world (the lifecycle's lists, the tweens): made on first use,
+    // destroyed with the world after its teardown, so a second world starts from a new one.
+    template <class T> T& StateOf()
+    {
+        static const char key = 0; // one per type T
+        for (const StateSlot& s : m_States)
+            if (s.key == &key)
+                return *static_cast<T*>(s.state.get());
+        m_States.push_back({&key, Erased(new T(), [](void* p) { delete static_cast<T*>(p); })});
+        return *static_cast<T*>(m_States.back().state.get());
+    }
+
 private:
     struct ProcessTag {};
     explicit World(ProcessTag);
@@ -77,6 +90,14 @@ private:
     // below is per world.
     static std::vector<SystemEntry>& Systems();
     static inline uint64_t s_Seq = 0;
+
+    using Erased = std::unique_ptr<void, void (*)(void*)>;
+    struct StateSlot {
+        const void* key;
+        Erased state;
+    };
+    // In first-use order; ~World destroys them in reverse, after its teardown.
+    std::vector<StateSlot> m_States;
 
     void (*m_Uninstall[static_cast<int>(Part::Count)])() = {};
     // Snapshot buffers for iterating systems, one per nesting depth, kept so a steady frame

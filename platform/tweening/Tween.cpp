@@ -26,11 +26,8 @@ struct State {
     bool installed = false;
     bool updating = false;
 };
-State& S()
-{
-    static State s;
-    return s;
-}
+// The current world's tweens and system.
+State& S() { return World::Current().StateOf<State>(); }
 
 Vector3 Current(const TweenDescr& d, TweenKind kind, Transform* t);
 
