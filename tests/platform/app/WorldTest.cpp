@@ -1,5 +1,6 @@
 // One world owns a run: what a run leaves behind (objects, bodies, tweens, pressed keys, time,
 // the quit request) is gone when its world is dropped, so the next world starts empty.
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
@@ -124,6 +125,19 @@ TEST(World, EngineShutdownTearsDownTheCurrentWorld)
     // Installed again after a shutdown, the world owns it again.
     Physics::Install();
     EXPECT_TRUE(world.Owns(World::Part::Physics));
+}
+
+TEST(World, OneAtATime)
+{
+    World world;
+    Log::BeginCapture();
+    {
+        World second;
+        EXPECT_EQ(&World::Current(), &world);
+    }
+    EXPECT_TRUE(Log::Contains("A World is already running", LogLevel::Error));
+    Log::EndCapture();
+    EXPECT_EQ(&World::Current(), &world) << "dropping the refused one leaves the first running";
 }
 
 } // namespace
