@@ -76,9 +76,9 @@ Platform::Collider* PlayerInteraction::FindBest(const Vector3& origin, const Vec
 {
     bestAngle = kNoAngle;
     Platform::Collider* best = nullptr;
-    const auto colliders = Platform::Physics::OverlapSphere(origin, m_InteractionDistance, m_LayerMask,
-                                                            Platform::QueryTriggerInteraction::Collide);
-    for (Platform::Collider* c : colliders) {
+    Platform::Physics::OverlapSphere(origin, m_InteractionDistance, m_Nearby, m_LayerMask,
+                                     Platform::QueryTriggerInteraction::Collide);
+    for (Platform::Collider* c : m_Nearby) {
         auto* io = c->GetComponent<InteractiveObject>();
         if (!io)
             continue;

@@ -70,6 +70,11 @@ public:
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask = AllLayers,
                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, const Filter& filter);
+    // The same written into `out` (cleared first): a caller that keeps its vector reuses its
+    // storage, so a query every frame allocates nothing.
+    static void OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
+                              uint32_t layerMask = AllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static void OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, const Filter& filter);
 };
 
 } // namespace Platform
