@@ -43,15 +43,17 @@ float ToFloat(const nlohmann::json& v)
     return static_cast<float>(std::isfinite(d) ? std::clamp(d, -1e30, 1e30) : 0.0);
 }
 
-std::shared_ptr<Texture2D> Generate(int size, const char* name, const std::function<Color(float u, float v)>& fn)
+// The pattern is kept (by value) and run on the texture's first read: a headless run, which
+// uploads nothing, never pays for it.
+std::shared_ptr<Texture2D> Generate(int size, const char* name, std::function<Color(float u, float v)> fn)
 {
     size = std::clamp(size, 1, kMaxSize);
-    std::vector<Color32> px(static_cast<size_t>(size) * static_cast<size_t>(size));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            px[static_cast<size_t>(y * size + x)] =
-                To32(fn((static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
-    auto t = Texture2D::FromPixels(size, size, std::move(px));
+    auto t = Texture2D::Deferred(size, size, [size, fn = std::move(fn)](std::vector<Color32>& px) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                px[static_cast<size_t>(y * size + x)] = To32(
+                    fn((static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
+    });
     t->setName(name);
     return t;
 }
@@ -61,7 +63,7 @@ std::shared_ptr<Texture2D> Generate(int size, const char* name, const std::funct
 std::shared_ptr<Texture2D> ProceduralTextures::Checker(int size, int cells, Color a, Color b)
 {
     cells = std::clamp(cells, 1, kMaxSize);
-    auto t = Generate(size, "Checker", [&](float u, float v) {
+    auto t = Generate(size, "Checker", [=](float u, float v) {
         int cx = static_cast<int>(u * static_cast<float>(cells)), cy = static_cast<int>(v * static_cast<float>(cells));
         return ((cx + cy) & 1) ? b : a;
     });
@@ -72,13 +74,13 @@ std::shared_ptr<Texture2D> ProceduralTextures::Checker(int size, int cells, Colo
 std::shared_ptr<Texture2D> ProceduralTextures::Noise(int size, float scale, Color a, Color b, int seed)
 {
     float period = std::clamp(std::round(scale), 1.f, 256.f); // Perlin repeats every 256 cells
-    return Generate(size, "Noise", [&](float u, float v) { return Mix(a, b, TiledNoise(u, v, period, static_cast<float>(seed))); });
+    return Generate(size, "Noise", [=](float u, float v) { return Mix(a, b, TiledNoise(u, v, period, static_cast<float>(seed))); });
 }
 
 std::shared_ptr<Texture2D> ProceduralTextures::Wood(int size, int planks, Color light, Color dark, int seed)
 {
     planks = std::clamp(planks, 1, kMaxSize);
-    return Generate(size, "Wood", [&](float u, float v) {
+    return Generate(size, "Wood", [=](float u, float v) {
         float p = u * static_cast<float>(planks);
         int plank = static_cast<int>(p);
         float across = p - static_cast<float>(plank);
@@ -98,7 +100,7 @@ std::shared_ptr<Texture2D> ProceduralTextures::Wood(int size, int planks, Color 
 
 std::shared_ptr<Texture2D> ProceduralTextures::Plaster(int size, Color base, int seed)
 {
-    return Generate(size, "Plaster", [&](float u, float v) {
+    return Generate(size, "Plaster", [=](float u, float v) {
         float s = static_cast<float>(seed);
         float blotch = TiledNoise(u, v, 4.f, s) - 0.5f;
         float fine = TiledNoise(u, v, 32.f, s + 5.f) - 0.5f;
@@ -108,7 +110,7 @@ std::shared_ptr<Texture2D> ProceduralTextures::Plaster(int size, Color base, int
 
 std::shared_ptr<Texture2D> ProceduralTextures::Carpet(int size, Color base, Color accent, int seed)
 {
-    return Generate(size, "Carpet", [&](float u, float v) {
+    return Generate(size, "Carpet", [=](float u, float v) {
         float s = static_cast<float>(seed);
         float fibre = TiledNoise(u, v, 64.f, s) - 0.5f;
         // Diamonds: |x| + |y| bands in each of 4 x 4 cells.
