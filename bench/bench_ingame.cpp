@@ -6,11 +6,13 @@
 #include "framework/equipment/types/Flashlight.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/SaveableItem.h"
+#include "game/ghosts/GhostController.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -21,7 +23,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 #include <dlfcn.h>
@@ -185,9 +189,109 @@ void BM_InGameFrame(benchmark::State& state)
     Physics::Uninstall();
 }
 
+// CPU time of this thread in seconds: what the frame cost, without the waits of a shared machine.
+double ThreadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double MeanFrameSeconds(int frames)
+{
+    const double start = ThreadSeconds();
+    for (int i = 0; i < frames; ++i)
+        Platform::Engine::Frame(1.f / 60.f);
+    return (ThreadSeconds() - start) / frames;
+}
+
+// The gameplay scene with extra things in it: state.range(0) ghosts that chase a lure circling
+// the upper Master bedroom (never near enough to strike, and never after the player, who stands
+// at the day-1 spawn), range(1) ammunition pickups dropped on the Living room floor (they come to
+// rest and sleep), range(2) static box colliders below the house. The frame before they were
+// added is measured first in the same run, so the counters give what each one adds:
+// perGhost, perPickup in microseconds and perProp in nanoseconds of thread CPU time a frame.
+void BM_InGameScaled(benchmark::State& state)
+{
+    using namespace Platform;
+    Bench::StartInGamePastTheStory();
+    const int ghosts = static_cast<int>(state.range(0));
+    const int pickups = static_cast<int>(state.range(1));
+    const int props = static_cast<int>(state.range(2));
+    const double before = MeanFrameSeconds(600);
+
+    GameObject* ghostTemplate = SceneLoader::LoadTemplate("templates/Ghost.json");
+    GameObject* pickupTemplate = SceneLoader::LoadTemplate("templates/pickups/PistolAmmo.json");
+    if (!ghostTemplate || !pickupTemplate) {
+        state.SkipWithError("no ghost or pickup template");
+        return;
+    }
+    GameObject* lure = GameObject::Create("Bench Lure");
+    const Vector3 room(3.f, 3.f, 9.f); // the Master bedroom's middle, upper floor
+    lure->transform()->setPosition(room);
+    for (int i = 0; i < ghosts; ++i) {
+        // Spread over the upper floor: the Landing, the Master bedroom and the Library.
+        const float x = 1.f + static_cast<float>(i % 8) * 1.8f, z = 1.f + static_cast<float>(i / 8 % 6) * 1.8f;
+        GameObject* g = Instantiate(ghostTemplate, Vector3(x, 3.f, z), Quaternion(1.f, 0.f, 0.f, 0.f));
+        auto* ghost = g->GetComponent<HollowHouse::GhostController>();
+        ghost->target = lure->transform();
+        ghost->distanceToChase = 100.f;
+        ghost->distanceToAttack = 0.f;
+    }
+    for (int i = 0; i < pickups; ++i) {
+        const float x = 0.5f + static_cast<float>(i % 10) * 0.5f, z = 0.5f + static_cast<float>(i / 10 % 12) * 0.5f;
+        Instantiate(pickupTemplate, Vector3(x, 0.4f + 0.3f * static_cast<float>(i / 120), z), Quaternion(1.f, 0.f, 0.f, 0.f));
+    }
+    GameObject* propRoot = GameObject::Create("Bench Props");
+    for (int i = 0; i < props; ++i) {
+        GameObject* p = GameObject::Create("Bench Prop");
+        p->transform()->SetParent(propRoot->transform(), false);
+        p->transform()->setPosition({0.25f + static_cast<float>(i % 64) * 0.25f, -4.f - static_cast<float>(i / 4096), 0.2f * static_cast<float>(i / 64 % 64)});
+        p->AddComponent<BoxCollider>()->setSize({0.2f, 0.2f, 0.2f});
+    }
+    // The lure walks its circle (radius 1.5 m, a turn in 8 s) from here on; the pickups land.
+    auto step = [&, frame = 0]() mutable {
+        const float a = static_cast<float>(frame++) * (6.2831853f / 480.f);
+        lure->transform()->setPosition(room + Vector3(std::cos(a) * 1.5f, 0.f, std::sin(a) * 1.5f));
+        Engine::Frame(1.f / 60.f);
+    };
+    for (int i = 0; i < 300; ++i)
+        step();
+
+    const double start = ThreadSeconds();
+    for (auto _ : state)
+        step();
+    const double after = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+    const double added = after - before;
+    state.counters["frameBefore_ms"] = before * 1e3;
+    if (ghosts > 0 && pickups == 0 && props == 0)
+        state.counters["perGhost_us"] = added / ghosts * 1e6;
+    if (pickups > 0 && ghosts == 0 && props == 0)
+        state.counters["perPickup_us"] = added / pickups * 1e6;
+    if (props > 0 && ghosts == 0 && pickups == 0)
+        state.counters["perProp_ns"] = added / props * 1e9;
+    int chasing = 0;
+    for (auto* g : FindObjectsOfType<HollowHouse::GhostController>())
+        chasing += g->target.get() == lure->transform() && g->dist < 100.f ? 1 : 0;
+    state.counters["ghostsChasing"] = chasing;
+    state.counters["objects"] = static_cast<double>(SceneManager::GetActiveScene()->objectCount());
+    Engine::Shutdown();
+    UI::Uninstall();
+    Navigation::Uninstall();
+    Physics::Uninstall();
+}
+
 } // namespace
 
 // A fixed 6,000 frames (100 s of play from 40 s in) for every run: the same stretch of the game
 // each time, and a steady one (the house's delayed ammunition appears at 180 s).
 BENCHMARK(BM_InGameFrame)->Arg(0)->Arg(1)->ArgName("flashlight")->Unit(benchmark::kMillisecond)->Iterations(6000);
+BENCHMARK(BM_InGameScaled)
+    ->ArgNames({"ghosts", "pickups", "props"})
+    ->Args({48, 0, 0})
+    ->Args({0, 48, 0})
+    ->Args({0, 0, 4096})
+    ->Args({48, 48, 4096})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000);
 BENCHMARK_MAIN();
