@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -208,7 +209,8 @@ double MeanFrameSeconds(int frames)
 // The gameplay scene with extra things in it: state.range(0) ghosts that chase a lure circling
 // the upper Master bedroom (never near enough to strike, and never after the player, who stands
 // at the day-1 spawn), range(1) ammunition pickups dropped on the Living room floor (they come to
-// rest and sleep), range(2) static box colliders below the house. The frame before they were
+// rest and sleep), range(2) static box colliders below the house; range(3) = 1 gives the ghosts'
+// agents a re-path distance and interval (1 m, 1 s) instead of the shipped every-frame search. The frame before they were
 // added is measured first in the same run, so the counters give what each one adds:
 // perGhost, perPickup in microseconds and perProp in nanoseconds of thread CPU time a frame.
 void BM_InGameScaled(benchmark::State& state)
@@ -237,6 +239,10 @@ void BM_InGameScaled(benchmark::State& state)
         ghost->target = lure->transform();
         ghost->distanceToChase = 100.f;
         ghost->distanceToAttack = 0.f;
+        if (state.range(3) == 1) { // a new path at most every metre or second the lure moves
+            g->GetComponent<NavMeshAgent>()->setRepathDistance(1.f);
+            g->GetComponent<NavMeshAgent>()->setRepathInterval(1.f);
+        }
     }
     for (int i = 0; i < pickups; ++i) {
         const float x = 0.5f + static_cast<float>(i % 10) * 0.5f, z = 0.5f + static_cast<float>(i / 10 % 12) * 0.5f;
@@ -287,11 +293,12 @@ void BM_InGameScaled(benchmark::State& state)
 // each time, and a steady one (the house's delayed ammunition appears at 180 s).
 BENCHMARK(BM_InGameFrame)->Arg(0)->Arg(1)->ArgName("flashlight")->Unit(benchmark::kMillisecond)->Iterations(6000);
 BENCHMARK(BM_InGameScaled)
-    ->ArgNames({"ghosts", "pickups", "props"})
-    ->Args({48, 0, 0})
-    ->Args({0, 48, 0})
-    ->Args({0, 0, 4096})
-    ->Args({48, 48, 4096})
+    ->ArgNames({"ghosts", "pickups", "props", "repath"})
+    ->Args({48, 0, 0, 0})
+    ->Args({48, 0, 0, 1})
+    ->Args({0, 48, 0, 0})
+    ->Args({0, 0, 4096, 0})
+    ->Args({48, 48, 4096, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3000);
 BENCHMARK_MAIN();
