@@ -63,6 +63,8 @@ struct QueryRules {
         for (const Collider* x : filter->exclude)
             if (x == c)
                 return false;
+        if (filter->candidate && !filter->candidate(c))
+            return false;
         if (auto* cc = dynamic_cast<const CharacterController*>(c)) {
             Vector3 a, b;
             cc->GetCapsule(a, b);
@@ -209,6 +211,7 @@ const Physics::Filter& Simple(uint32_t mask, QueryTriggerInteraction q)
     f.layerMask = mask;
     f.triggers = q;
     f.exclude.clear();
+    f.candidate = nullptr;
     return f;
 }
 } // namespace

@@ -46,6 +46,9 @@ public:
         uint32_t layerMask = AllLayers;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
         std::vector<const Collider*> exclude;
+        // When set, only colliders it accepts are tested at all: the cheap way for a query that
+        // wants a few kinds of collider among walls and floors (their narrow phase is skipped).
+        bool (*candidate)(const Collider*) = nullptr;
     };
 
     static bool Raycast(const Vector3& origin, const Vector3& direction, RayHit& hit, float maxDistance,
