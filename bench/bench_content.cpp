@@ -1,9 +1,10 @@
 // Loading the game's content: every content file the gameplay scene reads, read and parsed
 // from disk (no cache), and the InGame scene from the request to its first frame, as the
-// menu's play control asks for it (headless: no GPU upload).
+// menu's play control asks for it (headless: no GPU upload, so no texture is made).
 #include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Material.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -53,6 +54,7 @@ void BM_InGameLoadToFirstFrame(benchmark::State& state)
     SceneManager::LoadBuildList();
     for (auto _ : state) {
         Resources::ClearCache(); // from disk every time, as after the menu
+        Material::ClearCache();  // and the materials and textures the menu never made
         SceneManager::LoadScene("InGame");
         SceneManager::EndOfFrame(); // the load takes effect at the end of the frame
         Engine::Frame(1.f / 60.f);  // the first frame: Start of every component

@@ -76,9 +76,14 @@ Platform::Collider* PlayerInteraction::FindBest(const Vector3& origin, const Vec
 {
     bestAngle = kNoAngle;
     Platform::Collider* best = nullptr;
-    const auto colliders = Platform::Physics::OverlapSphere(origin, m_InteractionDistance, m_LayerMask,
-                                                            Platform::QueryTriggerInteraction::Collide);
-    for (Platform::Collider* c : colliders) {
+    // Only colliders of interactive objects are candidates: walls and floors within reach are
+    // never tested against the sphere (the line of sight below still sees them).
+    static Platform::Physics::Filter filter;
+    filter.layerMask = m_LayerMask;
+    filter.triggers = Platform::QueryTriggerInteraction::Collide;
+    filter.candidate = [](const Platform::Collider* c) { return c->GetComponent<InteractiveObject>() != nullptr; };
+    Platform::Physics::OverlapSphere(origin, m_InteractionDistance, m_Nearby, filter);
+    for (Platform::Collider* c : m_Nearby) {
         auto* io = c->GetComponent<InteractiveObject>();
         if (!io)
             continue;

@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsTypes.h"
 
 #include <memory>
+#include <vector>
 
 namespace Platform {
 class Camera;
@@ -52,6 +53,7 @@ private:
     uint32_t m_LayerMask = Platform::AllLayers;    // searched and tested for line of sight
     Platform::Ref<InteractiveObject> m_InteractedObject;
     bool m_Wired = false;
+    mutable std::vector<Platform::Collider*> m_Nearby; // FindBest's overlap results, kept between frames
 };
 
 } // namespace Ordvane

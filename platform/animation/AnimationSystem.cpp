@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/SnapshotBuffers.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/World.h"
@@ -75,9 +76,12 @@ void AnimationSystem::Remove(Animation* a) { Erase(a); }
 void AnimationSystem::UpdateAll()
 {
     std::erase_if(S().players, [](const Ref<Component>& r) { return !r; });
-    const auto snapshot = S().players; // events may enable or disable players
-    for (const auto& r : snapshot) {
-        Component* c = r.get();
+    // Events may enable or disable players: walk a copy, kept between frames.
+    static SnapshotBuffers<Ref<Component>> snapshots;
+    SnapshotBuffers<Ref<Component>>::Lease snapshot(snapshots);
+    snapshot.items().assign(S().players.begin(), S().players.end());
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        Component* c = snapshot[i].get();
         if (!c || !c->isActiveAndEnabled())
             continue;
         if (auto* a = dynamic_cast<Animator*>(c))

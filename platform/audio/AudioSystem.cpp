@@ -4,6 +4,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SnapshotBuffers.h"
 #include "platform/core/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Lifecycle.h"
@@ -85,8 +86,12 @@ void AudioSystem::OnFrameBegin()
     const float dt = Time::deltaTime();
     const bool globalPause = AudioListener::pause();
     const bool suspended = Audio::IsSuspended();
-    auto snapshot = m_Sources; // ending a sound never unregisters, but stay safe
-    for (AudioSource* s : snapshot) {
+    // Ending a sound never unregisters, but stay safe: walk a copy, kept between frames.
+    static SnapshotBuffers<AudioSource*> snapshots;
+    SnapshotBuffers<AudioSource*>::Lease snapshot(snapshots);
+    snapshot.items().assign(m_Sources.begin(), m_Sources.end());
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        AudioSource* s = snapshot[i];
         if (suspended || (globalPause && !s->m_IgnoreListenerPause))
             continue;
         s->Advance(dt);
@@ -111,7 +116,8 @@ void AudioSystem::OnRender()
         AudioSource::Playback* playback;
         float gain;
     };
-    std::vector<Candidate> candidates;
+    static std::vector<Candidate> candidates; // kept between frames (one audio system, never nested)
+    candidates.clear();
     const bool globalPause = AudioListener::pause();
     const bool suspended = Audio::IsSuspended();
     for (AudioSource* s : m_Sources) {
@@ -132,7 +138,8 @@ void AudioSystem::OnRender()
         for (auto& p : s->m_OneShots)
             consider(p);
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    // Playback ids are unique, so the order is total and std::sort needs no buffer.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.gain != b.gain ? a.gain > b.gain : a.playback->id < b.playback->id;
     });
 

@@ -31,6 +31,7 @@ struct State {
     nlohmann::json userOverrides = nlohmann::json::object();
 
     std::deque<InputEvent> pending;
+    std::deque<InputEvent> waiting; // Latch's events held for a later frame, swapped with pending
     std::array<bool, KeyCodeCount> keyNow{}, keyPrev{};
     std::array<float, GamepadAxisCount> gamepad{};
     std::vector<Touch> touches;
@@ -567,7 +568,8 @@ void Input::Latch()
     s.text.clear();
 
     Channels ch;
-    std::deque<InputEvent> waiting;
+    std::deque<InputEvent>& waiting = s.waiting; // an empty deque still allocates: keep one
+    waiting.clear();
     while (!s.pending.empty()) {
         InputEvent e = std::move(s.pending.front());
         s.pending.pop_front();
@@ -576,7 +578,7 @@ void Input::Latch()
         else
             waiting.push_back(std::move(e));
     }
-    s.pending = std::move(waiting);
+    s.pending.swap(waiting);
 
     s.buttonPrev = s.buttonNow;
     for (const auto& [name, binding] : s.map.buttons)

@@ -1,5 +1,6 @@
 #include "platform/input/VirtualJoystick.h"
 
+#include "platform/core/SnapshotBuffers.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -85,8 +86,12 @@ void VirtualJoystick::ClearOverrides() { Overrides().clear(); }
 
 void VirtualJoystick::UpdateAll()
 {
-    for (VirtualJoystick* j : std::vector<VirtualJoystick*>(Sticks()))
-        j->Follow();
+    // A follow may switch sticks on or off: walk a copy, kept between frames.
+    static SnapshotBuffers<VirtualJoystick*> snapshots;
+    SnapshotBuffers<VirtualJoystick*>::Lease sticks(snapshots);
+    sticks.items().assign(Sticks().begin(), Sticks().end());
+    for (size_t i = 0; i < sticks.size(); ++i)
+        sticks[i]->Follow();
 }
 
 Vector2 VirtualJoystick::value() const

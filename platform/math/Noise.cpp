@@ -55,8 +55,15 @@ float Grad(uint8_t hash, float x, float y)
     }
 }
 
-// Lattice cell (0..255) and offset inside it, without overflowing an int on huge inputs.
-int Cell(float floored) { return static_cast<int>(std::fmod(static_cast<double>(floored), 256.0) + 256.0) & 255; }
+// Lattice cell (0..255) of a floored coordinate. Within int's range the low byte of the two's
+// complement integer is the cell (the same as the floored modulo 256); beyond it (where a float
+// holds only multiples of 256 anyway) the slow modulo keeps the conversion defined.
+int Cell(float floored)
+{
+    if (floored > -2147483648.f && floored < 2147483648.f)
+        return static_cast<int>(floored) & 255;
+    return static_cast<int>(std::fmod(static_cast<double>(floored), 256.0) + 256.0) & 255;
+}
 
 } // namespace
 

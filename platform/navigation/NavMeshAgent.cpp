@@ -14,6 +14,8 @@ void NavMeshAgent::RegisterType(TypeBuilder<NavMeshAgent>& t)
     t.Field("m_StoppingDistance", &NavMeshAgent::m_StoppingDistance);
     t.Field("m_Radius", &NavMeshAgent::m_Radius);
     t.Field("m_Height", &NavMeshAgent::m_Height);
+    t.Field("m_RepathDistance", &NavMeshAgent::m_RepathDistance);
+    t.Field("m_RepathInterval", &NavMeshAgent::m_RepathInterval);
 }
 
 void NavMeshAgent::OnEnable()

@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourTileCache.h>
@@ -21,6 +22,9 @@ constexpr int MaxAgents = 256;
 constexpr int MaxPathPolys = 256;
 const Vector3 AgentExtents(2.f, 4.f, 2.f);
 const Vector3 PathExtents(1.f, 2.f, 1.f);
+// A target over its last polygon keeps it when it stands this close above or below it (metres):
+// farther, another floor may be nearer and the full search decides.
+constexpr float CachedPolyClimb = 0.5f;
 
 Vector3 V(const float* p) { return Vector3(p[0], p[1], p[2]); }
 
@@ -137,27 +141,66 @@ void NavMeshWorld::LeaveCrowd(NavMeshAgent* a)
     if (m_Crowd && a->m_CrowdIndex >= 0)
         m_Crowd->removeAgent(a->m_CrowdIndex);
     a->m_CrowdIndex = -1;
+    a->m_Searched = false;
     a->m_Velocity = Vector3(0.f);
     a->m_HasPath = false;
     a->m_PathPending = false;
 }
 
+bool NavMeshWorld::NearestTarget(NavMeshAgent* a, const Vector3& target, dtPolyRef& ref, Vector3& onMesh) const
+{
+    // Most calls aim at the polygon of the last one (a target walking across a room): when the
+    // target stands over that polygon, within the search's height, it is the nearest one.
+    const auto cached = static_cast<dtPolyRef>(a->m_TargetPoly);
+    bool over = false;
+    if (cached && m_Data->navMesh->isValidPolyRef(cached) &&
+        dtStatusSucceed(m_Query->closestPointOnPoly(cached, &target.x, &onMesh.x, &over)) && over &&
+        std::fabs(onMesh.y - target.y) <= CachedPolyClimb) {
+        ref = cached;
+        return true;
+    }
+    if (!Nearest(target, AgentExtents, ref, onMesh))
+        return false;
+    a->m_TargetPoly = ref;
+    return true;
+}
+
 bool NavMeshWorld::AgentSetTarget(NavMeshAgent* a, const Vector3& target)
 {
+    static_assert(sizeof(dtPolyRef) <= sizeof(NavMeshAgent::m_TargetPoly), "polygon references must fit the cache");
     a->m_Destination = target;
     a->m_HasDestination = true;
     a->m_Arrived = false;
     if (!m_Crowd || a->m_CrowdIndex < 0)
         return false;
+    dtCrowdAgent* ag = m_Crowd->getEditableAgent(a->m_CrowdIndex);
+    const float now = Time::time();
+    if (!a->m_IsStopped && a->m_Searched && glm::length(target - a->m_SearchedTarget) <= a->m_RepathDistance &&
+        now - a->m_SearchTime < a->m_RepathInterval) {
+        const unsigned char ts = ag->targetState;
+        if (ts == DT_CROWDAGENT_TARGET_REQUESTING || ts == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+            ts == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+            return true; // the search under way aims close enough
+        if (ts == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan && ag->ncorners > 0 &&
+            ag->corridor.moveTargetPosition(&target.x, m_Query, &m_Filter)) {
+            // The path's end slides to the target; the crowd reads its target from the agent.
+            dtVcopy(ag->targetPos, ag->corridor.getTarget());
+            ag->targetRef = ag->corridor.getLastPoly();
+            return true;
+        }
+    }
     dtPolyRef ref;
     Vector3 p;
-    if (!Nearest(target, AgentExtents, ref, p))
+    if (!NearestTarget(a, target, ref, p))
         return false;
     if (a->m_IsStopped)
         return true;
     if (!m_Crowd->requestMoveTarget(a->m_CrowdIndex, ref, &p.x))
         return false;
     a->m_PathPending = true;
+    a->m_Searched = true;
+    a->m_SearchedTarget = target;
+    a->m_SearchTime = now;
     return true;
 }
 

@@ -51,6 +51,8 @@ private:
     void Carve(NavMeshObstacle* o);
     void Uncarve(NavMeshObstacle* o);
     void UpdateAgentState(NavMeshAgent* a);
+    // Nearest mesh point to an agent's target, trying the polygon of its last target first.
+    bool NearestTarget(NavMeshAgent* a, const Vector3& target, dtPolyRef& ref, Vector3& onMesh) const;
 
     static inline NavMeshWorld* s_Instance = nullptr;
     NavMeshSettings m_Settings;

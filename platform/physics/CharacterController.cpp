@@ -1,5 +1,6 @@
 #include "platform/physics/CharacterController.h"
 
+#include "platform/core/SnapshotBuffers.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsConvertInternal.h"
@@ -38,7 +39,24 @@ struct CharacterController::Pass {
     uint32_t flags = CollisionNone;
     bool landed = false;     // ended on walkable ground
     bool overlapped = false; // a sweep started touching something
-    std::vector<ControllerColliderHit> hits;
+    // At most one hit per sweep and RunPass sweeps at most 8 times (1 up, 4 across, 3 down); a
+    // fixed list keeps Move free of heap allocations.
+    struct Hits {
+        static constexpr int Capacity = 8;
+        ControllerColliderHit items[Capacity];
+        int count = 0;
+        bool empty() const { return count == 0; }
+        void push_back(const ControllerColliderHit& h)
+        {
+            if (count < Capacity)
+                items[count++] = h;
+            else
+                items[Capacity - 1] = h; // unreachable by the loop bounds; keeps back() the latest
+        }
+        const ControllerColliderHit& back() const { return items[count - 1]; }
+        const ControllerColliderHit* begin() const { return items; }
+        const ControllerColliderHit* end() const { return items + count; }
+    } hits;
 };
 
 namespace {
@@ -300,9 +318,9 @@ void CharacterController::RunPass(Vector3 feet, const Vector3& horizontal, float
             Vector3 outward(pass.hits.back().point.x - axis.x, 0.f, pass.hits.back().point.z - axis.z);
             if (glm::dot(outward, outward) > Tiny)
                 outward = glm::normalize(outward) * 0.02f;
-            Physics::Filter f;
+            static Physics::Filter f; // its exclude list keeps its capacity between moves
             f.triggers = QueryTriggerInteraction::Ignore;
-            f.exclude.push_back(this);
+            f.exclude.assign(1, this);
             RayHit probe;
             const Vector3 origin = pass.hits.back().point + outward + Vector3(0.f, 0.05f, 0.f);
             if (Physics::Raycast(origin, Vector3(0.f, -1.f, 0.f), probe, 0.1f, f))
@@ -405,12 +423,13 @@ uint32_t CharacterController::Move(const Vector3& displacement)
     m_Velocity = dt > 0.f ? (m_SyncedPosition - start) / dt : Vector3(0.f);
 
     if (!pass.hits.empty()) {
-        std::vector<Ref<Component>> comps;
+        static SnapshotBuffers<Ref<Component>> snapshots; // a call-back may move another controller
+        SnapshotBuffers<Ref<Component>>::Lease comps(snapshots);
         for (const auto& c : gameObject()->components())
-            comps.emplace_back(c.get());
+            comps.items().emplace_back(c.get());
         for (const ControllerColliderHit& h : pass.hits)
-            for (auto& ref : comps)
-                if (Component* c = ref.get(); c && c->enabled() && !c->IsDestroyRequested())
+            for (size_t i = 0; i < comps.size(); ++i)
+                if (Component* c = comps[i].get(); c && c->enabled() && !c->IsDestroyRequested())
                     c->OnControllerColliderHit(h);
     }
     return m_Flags;

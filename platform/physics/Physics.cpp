@@ -64,6 +64,8 @@ struct QueryRules {
         for (const Collider* x : filter->exclude)
             if (x == c)
                 return false;
+        if (filter->candidate && !filter->candidate(c))
+            return false;
         if (auto* cc = dynamic_cast<const CharacterController*>(c)) {
             Vector3 a, b;
             cc->GetCapsule(a, b);
@@ -186,7 +188,7 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     QueryRules rules;
     const btCollisionObject* probe = nullptr;
-    std::map<Collider*, bool> found;
+    std::vector<Collider*>* found = nullptr; // each collider once; the caller orders them
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
@@ -198,8 +200,8 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
         const bool firstIsProbe = w0->getCollisionObject() == probe;
         const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
         Collider* c = PhysicsWorld::ColliderOf(other, firstIsProbe ? index1 : index0);
-        if (cp.getDistance() <= 0.f && rules.Accepts(c))
-            found[c] = true;
+        if (cp.getDistance() <= 0.f && rules.Accepts(c) && std::find(found->begin(), found->end(), c) == found->end())
+            found->push_back(c);
         return 0.f;
     }
 };
@@ -210,6 +212,7 @@ const Physics::Filter& Simple(uint32_t mask, QueryTriggerInteraction q)
     f.layerMask = mask;
     f.triggers = q;
     f.exclude.clear();
+    f.candidate = nullptr;
     return f;
 }
 } // namespace
@@ -414,29 +417,45 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     return SphereCast(origin, radius, direction, hit, maxDistance, Simple(mask, q));
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, const Filter& filter)
+void Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, const Filter& filter)
 {
-    std::vector<Collider*> out;
+    out.clear();
     PhysicsWorld* w = ReadyWorld();
     if (!w || !(radius > 0.f))
-        return out;
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
+        return;
+    // One probe for every query (queries never nest): only its radius and place change.
+    static btSphereShape sphere(1.f);
+    static btCollisionObject probe;
+    sphere.setUnscaledRadius(radius);
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
     OverlapCollector cb;
     cb.rules = QueryRules::Make(filter, position, 0.f, w);
     cb.rules.origin = Vector3(std::numeric_limits<float>::max()); // overlaps include controllers
     cb.probe = &probe;
+    cb.found = &out;
     w->world()->contactTest(&probe, cb);
-    std::vector<std::pair<float, Collider*>> sorted;
-    for (auto& [c, _] : cb.found)
+    static std::vector<std::pair<float, Collider*>> sorted;
+    sorted.clear();
+    for (Collider* c : out)
         sorted.emplace_back(glm::length(c->ClosestPoint(position) - position), c);
     std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->GetInstanceID() < b.second->GetInstanceID();
     });
-    for (auto& [d, c] : sorted)
-        out.push_back(c);
+    for (size_t i = 0; i < sorted.size(); ++i)
+        out[i] = sorted[i].second;
+}
+
+void Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, uint32_t mask,
+                            QueryTriggerInteraction q)
+{
+    OverlapSphere(position, radius, out, Simple(mask, q));
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, const Filter& filter)
+{
+    std::vector<Collider*> out;
+    OverlapSphere(position, radius, out, filter);
     return out;
 }
 

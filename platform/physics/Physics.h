@@ -46,6 +46,9 @@ public:
         uint32_t layerMask = AllLayers;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
         std::vector<const Collider*> exclude;
+        // When set, only colliders it accepts are tested at all: the cheap way for a query that
+        // wants a few kinds of collider among walls and floors (their narrow phase is skipped).
+        bool (*candidate)(const Collider*) = nullptr;
     };
 
     static bool Raycast(const Vector3& origin, const Vector3& direction, RayHit& hit, float maxDistance,
@@ -70,6 +73,11 @@ public:
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask = AllLayers,
                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, const Filter& filter);
+    // The same written into `out` (cleared first): a caller that keeps its vector reuses its
+    // storage, so a query every frame allocates nothing.
+    static void OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
+                              uint32_t layerMask = AllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static void OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, const Filter& filter);
 };
 
 } // namespace Platform

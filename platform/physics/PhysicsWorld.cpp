@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorldInternal.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SnapshotBuffers.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsConvertInternal.h"
@@ -376,18 +377,20 @@ bool PhysicsWorld::ObjectsMayPair(const btCollisionObject* a, const btCollisionO
         return false;
     if (sb.controller && !(sa.trigger || sa.dynamicBody))
         return false;
-    auto colliders = [](const Side& s) {
-        std::vector<const Collider*> out;
+    // The colliders a side stands for: its own, or its body's compound children (no copies: this
+    // runs inside the broadphase).
+    auto colliders = [](const Side& s) -> std::pair<const Collider* const*, const Collider* const*> {
         if (s.single)
-            out.push_back(s.single);
-        else if (s.body)
-            out.assign(s.body->m_Children.begin(), s.body->m_Children.end());
-        return out;
+            return {&s.single, &s.single + 1};
+        if (s.body && !s.body->m_Children.empty())
+            return {s.body->m_Children.data(), s.body->m_Children.data() + s.body->m_Children.size()};
+        return {nullptr, nullptr};
     };
-    const auto ca = colliders(sa), cb = colliders(sb);
-    for (const Collider* x : ca)
-        for (const Collider* y : cb)
-            if (PairAllowed(x, y))
+    const auto [a0, a1] = colliders(sa);
+    const auto [b0, b1] = colliders(sb);
+    for (auto x = a0; x != a1; ++x)
+        for (auto y = b0; y != b1; ++y)
+            if (PairAllowed(*x, *y))
                 return true;
     return false;
 }
@@ -575,10 +578,10 @@ void PhysicsWorld::OnFixedStep(float dt)
 }
 
 // Contacts ---------------------------------------------------------------------------------------
-Collision PhysicsWorld::MakeCollision(Collider* self, Collider* other, const btPersistentManifold* m, bool selfIsBody0,
-                                      bool withContacts) const
+void PhysicsWorld::MakeCollision(Collision& col, Collider* self, Collider* other, const btPersistentManifold* m,
+                                 bool selfIsBody0, bool withContacts) const
 {
-    Collision col;
+    col.contacts.clear();
     col.collider = other;
     col.rigidbody = other->m_Body;
     col.transform = other->m_Body ? other->m_Body->transform() : other->transform();
@@ -598,7 +601,6 @@ Collision PhysicsWorld::MakeCollision(Collider* self, Collider* other, const btP
             col.contacts.push_back(cp);
         }
     }
-    return col;
 }
 
 namespace {
@@ -613,11 +615,13 @@ void PhysicsWorld::Deliver(int kind, Collider* self, Collider* other, const Coll
     for (GameObject* go : targets) {
         if (!go || !IsAlive(go) || !go->activeInHierarchy())
             continue;
-        std::vector<Ref<Component>> comps;
+        // Call-backs may add or remove components, or switch colliders off (a nested delivery).
+        static SnapshotBuffers<Ref<Component>> snapshots;
+        SnapshotBuffers<Ref<Component>>::Lease comps(snapshots);
         for (const auto& c : go->components())
-            comps.emplace_back(c.get());
-        for (auto& ref : comps) {
-            Component* c = ref.get();
+            comps.items().emplace_back(c.get());
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
             if (!c || c->IsDestroyRequested() || !c->enabled() || !go->activeInHierarchy())
                 continue;
             switch (kind) {
@@ -632,14 +636,16 @@ void PhysicsWorld::Deliver(int kind, Collider* self, Collider* other, const Coll
     }
 }
 
+bool PhysicsWorld::Touching(const PairKey& key) const
+{
+    auto it = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), key, [](const Pair& p, const PairKey& k) { return p.key < k; });
+    return it != m_Pairs.end() && it->key == key;
+}
+
 void PhysicsWorld::CollectContacts()
 {
-    struct Found {
-        PairState state;
-        const btPersistentManifold* manifold = nullptr;
-        bool aIsBody0 = true;
-    };
-    std::map<PairKey, Found> now;
+    // Every touching pair once, by key; of a pair in several manifolds the first one counts.
+    m_Found.clear();
     const int n = m_Dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = m_Dispatcher->getManifoldByIndexInternal(i);
@@ -652,44 +658,55 @@ void PhysicsWorld::CollectContacts()
             const bool trigger = c0->m_IsTrigger || c1->m_IsTrigger;
             if (p.getDistance() > (trigger ? 0.f : TouchDistance))
                 continue;
-            const PairKey key = KeyOf(c0, c1);
-            if (now.count(key))
-                continue;
             const bool c0Low = c0->GetInstanceID() < c1->GetInstanceID();
-            Found f;
+            FoundPair f;
+            f.key = KeyOf(c0, c1);
+            f.order = static_cast<uint32_t>(m_Found.size());
             f.state = {c0Low ? c0 : c1, c0Low ? c1 : c0, trigger};
             f.manifold = m;
             f.aIsBody0 = c0Low;
-            now.emplace(key, f);
+            m_Found.push_back(f);
         }
     }
-    struct Event {
-        int kind;
-        Collider* a;
-        Collider* b;
-        const btPersistentManifold* manifold;
-        bool aIsBody0;
-    };
-    std::vector<Event> events;
-    for (const auto& [key, old] : m_Pairs)
-        if (!now.count(key))
-            events.push_back({old.trigger ? TriggerExit : CollisionExit, old.a, old.b, nullptr, true});
-    for (const auto& [key, f] : now) {
-        auto it = m_Pairs.find(key);
-        if (it == m_Pairs.end())
-            events.push_back({f.state.trigger ? TriggerEnter : CollisionEnter, f.state.a, f.state.b, f.manifold, f.aIsBody0});
-        else if (f.state.trigger)
-            events.push_back({TriggerStay, f.state.a, f.state.b, nullptr, true});
-    }
-    m_Pairs.clear();
-    for (const auto& [key, f] : now)
-        m_Pairs.emplace(key, f.state);
+    std::sort(m_Found.begin(), m_Found.end(),
+              [](const FoundPair& x, const FoundPair& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    m_Found.erase(std::unique(m_Found.begin(), m_Found.end(), [](const FoundPair& x, const FoundPair& y) { return x.key == y.key; }),
+                  m_Found.end());
 
+    // Exits first (in key order), then enters and stays (in key order); both lists are sorted.
+    m_Events.clear();
+    {
+        auto f = m_Found.begin();
+        for (const Pair& old : m_Pairs) {
+            while (f != m_Found.end() && f->key < old.key)
+                ++f;
+            if (f == m_Found.end() || f->key != old.key)
+                m_Events.push_back({old.state.trigger ? TriggerExit : CollisionExit, old.state.a, old.state.b, nullptr, true});
+        }
+    }
+    {
+        auto old = m_Pairs.begin();
+        for (const FoundPair& f : m_Found) {
+            while (old != m_Pairs.end() && old->key < f.key)
+                ++old;
+            if (old == m_Pairs.end() || old->key != f.key)
+                m_Events.push_back({f.state.trigger ? TriggerEnter : CollisionEnter, f.state.a, f.state.b, f.manifold, f.aIsBody0});
+            else if (f.state.trigger)
+                m_Events.push_back({TriggerStay, f.state.a, f.state.b, nullptr, true});
+        }
+    }
+    m_NextPairs.clear();
+    for (const FoundPair& f : m_Found)
+        m_NextPairs.push_back({f.key, f.state});
+    m_Pairs.swap(m_NextPairs);
+
+    // Indexed: a call-back never runs CollectContacts, but may end pairs (DeliverPairExitsFor).
     m_Delivering = true;
-    for (const Event& e : events) {
+    for (size_t i = 0; i < m_Events.size(); ++i) {
+        const PairEvent e = m_Events[i];
         const bool exit = e.kind == TriggerExit || e.kind == CollisionExit;
         // A partner switched off by an earlier call-back has already sent its exit.
-        if (!exit && (!e.a->m_Registered || !e.b->m_Registered || !m_Pairs.count(KeyOf(e.a, e.b))))
+        if (!exit && (!e.a->m_Registered || !e.b->m_Registered || !Touching(KeyOf(e.a, e.b))))
             continue;
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? e.a : e.b;
@@ -698,8 +715,9 @@ void PhysicsWorld::CollectContacts()
                 continue;
             if (e.kind == CollisionEnter || e.kind == CollisionExit) {
                 const bool selfIsBody0 = side == 0 ? e.aIsBody0 : !e.aIsBody0;
-                const Collision col = MakeCollision(self, other, e.manifold, selfIsBody0, e.kind == CollisionEnter);
-                Deliver(e.kind, self, other, &col);
+                // Never nested: call-backs cannot run CollectContacts (exits they cause use their own).
+                MakeCollision(m_Collision, self, other, e.manifold, selfIsBody0, e.kind == CollisionEnter);
+                Deliver(e.kind, self, other, &m_Collision);
             } else {
                 Deliver(e.kind, self, other, nullptr);
             }
@@ -710,15 +728,17 @@ void PhysicsWorld::CollectContacts()
 
 void PhysicsWorld::DeliverPairExitsFor(Collider* c)
 {
+    // Taken out of the list first; the exits are delivered after, so a call-back that ends
+    // further pairs finds a consistent list. Swapped out, so a nested call has its own.
     std::vector<PairState> gone;
-    for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
-        if (it->second.a == c || it->second.b == c) {
-            gone.push_back(it->second);
-            it = m_Pairs.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    gone.swap(m_Gone);
+    gone.clear();
+    std::erase_if(m_Pairs, [&](const Pair& p) {
+        if (p.state.a != c && p.state.b != c)
+            return false;
+        gone.push_back(p.state);
+        return true;
+    });
     for (const PairState& p : gone) {
         Collider* other = p.a == c ? p.b : p.a;
         if (!other->m_Registered)
@@ -726,10 +746,14 @@ void PhysicsWorld::DeliverPairExitsFor(Collider* c)
         if (p.trigger) {
             Deliver(TriggerExit, other, c, nullptr);
         } else {
-            const Collision col = MakeCollision(other, c, nullptr, true, false);
+            Collision col;
+            MakeCollision(col, other, c, nullptr, true, false);
             Deliver(CollisionExit, other, c, &col);
         }
     }
+    gone.clear();
+    if (gone.capacity() >= m_Gone.capacity())
+        m_Gone.swap(gone);
 }
 
 } // namespace Platform

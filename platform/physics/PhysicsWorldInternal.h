@@ -80,8 +80,9 @@ private:
     void CollectContacts();
     void DeliverPairExitsFor(Collider* c);
     void Deliver(int kind, Collider* self, Collider* other, const Collision* col);
-    Collision MakeCollision(Collider* self, Collider* other, const btPersistentManifold* m, bool selfIsBody0,
-                            bool withContacts) const;
+    // Fills `col` (its contact list reused: cleared, then the touching points).
+    void MakeCollision(Collision& col, Collider* self, Collider* other, const btPersistentManifold* m, bool selfIsBody0,
+                       bool withContacts) const;
 
     static inline PhysicsWorld* s_Instance = nullptr;
     std::unique_ptr<btDefaultCollisionConfiguration> m_Config;
@@ -96,7 +97,33 @@ private:
     std::vector<Collider*> m_DirtyColliders;
     std::vector<Rigidbody*> m_DirtyBodies;
     std::vector<std::unique_ptr<btCollisionShape>> m_RetiredShapes; // freed after the next flush
-    std::map<PairKey, PairState> m_Pairs; // touching after the last step
+    // Touching after the last step, sorted by key. Vectors reused from step to step (with the
+    // scratch lists of CollectContacts) so a steady step allocates nothing.
+    struct Pair {
+        PairKey key;
+        PairState state;
+    };
+    std::vector<Pair> m_Pairs;
+    bool Touching(const PairKey& key) const;
+    struct FoundPair {
+        PairKey key;
+        uint32_t order; // manifold order: the first manifold of a pair is the one reported
+        PairState state;
+        const btPersistentManifold* manifold;
+        bool aIsBody0;
+    };
+    std::vector<FoundPair> m_Found;
+    std::vector<Pair> m_NextPairs;
+    struct PairEvent {
+        int kind;
+        Collider* a;
+        Collider* b;
+        const btPersistentManifold* manifold;
+        bool aIsBody0;
+    };
+    std::vector<PairEvent> m_Events;
+    std::vector<PairState> m_Gone;
+    Collision m_Collision; // CollectContacts' record; its contact list keeps its storage // DeliverPairExitsFor's list (never nested: it runs off m_Pairs)
     bool m_Delivering = false;
 };
 

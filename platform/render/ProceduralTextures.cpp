@@ -43,15 +43,17 @@ float ToFloat(const nlohmann::json& v)
     return static_cast<float>(std::isfinite(d) ? std::clamp(d, -1e30, 1e30) : 0.0);
 }
 
-std::shared_ptr<Texture2D> Generate(int size, const char* name, const std::function<Color(float u, float v)>& fn)
+// The pattern is kept (by value) and run on the texture's first read: a headless run, which
+// uploads nothing, never pays for it.
+std::shared_ptr<Texture2D> Generate(int size, const char* name, std::function<Color(float u, float v)> fn)
 {
     size = std::clamp(size, 1, kMaxSize);
-    std::vector<Color32> px(static_cast<size_t>(size) * static_cast<size_t>(size));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            px[static_cast<size_t>(y * size + x)] =
-                To32(fn((static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
-    auto t = Texture2D::FromPixels(size, size, std::move(px));
+    auto t = Texture2D::Deferred(size, size, [size, fn = std::move(fn)](std::vector<Color32>& px) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                px[static_cast<size_t>(y * size + x)] = To32(
+                    fn((static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
+    });
     t->setName(name);
     return t;
 }
@@ -61,7 +63,7 @@ std::shared_ptr<Texture2D> Generate(int size, const char* name, const std::funct
 std::shared_ptr<Texture2D> ProceduralTextures::Checker(int size, int cells, Color a, Color b)
 {
     cells = std::clamp(cells, 1, kMaxSize);
-    auto t = Generate(size, "Checker", [&](float u, float v) {
+    auto t = Generate(size, "Checker", [=](float u, float v) {
         int cx = static_cast<int>(u * static_cast<float>(cells)), cy = static_cast<int>(v * static_cast<float>(cells));
         return ((cx + cy) & 1) ? b : a;
     });
@@ -72,13 +74,13 @@ std::shared_ptr<Texture2D> ProceduralTextures::Checker(int size, int cells, Colo
 std::shared_ptr<Texture2D> ProceduralTextures::Noise(int size, float scale, Color a, Color b, int seed)
 {
     float period = std::clamp(std::round(scale), 1.f, 256.f); // Perlin repeats every 256 cells
-    return Generate(size, "Noise", [&](float u, float v) { return Mix(a, b, TiledNoise(u, v, period, static_cast<float>(seed))); });
+    return Generate(size, "Noise", [=](float u, float v) { return Mix(a, b, TiledNoise(u, v, period, static_cast<float>(seed))); });
 }
 
 std::shared_ptr<Texture2D> ProceduralTextures::Wood(int size, int planks, Color light, Color dark, int seed)
 {
     planks = std::clamp(planks, 1, kMaxSize);
-    return Generate(size, "Wood", [&](float u, float v) {
+    return Generate(size, "Wood", [=](float u, float v) {
         float p = u * static_cast<float>(planks);
         int plank = static_cast<int>(p);
         float across = p - static_cast<float>(plank);
@@ -98,7 +100,7 @@ std::shared_ptr<Texture2D> ProceduralTextures::Wood(int size, int planks, Color 
 
 std::shared_ptr<Texture2D> ProceduralTextures::Plaster(int size, Color base, int seed)
 {
-    return Generate(size, "Plaster", [&](float u, float v) {
+    return Generate(size, "Plaster", [=](float u, float v) {
         float s = static_cast<float>(seed);
         float blotch = TiledNoise(u, v, 4.f, s) - 0.5f;
         float fine = TiledNoise(u, v, 32.f, s + 5.f) - 0.5f;
@@ -108,7 +110,7 @@ std::shared_ptr<Texture2D> ProceduralTextures::Plaster(int size, Color base, int
 
 std::shared_ptr<Texture2D> ProceduralTextures::Carpet(int size, Color base, Color accent, int seed)
 {
-    return Generate(size, "Carpet", [&](float u, float v) {
+    return Generate(size, "Carpet", [=](float u, float v) {
         float s = static_cast<float>(seed);
         float fibre = TiledNoise(u, v, 64.f, s) - 0.5f;
         // Diamonds: |x| + |y| bands in each of 4 x 4 cells.
@@ -128,7 +130,7 @@ std::shared_ptr<Texture2D> ProceduralTextures::Wallpaper(int size, Color base, C
     peel = Math::Clamp01(peel);
     stain = Math::Clamp01(stain);
     const Color plaster{0.55f, 0.54f, 0.5f};
-    return Generate(size, "Wallpaper", [&](float u, float v) {
+    return Generate(size, "Wallpaper", [=](float u, float v) {
         const float s = static_cast<float>(seed);
         // The print: alternating bands, a thin line between them, a sprig in every other band.
         const float band = u * static_cast<float>(stripes);
@@ -165,7 +167,7 @@ std::shared_ptr<Texture2D> ProceduralTextures::Wallpaper(int size, Color base, C
 
 std::shared_ptr<Texture2D> ProceduralTextures::Cobweb(int size, int seed)
 {
-    auto t = Generate(size, "Cobweb", [&](float u, float v) {
+    auto t = Generate(size, "Cobweb", [=](float u, float v) {
         // The web hangs from the middle of the top edge (u = 0.5, v = 1); threads fan downwards.
         const float x = (u - 0.5f) * 2.f, y = 1.f - v;
         const float r = std::sqrt(x * x + y * y);
@@ -200,21 +202,22 @@ void ProceduralTextures::Weather(Texture2D& texture, float dust, float grime, in
     if (dust <= 0.f && grime <= 0.f)
         return;
     const int w = texture.width(), h = texture.height();
-    std::vector<Color32> px = texture.pixels();
-    const float s = static_cast<float>(seed) + 101.f;
-    const Color fluff{0.52f, 0.5f, 0.46f};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w), v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-            Color32& p = px[static_cast<size_t>(y * w + x)];
-            Color c{p.r / 255.f, p.g / 255.f, p.b / 255.f, p.a / 255.f};
-            const float drift = Math::Clamp01((TiledNoise(u, v, 4.f, s) * 0.7f + TiledNoise(u, v, 32.f, s + 1.f) * 0.3f - 0.35f) * 2.f);
-            c = Mix(c, Color(fluff.r, fluff.g, fluff.b, c.a), drift * dust * 0.6f);
-            const float blot = Math::Clamp01((TiledNoise(u, v, 6.f, s + 2.f) - 0.55f) * 4.f);
-            c = Scale(c, 1.f - blot * grime * 0.5f);
-            p = To32(c);
-        }
-    texture.SetPixels(std::move(px));
+    // Chained after the pattern when that is still to be made: weathered textures stay deferred.
+    texture.ThenFill([w, h, dust, grime, seed](std::vector<Color32>& px) {
+        const float s = static_cast<float>(seed) + 101.f;
+        const Color fluff{0.52f, 0.5f, 0.46f};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w), v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+                Color32& p = px[static_cast<size_t>(y * w + x)];
+                Color c{p.r / 255.f, p.g / 255.f, p.b / 255.f, p.a / 255.f};
+                const float drift = Math::Clamp01((TiledNoise(u, v, 4.f, s) * 0.7f + TiledNoise(u, v, 32.f, s + 1.f) * 0.3f - 0.35f) * 2.f);
+                c = Mix(c, Color(fluff.r, fluff.g, fluff.b, c.a), drift * dust * 0.6f);
+                const float blot = Math::Clamp01((TiledNoise(u, v, 6.f, s + 2.f) - 0.55f) * 4.f);
+                c = Scale(c, 1.f - blot * grime * 0.5f);
+                p = To32(c);
+            }
+    });
 }
 
 std::shared_ptr<Texture2D> ProceduralTextures::SoftParticle(int size)

@@ -21,7 +21,7 @@ Texture2D::Texture2D(int width, int height)
 
 Texture2D::Texture2D(const Texture2D& o)
     : filterMode(o.filterMode), wrapMode(o.wrapMode), m_Name(o.m_Name), m_Width(o.m_Width), m_Height(o.m_Height),
-      m_Pixels(o.m_Pixels)
+      m_Pixels(o.pixels())
 {
 }
 
@@ -37,6 +37,40 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vec
     if (!t->SetPixels(std::move(pixels)))
         return nullptr;
     return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, std::function<void(std::vector<Color32>&)> fill)
+{
+    auto t = std::make_shared<Texture2D>(width, height);
+    if (fill) {
+        t->m_Pixels.clear();
+        t->m_Pixels.shrink_to_fit();
+        t->m_Fill = std::move(fill);
+    }
+    return t;
+}
+
+void Texture2D::ThenFill(std::function<void(std::vector<Color32>&)> more)
+{
+    if (!more)
+        return;
+    if (!m_Fill) {
+        more(m_Pixels);
+        Apply();
+        return;
+    }
+    m_Fill = [first = std::move(m_Fill), then = std::move(more)](std::vector<Color32>& px) {
+        first(px);
+        then(px);
+    };
+}
+
+void Texture2D::MakeDeferredPixels() const
+{
+    auto fill = std::move(m_Fill);
+    m_Fill = nullptr;
+    m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), Color32{0, 0, 0, 0});
+    fill(m_Pixels);
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view contentPath)
@@ -97,22 +131,24 @@ int Texture2D::Index(int x, int y) const
     return y * m_Width + x;
 }
 
-Color32 Texture2D::GetPixel(int x, int y) const { return m_Pixels[static_cast<size_t>(Index(x, y))]; }
+Color32 Texture2D::GetPixel(int x, int y) const { return pixels()[static_cast<size_t>(Index(x, y))]; }
 
 void Texture2D::SetPixel(int x, int y, Color32 c)
 {
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
         return;
+    Realize();
     m_Pixels[static_cast<size_t>(y * m_Width + x)] = c;
     ++m_Version;
 }
 
 bool Texture2D::SetPixels(std::vector<Color32> pixels)
 {
-    if (pixels.size() != m_Pixels.size()) {
+    if (pixels.size() != static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height)) {
         Log::Errorf("[Texture2D] - '{}': {} pixels given for a {} x {} texture", m_Name, pixels.size(), m_Width, m_Height);
         return false;
     }
+    m_Fill = nullptr; // replaced before it was made
     m_Pixels = std::move(pixels);
     ++m_Version;
     return true;

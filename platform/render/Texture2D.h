@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     Texture2D& operator=(const Texture2D&) = delete;
 
     static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<Color32> pixels);
+    // Pixels made by `fill` (given width * height entries, bottom row first) on their first read:
+    // the renderer's upload, GetPixel, pixels(). A headless run that never draws never makes them.
+    static std::shared_ptr<Texture2D> Deferred(int width, int height, std::function<void(std::vector<Color32>&)> fill);
     // A PNG (or any stb_image format) under the content root, e.g. "textures/door.png".
     // Null, with an error naming the file, when the path is refused or the file unreadable.
     static std::shared_ptr<Texture2D> Load(std::string_view contentPath);
@@ -46,7 +50,16 @@ public:
     void SetPixel(int x, int y, Color32 c);
     // Bottom row first, width * height entries; a wrong length is refused (false, logged).
     bool SetPixels(std::vector<Color32> pixels);
-    const std::vector<Color32>& pixels() const { return m_Pixels; }
+    const std::vector<Color32>& pixels() const
+    {
+        Realize();
+        return m_Pixels;
+    }
+    // Runs `more` over the pixels after the ones they are made from: at once when they exist,
+    // otherwise chained after the deferred fill (so a headless run still makes none).
+    void ThenFill(std::function<void(std::vector<Color32>&)> more);
+    // True until a deferred texture's pixels have been made.
+    bool isDeferred() const { return static_cast<bool>(m_Fill); }
     // Marks the pixels changed: the GPU copy is refreshed on the next draw.
     void Apply() { ++m_Version; }
 
@@ -58,10 +71,17 @@ public:
 
 private:
     int Index(int x, int y) const;
+    void Realize() const
+    {
+        if (m_Fill)
+            MakeDeferredPixels();
+    }
+    void MakeDeferredPixels() const;
     std::string m_Name;
     int m_Width;
     int m_Height;
-    std::vector<Color32> m_Pixels;
+    mutable std::vector<Color32> m_Pixels; // empty while m_Fill waits
+    mutable std::function<void(std::vector<Color32>&)> m_Fill;
     uint64_t m_Version = 1;
     mutable GpuTexture m_Gpu;
 };

@@ -44,7 +44,7 @@ void GridLayoutGroup::Dimensions(size_t n, int& cols, int& rows) const
 
 float GridLayoutGroup::PreferredSize(int axis) const
 {
-    const auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     int cols = 1, rows = 1;
     Dimensions(children.size(), cols, rows);
     const int cells = axis == 0 ? cols : rows;
@@ -54,7 +54,7 @@ float GridLayoutGroup::PreferredSize(int axis) const
 
 void GridLayoutGroup::Arrange()
 {
-    const auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     if (children.empty())
         return;
     int cols = 1, rows = 1;

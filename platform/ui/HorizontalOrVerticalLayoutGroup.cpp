@@ -28,7 +28,7 @@ float ChildSize(const RectTransform& c, int axis, bool controlled)
 
 float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const
 {
-    const auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     const float pad = static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
     float total = 0.f;
     for (const RectTransform* c : children) {
@@ -42,7 +42,7 @@ float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const
 
 void HorizontalOrVerticalLayoutGroup::Arrange()
 {
-    auto children = LayoutChildren();
+    auto& children = LayoutChildren();
     if (m_ReverseArrangement)
         std::reverse(children.begin(), children.end());
     ArrangeAxis(0, children);
@@ -68,7 +68,10 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(int axis, const std::vector<Re
     }
 
     const size_t n = children.size();
-    std::vector<float> sizes(n), flex(n);
+    std::vector<float>& sizes = m_Sizes;
+    std::vector<float>& flex = m_Flex;
+    sizes.assign(n, 0.f);
+    flex.assign(n, 0.f);
     float used = n > 1 ? m_Spacing * static_cast<float>(n - 1) : 0.f, flexTotal = 0.f;
     for (size_t i = 0; i < n; ++i) {
         sizes[i] = ChildSize(*children[i], axis, control);

@@ -34,6 +34,7 @@ private:
     bool m_ChildForceExpandWidth = true;
     bool m_ChildForceExpandHeight = true;
     bool m_ReverseArrangement = false;
+    std::vector<float> m_Sizes, m_Flex; // ArrangeAxis's per-child measures, kept between layouts
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {

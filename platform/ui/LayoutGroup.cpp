@@ -22,9 +22,10 @@ void LayoutGroup::RegisterType(TypeBuilder<LayoutGroup>& t)
     t.Field("m_ChildAlignment", &LayoutGroup::m_ChildAlignment);
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const
+std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const
 {
-    std::vector<RectTransform*> out;
+    std::vector<RectTransform*>& out = m_LayoutChildren;
+    out.clear();
     for (Transform* c : transform()->children()) {
         GameObject* go = c->gameObject();
         if (!go->activeSelf() || go->IsDestroyRequested())

@@ -38,13 +38,18 @@ public:
     static float FlexibleSize(const RectTransform& child, int axis);
 
 protected:
-    std::vector<RectTransform*> LayoutChildren() const;
+    // The children to place, refilled on each call into a list the group keeps (no allocation
+    // once it has grown); valid until the next call on this group.
+    std::vector<RectTransform*>& LayoutChildren() const;
     // Places `child` along `axis` at `pos` from the left (x) or top (y) edge with `size`.
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
     float AlignmentOnAxis(int axis) const;
 
     RectOffset m_Padding;
     TextAnchor m_ChildAlignment = TextAnchor::UpperLeft;
+
+private:
+    mutable std::vector<RectTransform*> m_LayoutChildren;
 };
 
 } // namespace Platform

@@ -113,7 +113,8 @@ const std::vector<Canvas*>& RootCanvases()
         if (c->isActiveAndEnabled() && !go->IsDestroyRequested() && !SceneLoader::IsTemplate(go) && c->isRootCanvas())
             roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+    // Creation order breaks ties, so the order is total and std::sort needs no buffer.
+    std::sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
         return a->sortingOrder() != b->sortingOrder() ? a->sortingOrder() < b->sortingOrder() : a->order() < b->order();
     });
     return roots;

@@ -45,3 +45,14 @@ TEST(Noise, PerlinIsAPureFunctionWithLatticeAtHalf)
     EXPECT_GE(huge, 0.f);
     EXPECT_LE(huge, 1.f);
 }
+
+TEST(Noise, PerlinRepeatsEvery256CellsOnBothSidesOfZero)
+{
+    // The lattice cell is the floored coordinate modulo 256, negative coordinates included, up to
+    // where the integer and the wide paths meet (2^31).
+    for (float x : {-70000.25f, -300.5f, -256.75f, -1.5f, -0.25f, 0.5f, 255.5f, 1000.125f, 2147480000.f})
+        for (float y : {-513.375f, -0.625f, 7.25f}) {
+            EXPECT_EQ(Noise::Perlin(x, y), Noise::Perlin(x + 256.f, y)) << x << "," << y;
+            EXPECT_EQ(Noise::Perlin(x, y), Noise::Perlin(x, y - 256.f)) << x << "," << y;
+        }
+}

@@ -142,6 +142,45 @@ TEST_F(NavigationTest, StoppedAgentHoldsAndResumesTowardItsDestination)
     EXPECT_FALSE(agent->hasPath());
 }
 
+// A target walking away at 1.5 m/s, followed by calling SetDestination every frame: by default
+// every call searches a path; with a re-path distance and interval the search runs only when the
+// target has moved a metre (or a second has passed), and the path's end slides after it between,
+// so the follower still ends at the target.
+TEST_F(NavigationTest, FollowingAMovingTargetSearchesOnlyPastTheThresholds)
+{
+    Box("Wall", {-2, 1.5f, 0}, {16, 3, 0.4f}); // the way round is open only for x > 6
+    ASSERT_TRUE(Navigation::Build());
+    auto follow = [&](float distance, float interval) {
+        auto* go = GameObject::Create("Follower");
+        go->transform()->setPosition({0, 0, -5});
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        agent->setSpeed(4.f);
+        agent->setRepathDistance(distance);
+        agent->setRepathInterval(interval);
+        Step();
+        int searches = 0;
+        Vector3 target(0, 0, 5);
+        for (int i = 0; i < 240; ++i) {
+            target.x = std::max(-6.f, -static_cast<float>(i) * 0.025f);
+            EXPECT_TRUE(agent->SetDestination(target));
+            searches += agent->pathPending() ? 1 : 0;
+            Step();
+        }
+        for (int i = 0; i < 240; ++i) {
+            agent->SetDestination(target);
+            Step();
+        }
+        EXPECT_LT(glm::length(go->transform()->position() - target), 0.5f) << distance << " m, " << interval << " s";
+        Destroy(go);
+        Step();
+        return searches;
+    };
+    EXPECT_EQ(follow(0.f, 0.f), 240);
+    const int throttled = follow(1.f, 1.f);
+    EXPECT_GE(throttled, 4); // 6 m walked: a search at least every 1 m or 1 s
+    EXPECT_LE(throttled, 10);
+}
+
 TEST_F(NavigationTest, SettingsFromTheSceneWithDefaultsAndClamping)
 {
     struct Case {

@@ -142,3 +142,24 @@ TEST_F(ContactEvents, ForcesModesMassAndKinematicFollow)
     EXPECT_EQ(hit.rigidbody, body);
     EXPECT_NEAR(hit.point.y, 0.25f, 1e-3f);
 }
+
+// A body at rest goes to sleep (the world skips it) and wakes for what should move it again: a
+// body landing on it and an explosion's push.
+TEST_F(ContactEvents, RestingBodiesSleepAndWakeForContactsAndExplosions)
+{
+    Floor();
+    Rigidbody* resting = Ball("Resting", {0, 0.25f, 0});
+    Step(200); // 4 s: settled, then the library's two seconds at rest
+    ASSERT_TRUE(resting->IsSleeping());
+    Rigidbody* falling = Ball("Falling", {0.1f, 2.f, 0});
+    for (int i = 0; i < 100 && resting->IsSleeping(); ++i)
+        Step();
+    EXPECT_FALSE(resting->IsSleeping());
+    EXPECT_FALSE(falling->IsSleeping());
+    Step(400);
+    ASSERT_TRUE(resting->IsSleeping());
+    resting->AddExplosionForce(10.f, resting->transform()->position() + Vector3(-1, 0, 0), 5.f, 0.f, ForceMode::Impulse);
+    EXPECT_FALSE(resting->IsSleeping());
+    Step(5);
+    EXPECT_GT(resting->transform()->position().x, 0.05f);
+}

@@ -143,6 +143,15 @@ TEST_F(Queries, SphereCastAndOverlapSphere)
     const auto solid = Physics::OverlapSphere({0, 1.3f, 1.6f}, 1.2f, AllLayers, QueryTriggerInteraction::Ignore);
     ASSERT_EQ(solid.size(), 1u);
     EXPECT_EQ(solid[0]->name(), "Wall");
+
+    // Into a kept vector: its old entries go, the order is the same; the shared probe then
+    // takes a smaller radius (the zone at 1.1 m drops out).
+    std::vector<Collider*> kept(3, nullptr);
+    Physics::OverlapSphere({0, 1.3f, 1.6f}, 1.2f, kept);
+    EXPECT_EQ(kept, all);
+    Physics::OverlapSphere({0, 1.3f, 1.6f}, 1.0f, kept);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->name(), "Wall");
 }
 
 TEST_F(Queries, ControllerSeenFromOutsideButNotFromInside)

@@ -296,6 +296,8 @@ TEST(ProceduralTextureBounds, ExtremeValuesAreClamped)
         ASSERT_TRUE(t) << c.doc << ": " << error;
         EXPECT_EQ(t->width(), c.size) << c.doc;
         EXPECT_EQ(t->height(), c.size) << c.doc;
+        // The pattern runs on the first read: that is where a bad cast would be.
+        EXPECT_EQ(t->pixels().size(), static_cast<size_t>(c.size) * static_cast<size_t>(c.size)) << c.doc;
     }
     EXPECT_TRUE(Platform::ProceduralTextures::Wood(4, 4, {}, {}, 2147483647));
 }
@@ -345,6 +347,41 @@ TEST(ProceduralTextureLook, WallpaperPeelsCobwebsHangAndDustSettles)
         changed += !(alpha->pixels()[i] == soft[i]);
     }
     EXPECT_GT(changed, 0);
+}
+
+// A pattern is made on the first read of its pixels (the renderer's upload), not when the
+// material is described: headless runs never pay for it. Copies and replaced pixels see the
+// same texture as an eager one would.
+TEST(ProceduralTextureBounds, PatternsAreMadeOnTheirFirstRead)
+{
+    auto t = Platform::ProceduralTextures::Checker(8, 2, {1, 1, 1}, {0, 0, 0});
+    EXPECT_TRUE(t->isDeferred());
+    EXPECT_EQ(t->width(), 8);
+    const Platform::Texture2D copy(*t); // a copy reads the pixels
+    EXPECT_FALSE(t->isDeferred());
+    EXPECT_EQ(t->GetPixel(0, 0).r, 255);
+    EXPECT_EQ(t->GetPixel(4, 0).r, 0);
+    EXPECT_EQ(copy.pixels(), t->pixels());
+
+    auto replaced = Platform::ProceduralTextures::Noise(4);
+    EXPECT_TRUE(replaced->SetPixels(std::vector<Platform::Color32>(16, Platform::Color32{9, 9, 9, 9})));
+    EXPECT_FALSE(replaced->isDeferred());
+    EXPECT_EQ(replaced->GetPixel(3, 3).g, 9);
+    auto drawn = Platform::ProceduralTextures::Plaster(4);
+    drawn->SetPixel(1, 1, {7, 7, 7, 7}); // made first, then the one pixel changed
+    EXPECT_EQ(drawn->GetPixel(1, 1).b, 7);
+    EXPECT_NE(drawn->GetPixel(0, 0).a, 0);
+
+    // Weathering and the patterns made later keep what they were described with.
+    std::string error;
+    auto dusty = Platform::ProceduralTextures::FromJson(
+        {{"procedural", "Wallpaper"}, {"size", 16}, {"stripes", 3}, {"peel", 0.5}, {"seed", 4}, {"dust", 0.8}}, error);
+    ASSERT_TRUE(dusty) << error;
+    EXPECT_TRUE(dusty->isDeferred());
+    auto eager = Platform::ProceduralTextures::Wallpaper(16, {0.6f, 0.55f, 0.45f}, {0.7f, 0.64f, 0.5f}, 3, 0.5f, 0.3f, 4);
+    const std::vector<Platform::Color32> plain = eager->pixels();
+    Platform::ProceduralTextures::Weather(*eager, 0.8f, 0.f, 4);
+    EXPECT_NE(eager->pixels(), plain);
 }
 
 } // namespace
