@@ -349,9 +349,11 @@ bool VorbisCodec::Decode(std::span<const uint8_t> bytes, PcmData& out, std::stri
     // not a game sound, and a stream that claims more is refused rather than filling memory.
     constexpr size_t kMaxSamples = size_t(48000) * 2 * 60 * 20;
     std::vector<short> samples;
-    short chunk[4096];
+    // Float samples converted here rather than by the decoder: a damaged stream can decode to
+    // huge or NaN values, and the decoder's own conversion then overflows an int (undefined).
+    float chunk[4096];
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, chunk, 4096);
+        const int frames = stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk, 4096);
         if (frames <= 0)
             break;
         const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(info.channels);
@@ -360,7 +362,11 @@ bool VorbisCodec::Decode(std::span<const uint8_t> bytes, PcmData& out, std::stri
             error = "stream longer than 20 minutes";
             return false;
         }
-        samples.insert(samples.end(), chunk, chunk + count);
+        for (size_t i = 0; i < count; ++i) {
+            // Full scale is +-1 as 32768 steps, rounded to nearest; beyond it clips, NaN is silence.
+            const float x = std::isnan(chunk[i]) ? 0.f : chunk[i];
+            samples.push_back(static_cast<short>(std::lrint(std::clamp(x * 32768.f, -32768.f, 32767.f))));
+        }
     }
     stb_vorbis_close(v);
     if (samples.empty()) {

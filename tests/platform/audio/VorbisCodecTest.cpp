@@ -114,6 +114,19 @@ TEST(VorbisCodec, ACommentHeaderClaimingMoreThanItHoldsIsRefused)
     }
 }
 
+// A damaged stereo stream (sealed again, so it passes the page checks) whose codebooks decode to
+// samples far beyond full scale: they clip (the decoder's own conversion overflowed an int on them).
+TEST(VorbisCodec, SamplesBeyondFullScaleClip)
+{
+    const std::vector<uint8_t> bytes = ReadData("damaged-beyond-full-scale.ogg");
+    ASSERT_GT(bytes.size(), 1000u);
+    PcmData pcm;
+    std::string error;
+    ASSERT_TRUE(VorbisCodec::Decode(bytes, pcm, error)) << error;
+    EXPECT_EQ(pcm.channels, 2);
+    EXPECT_TRUE(std::any_of(pcm.samples.begin(), pcm.samples.end(), [](short s) { return s == -32768 || s == 32767; }));
+}
+
 // Bits packed as the codec packs them: each byte from its least significant bit.
 struct BitWriter {
     std::vector<uint8_t> bytes;
