@@ -3,6 +3,8 @@
 #include "app/AutopilotTouch.h"
 
 #include "framework/core/Player.h"
+#include "framework/equipment/handlers/EquipmentHandler.h"
+#include "framework/equipment/types/MeleeWeapon.h"
 #include "framework/inventory/SaveableItem.h"
 #include "game/ghosts/GhostController.h"
 #include "platform/core/Log.h"
@@ -394,6 +396,43 @@ std::optional<int> HeldRounds(Ordvane::Player& p)
     return static_cast<int>(ammo->Val().Current());
 }
 
+// The melee weapon in the player's hands (wielded or being wielded), or null.
+const Ordvane::MeleeWeapon* HeldMelee(Ordvane::Player& p)
+{
+    const auto* handler = p.GetComponentInChildren<Ordvane::EquipmentHandler>();
+    return handler ? dynamic_cast<const Ordvane::MeleeWeapon*>(handler->CurrentItem()) : nullptr;
+}
+
+// One frame of a melee fight: stand, keep the view on the ghost and swing when it is in reach.
+bool FightMelee(Ordvane::Player& p, const Ordvane::MeleeWeapon& weapon)
+{
+    State& s = S();
+    if (p.Health.Get() <= 0.f) { // caught: the route goes on after the respawn
+        s.wasFighting = false;
+        return false;
+    }
+    const std::optional<Sighting> seen = VisibleGhost(p);
+    if (!seen) {
+        s.wasFighting = false;
+        return false;
+    }
+    if (!s.wasFighting)
+        Platform::Log::Messagef("autopilot: ghost '{}' at {:.1f} m (melee)", seen->ghost->gameObject()->name(), seen->distance);
+    s.wasFighting = true;
+    SendStick({0.f, 0.f});
+    const float error = AimAt(p, seen->aim, false, 16.f);
+    // The hit test comes a cast delay (~0.15 s) after the click, so a swing starts a little
+    // before a charging ghost is in reach; the click buffer keeps a click made in the cooldown.
+    const float reach = weapon.Reach() + 0.4f;
+    const float allowed = std::clamp(std::atan2(seen->radius, seen->distance) * Platform::Math::Rad2Deg, 2.f, 8.f);
+    if (seen->distance <= reach && error < allowed && Now() - s.lastShot > 0.23f) {
+        SendButton("UseEquipment", true);
+        s.triggerDown = true;
+        s.lastShot = Now();
+    }
+    return true;
+}
+
 // One frame of fighting; false when there is nothing to fight (the route goes on).
 bool Fight(Ordvane::Player& p)
 {
@@ -404,6 +443,8 @@ bool Fight(Ordvane::Player& p)
     }
     if (!s.route.fight)
         return false;
+    if (const Ordvane::MeleeWeapon* melee = HeldMelee(p))
+        return FightMelee(p, *melee);
     const std::optional<int> rounds = HeldRounds(p);
     if (!rounds)
         return false;

@@ -49,6 +49,14 @@ void GhostController::Start()
                 ++alive;
         return nlohmann::json(alive);
     });
+    // Hits each ghost has taken (the multipliers summed: a head hit counts two), by name.
+    m_StartHealth = health;
+    Platform::RunReport::SetGameField("ghost_hits", [] {
+        nlohmann::json hits = nlohmann::json::object();
+        for (GhostController* g : Platform::FindObjectsOfType<GhostController>(true))
+            hits[g->name()] = g->m_StartHealth - g->health;
+        return hits;
+    });
     if (Ordvane::GameOptions::Current().noGhosts) {
         Log::Messagef("GhostController: '{}' is off (--no-ghosts)", name());
         gameObject()->SetActive(false);

@@ -98,6 +98,7 @@ private:
     void On_Respawn();
 
     Mode m_Mode = Mode::Idle;
+    float m_StartHealth = 0.f;     // hits left at start, for the run report's hit count
     float m_GraceUntil = 0.f;      // game-clock seconds
     bool m_WasPlaying = false;     // the flow was in play last frame (the grace starts when it begins)
     bool m_ListeningToPlayer = false;

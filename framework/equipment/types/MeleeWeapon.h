@@ -47,6 +47,8 @@ public:
 
     // Name of the swing played last, for displays and tests; empty before the first.
     const std::string& LastSwingName() const { return m_LastSwingName; }
+    // How far a swing reaches from the camera, in metres (the sphere's radius comes on top).
+    float Reach() const { return m_MeleeWeaponSettings.CastDistance; }
 
 private:
     Platform::Routine CastAfterDelay(Platform::Ref<Platform::Camera> camera, SwingData swing);
