@@ -409,7 +409,9 @@ template <class R> struct FieldTraits<R, std::enable_if_t<R::HH_IsRecord>> {
             if (!f) { err = "unknown field '" + it.key() + "'"; return false; }
             const size_t outer = ctx.subPath.size();
             ctx.subPath += "." + it.key();
-            const bool ok = f->Load(r, it.value(), ctx, err, ctx.field + ctx.subPath);
+            // A record read on its own (a data asset's entry) has no field around it.
+            const std::string label = ctx.field.empty() ? ctx.subPath.substr(1) : ctx.field + ctx.subPath;
+            const bool ok = f->Load(r, it.value(), ctx, err, label);
             ctx.subPath.resize(outer);
             if (!ok) { err = it.key() + ": " + err; return false; }
         }
