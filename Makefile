@@ -7,7 +7,7 @@ BUILD_DIR = build/$(PRESET)
 
 run: PRESET = release
 
-.PHONY: run test deps configure build bench install clean fuzz soak
+.PHONY: run test deps configure build bench install clean fuzz soak check-arm64
 
 deps:
 	@./scripts/install-deps
@@ -62,6 +62,18 @@ SOAK_SEED ?= 1
 soak:
 	@$(MAKE) --no-print-directory build PRESET=asan
 	./build/asan/tests/soak/hh_soak --game build/asan/app/hollowhouse --frames $(SOAK_FRAMES) --seed $(SOAK_SEED)
+
+# The arm64 portability check (not part of make test): the game cross-built for arm64 through
+# Debian's multiarch packages (the arm64 preset: cmake/Aarch64Toolchain.cmake, optimised, no
+# tests), then the whole-game replays run headless under qemu-aarch64 and checked as ctest -R
+# replay checks them on the desktop (docs/android.md, "The arm64 check").
+ARM64_JOBS ?= 6
+
+check-arm64:
+	@./scripts/install-deps arm64
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64 -j$(ARM64_JOBS)
+	ctest --preset arm64
 
 clean:
 	rm -rf build

@@ -6,6 +6,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/input/InputReplay.h"
+#include "shell/Registration.h"
 
 #include <SDL.h>
 #include <SDL_main.h>
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
             options.fixedDt = Platform::InputReplay::File().fixedDt;
         options.seed = Platform::InputReplay::File().seed;
     }
+    Shell::RegisterShellTypes();
     HollowHouse::RegisterServices();
     return Platform::Application::Run(options);
 }

@@ -2,7 +2,7 @@
 // 8 m rooms joined by doorways, with furniture blocks (box colliders).
 #include "platform/math/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshWorld.h"
+#include "platform/navigation/NavMeshWorldInternal.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Engine.h"

@@ -10,8 +10,10 @@ pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui stb)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 
 find_package(spdlog REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+if(HH_TESTS)
+  find_package(GTest REQUIRED)
+  find_package(benchmark REQUIRED)
+endif()
 
 # librecast ships no .pc: find its libraries and headers directly.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
@@ -38,3 +40,10 @@ target_compile_definitions(hh_imgui_gl3 PUBLIC IMGUI_IMPL_OPENGL_ES3)
 target_include_directories(hh_imgui_gl3 SYSTEM PUBLIC /usr/include/imgui /usr/include/imgui/backends)
 target_link_libraries(hh_imgui_gl3 PUBLIC PkgConfig::IMGUI PkgConfig::GLES)
 set_target_properties(hh_imgui_gl3 PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# Every third-party library at once, for the tests and benchmarks (which may reach past our public
+# headers); the layers link each library PRIVATE in the area that uses it (platform/CMakeLists.txt).
+add_library(hh_third_party INTERFACE)
+target_link_libraries(hh_third_party INTERFACE
+  hh_headers spdlog::spdlog PkgConfig::BULLET hh_recast PkgConfig::SDL2 PkgConfig::OPENAL
+  PkgConfig::GLES hh_imgui_gl3 Threads::Threads)

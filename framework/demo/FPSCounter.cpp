@@ -1,6 +1,7 @@
 #include "framework/demo/FPSCounter.h"
 
 #include "platform/core/Time.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/ui/Text.h"
 
 #include <cmath>
@@ -14,6 +15,14 @@ void FPSCounter::Start()
 {
     m_FpsNextPeriod = Platform::Time::realtimeSinceStartup() + fpsMeasurePeriod;
     m_Text = GetComponent<Platform::Text>();
+    ApplyShowSetting();
+}
+
+void FPSCounter::ApplyShowSetting()
+{
+    const bool show = Platform::SettingsStore::GetInt(kShowSettingKey, 0) != 0;
+    if (Platform::Text* t = m_Text.get(); t && t->enabled() != show)
+        t->setEnabled(show);
 }
 
 void FPSCounter::Update()
@@ -26,6 +35,7 @@ void FPSCounter::Update()
     m_FpsNextPeriod += fpsMeasurePeriod;
     if (m_Text)
         m_Text->setText(std::to_string(m_CurrentFps) + " FPS");
+    ApplyShowSetting();
 }
 
 } // namespace Ordvane

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
+#include "platform/input/KeyCodeInternal.h"
 #include "platform/input/VirtualJoystick.h"
 #include "platform/render/Window.h"
 #include "platform/resources/Resources.h"

@@ -13,12 +13,12 @@
 #include "platform/input/InputMap.h"
 #include "platform/input/KeyCode.h"
 
-#include <SDL.h>
-
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+union SDL_Event; // opaque here: only the input's sources see SDL's headers
 
 namespace Platform {
 

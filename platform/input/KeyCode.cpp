@@ -1,4 +1,5 @@
 #include "platform/input/KeyCode.h"
+#include "platform/input/KeyCodeInternal.h"
 
 #include <array>
 #include <cctype>

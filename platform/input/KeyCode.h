@@ -1,9 +1,8 @@
 #pragma once
 // Physical keys, mouse buttons and gamepad buttons under one code, so a named button binds any of
 // them. Names ("Space", "LeftShift", "Alpha1", "Mouse0", "GamepadA") are what content/input.json,
-// the stored user bindings and replay files use; they compare case-insensitively.
-#include <SDL.h>
-
+// the stored user bindings and replay files use; they compare case-insensitively. The translation
+// from SDL's codes is in KeyCodeInternal.h, for the input's own sources.
 #include <string>
 #include <string_view>
 
@@ -40,11 +39,5 @@ std::string_view KeyCodeName(KeyCode key);
 KeyCode KeyCodeFromName(std::string_view name);
 std::string_view GamepadAxisName(GamepadAxis axis);
 GamepadAxis GamepadAxisFromName(std::string_view name);
-
-// Translation from SDL (keyboard by key symbol, so bindings follow the layout the player sees).
-KeyCode KeyCodeFromSdlKey(SDL_Keycode key);
-KeyCode KeyCodeFromSdlMouseButton(Uint8 button);
-KeyCode KeyCodeFromSdlControllerButton(Uint8 button);
-GamepadAxis GamepadAxisFromSdl(Uint8 axis);
 
 } // namespace Platform

@@ -1,6 +1,6 @@
 #include "platform/navigation/NavMeshAgent.h"
 
-#include "platform/navigation/NavMeshWorld.h"
+#include "platform/navigation/NavMeshWorldInternal.h"
 #include "platform/physics/Collider.h"
 
 namespace Platform {

@@ -1,6 +1,6 @@
 #include "platform/navigation/NavMeshObstacle.h"
 
-#include "platform/navigation/NavMeshWorld.h"
+#include "platform/navigation/NavMeshWorldInternal.h"
 
 namespace Platform {
 

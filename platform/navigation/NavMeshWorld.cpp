@@ -1,4 +1,4 @@
-#include "platform/navigation/NavMeshWorld.h"
+#include "platform/navigation/NavMeshWorldInternal.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
-#include "platform/navigation/NavMeshWorld.h"
+#include "platform/navigation/NavMeshWorldInternal.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

@@ -1,6 +1,6 @@
 #include "platform/physics/BoxCollider.h"
 
-#include "platform/physics/PhysicsConvert.h"
+#include "platform/physics/PhysicsConvertInternal.h"
 #include "platform/scene/Transform.h"
 
 #include <btBulletDynamicsCommon.h>

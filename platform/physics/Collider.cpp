@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/physics/PhysicsConvert.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsConvertInternal.h"
+#include "platform/physics/PhysicsWorldInternal.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 

@@ -6,6 +6,7 @@
 #include "platform/resources/Resources.h"
 
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,12 +7,14 @@
 // One window per process. Created, used and destroyed on the main thread.
 #include "platform/app/CommandLine.h"
 
-#include <SDL2/SDL.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+// SDL's own types, opaque here: only the window's and the input's sources see SDL's headers.
+struct SDL_Window;
+union SDL_Event;
 
 namespace Platform {
 
@@ -93,7 +95,7 @@ private:
 
     RunMode m_Mode = RunMode::Headless;
     SDL_Window* m_Window = nullptr;
-    SDL_GLContext m_Context = nullptr;
+    void* m_Context = nullptr; // SDL_GLContext (a void* in SDL)
     bool m_OwnsSdlVideo = false;
     bool m_OwnsSdlControllers = false;
     bool m_Watching = false; // the app-stop event watch is installed

@@ -63,7 +63,7 @@ Component* GameObject::AddComponent(std::string_view typeName)
 {
     const TypeInfo* t = TypeRegistry::Find(typeName);
     if (!t || !t->create) {
-        Log::Errorf("Cannot add component '{}' to '{}': no such component type", typeName, m_Name);
+        Log::Errorf("Cannot add component '{}' to '{}': no such component type{}", typeName, m_Name, TypeRegistry::MissingLayerHint());
         return nullptr;
     }
     return t->create(*this);

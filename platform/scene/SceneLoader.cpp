@@ -106,7 +106,7 @@ void ReadComponents(GameObject* go, const Json& list, LoadContext& ctx)
         ctx.component = typeName;
         const TypeInfo* t = TypeRegistry::Find(typeName);
         if (!t || !t->create) {
-            ctx.Error("", "unknown component type '" + typeName + "'");
+            ctx.Error("", "unknown component type '" + typeName + "'" + TypeRegistry::MissingLayerHint());
             continue;
         }
         Component* c = t->create(*go);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Platform {
@@ -29,6 +30,52 @@ const TypeInfo* TypeRegistry::Find(std::string_view name)
     auto it = m.find(std::string(name));
     return it == m.end() ? nullptr : it->second;
 }
+
+std::vector<std::string>& TypeRegistry::NameClashes()
+{
+    static std::vector<std::string> clashes;
+    return clashes;
+}
+
+namespace {
+std::vector<std::string>& Layers()
+{
+    static std::vector<std::string> layers;
+    return layers;
+}
+} // namespace
+
+void TypeRegistry::NoteRegisteredLayer(std::string_view layer) { Layers().emplace_back(layer); }
+
+const std::vector<std::string>& TypeRegistry::RegisteredLayers() { return Layers(); }
+
+std::string TypeRegistry::MissingLayerHint()
+{
+    const auto& layers = Layers();
+    if (std::find(layers.begin(), layers.end(), "shell") != layers.end())
+        return {}; // the whole game is registered: the name itself is wrong
+    std::string text = " (this program registered the types of: ";
+    if (layers.empty())
+        text += "none";
+    for (size_t i = 0; i < layers.size(); ++i)
+        text += (i ? ", " : "") + layers[i];
+    return text + "; a type of another layer needs that layer's registration call, platform/Registration.h)";
+}
+
+namespace detail {
+void RegistrationUnit::Run(const char* unit) const
+{
+    if (!first) {
+        // Only possible when a registration call runs from a static initialiser, before this
+        // file's own have filled its list: call it from main (or a test's main) instead.
+        std::fprintf(stderr, "fatal: the registration steps of %s ran before static initialisation "
+                             "finished; call the layer's Register...Types() from main\n", unit);
+        std::abort();
+    }
+    for (const RegistrationStep* s = first; s; s = s->next)
+        s->run();
+}
+} // namespace detail
 
 std::vector<const TypeInfo*> TypeRegistry::All()
 {

@@ -15,6 +15,11 @@
 // A numeric field may declare an inclusive range and a unit on the same line: a value read outside
 // the range is clamped into it with a warning naming file, object, component, field, value and
 // range. docs/field-reference.md is generated from these declarations (hh_fieldref).
+//
+// The types of a layer register when its registration call runs (platform/Registration.h and
+// its peers in framework/, game/, shell/; each call registers the layers below first), which
+// main and the test executables make before anything loads. The build generates those calls
+// from the HH_REGISTER_* lines it finds in each library's sources (cmake/HollowHouse.cmake).
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -106,6 +111,55 @@ struct RemapContext {
         return dynamic_cast<T*>(it->second);
     }
 };
+
+// Registration steps ---------------------------------------------------------------------------
+// A library source that registers types is compiled with HH_REGISTRATION_UNIT set to a name of
+// its own (the build does it, cmake/HollowHouse.cmake): each HH_REGISTER_* line then adds one
+// step to the file's list, and the function of that name, called by the layer's generated
+// registration call, runs them in the order they are written. Sources outside the libraries
+// (tests, tools) register from static initialisers instead.
+namespace detail {
+struct RegistrationStep;
+struct RegistrationUnit {
+    RegistrationStep* first = nullptr;
+    RegistrationStep* last = nullptr;
+    // Runs every step once; `unit` names the file in the error when it holds none.
+    void Run(const char* unit) const;
+};
+struct RegistrationStep {
+    RegistrationStep(RegistrationUnit& unit, void (*fn)()) : run(fn)
+    {
+        (unit.last ? unit.last->next : unit.first) = this;
+        unit.last = this;
+    }
+    void (*run)() = nullptr;
+    RegistrationStep* next = nullptr;
+};
+} // namespace detail
+
+} // namespace Platform
+
+#define HH_REGISTER_STR2(x) #x
+#define HH_REGISTER_STR(x) HH_REGISTER_STR2(x)
+#if defined(HH_REGISTRATION_UNIT)
+namespace {
+// This file's steps, filled by static initialisers before main (constant-initialised itself).
+constinit ::Platform::detail::RegistrationUnit HH_ThisRegistrationUnit;
+} // namespace
+void HH_REGISTRATION_UNIT();
+void HH_REGISTRATION_UNIT() { HH_ThisRegistrationUnit.Run(HH_REGISTER_STR(HH_REGISTRATION_UNIT)); }
+#define HH_REGISTRATION_STEP(fn)                                                                     \
+    static ::Platform::detail::RegistrationStep HH_REGISTER_CAT(HH_RegistrationStep_, __LINE__){     \
+        ::HH_ThisRegistrationUnit, &fn};
+#elif defined(HH_LAYER_LIBRARY)
+#define HH_REGISTRATION_STEP(fn)                                                                     \
+    static_assert(false, "this library source registers a type the build has not listed yet: "       \
+                         "re-run cmake (cmake --preset dev) so its layer's registration calls it");
+#else
+#define HH_REGISTRATION_STEP(fn) static const bool HH_REGISTER_CAT(HH_RegistrationStep_, __LINE__) = (fn(), true);
+#endif
+
+namespace Platform {
 
 // Field codecs ---------------------------------------------------------------------------------
 template <class T, class = void> struct FieldTraits; // specialised below; records via HH_RECORD
@@ -429,14 +483,15 @@ template <class R> struct FieldTraits<R, std::enable_if_t<R::HH_IsRecord>> {
 #define HH_RECORD_TYPE(R) static constexpr bool HH_IsRecord = true
 #define HH_REGISTER_RECORD(R, FN)                                                                     \
     static void FN(::Platform::RecordBuilder<R>& r);                                                  \
-    static const bool FN##_registered = [] {                                                          \
+    static void FN##_register()                                                                       \
+    {                                                                                                 \
         ::Platform::RecordBuilder<R> b;                                                               \
         FN(b);                                                                                        \
         ::Platform::RecordTable<R>::registered = true;                                                \
         ::Platform::RecordTypes().push_back({::Platform::TypeRegistry::ShortName(#R, true),           \
                                              &::Platform::DescribeRecord<R>});                        \
-        return true;                                                                                  \
-    }();                                                                                              \
+    }                                                                                                 \
+    HH_REGISTRATION_STEP(FN##_register)                                                               \
     static void FN([[maybe_unused]] ::Platform::RecordBuilder<R>& r)
 
 // Types ----------------------------------------------------------------------------------------
@@ -448,7 +503,7 @@ struct MethodInfo {
 
 struct TypeInfo {
     std::string name;
-    // Resolved on use: base types may register later during static initialisation.
+    // Resolved on use: a base type may register after the types derived from it (file order).
     const TypeInfo* (*baseFn)() = nullptr;
     const TypeInfo* base() const { return baseFn ? baseFn() : nullptr; }
     std::function<Component*(GameObject&)> create; // null for abstract bases
@@ -512,7 +567,6 @@ public:
     {
         TypeInfo& info = Slot(typeid(T));
         HH_ASSERT(info.name.empty(), "register '" + name + "' once (one HH_REGISTER_COMPONENT per type)");
-        HH_ASSERT(!ByName().count(name), "give the component type '" + name + "' a name no other type has");
         info.name = std::move(name);
         info.baseFn = &Base::StaticTypeInfo;
         info.callbacks = CallbackMaskOf<T>();
@@ -521,7 +575,10 @@ public:
                 info.create = [](GameObject& go) -> Component* { return CreateOn<T>(go); };
             info.makeDefault = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         }
-        ByName()[info.name] = &info;
+        // A name already taken by another type stays with that one (the lower layer's: layers
+        // register bottom-up); the later type is still found by its C++ type.
+        if (auto [it, added] = ByName().try_emplace(info.name, &info); !added && it->second != &info)
+            NameClashes().push_back(info.name);
         return info;
     }
     template <class T> static const TypeInfo* Find()
@@ -531,6 +588,16 @@ public:
     }
     static const TypeInfo* Find(std::string_view name);
     static std::vector<const TypeInfo*> All();
+    // Names registered by two different types, in registration order (the first keeps the name).
+    static std::vector<std::string>& NameClashes();
+
+    // The layers whose registration call has run ("platform", "framework", ...), lowest first;
+    // each generated registration call adds its own. An unknown type name is reported with them.
+    static void NoteRegisteredLayer(std::string_view layer);
+    static const std::vector<std::string>& RegisteredLayers();
+    // Added to the error of an unknown type name: which layers' types this program registered,
+    // when the whole game's are not (empty when they are).
+    static std::string MissingLayerHint();
     // "Ns::Type" -> "Type"; with `keepOuter`, only the namespace goes ("Ns::Outer::Inner" ->
     // "Outer::Inner", for records nested in a class).
     static std::string ShortName(std::string_view qualified, bool keepOuter = false)
@@ -564,15 +631,19 @@ private:
 #define HH_REGISTER_CAT2(a, b) a##b
 #define HH_REGISTER_CAT(a, b) HH_REGISTER_CAT2(a, b)
 #define HH_REGISTER_IMPL(T, Base, concrete)                                                          \
-    static const bool HH_REGISTER_CAT(HH_Registered_, __LINE__) = [] {                               \
+    static void HH_REGISTER_CAT(HH_RegisterType_, __LINE__)()                                        \
+    {                                                                                                \
         ::Platform::TypeBuilder<T> b(::Platform::TypeRegistry::Register<T, Base>(                     \
             ::Platform::TypeRegistry::ShortName(#T), concrete));                                     \
         T::RegisterType(b);                                                                          \
-        return true;                                                                                 \
-    }();                                                                                             \
+    }                                                                                                \
+    HH_REGISTRATION_STEP(HH_REGISTER_CAT(HH_RegisterType_, __LINE__))                                \
     const ::Platform::TypeInfo* T::StaticTypeInfo() { return ::Platform::TypeRegistry::Find<T>(); }
 #define HH_REGISTER_COMPONENT(T, Base) HH_REGISTER_IMPL(T, Base, true)
 #define HH_REGISTER_ABSTRACT(T, Base) HH_REGISTER_IMPL(T, Base, false)
+// Runs `fn` (a `static void fn()` of the same file) with the file's registrations, for what
+// registers under another name or fills a registry of its own (animation property bindings).
+#define HH_REGISTER_CALL(fn) HH_REGISTRATION_STEP(fn)
 
 } // namespace Platform
 

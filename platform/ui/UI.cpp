@@ -174,7 +174,8 @@ void Collect(Transform* t, float alpha, bool blocks, std::vector<DrawEntry>& out
 }
 
 // Property bindings for animation clips ("Image.m_Color.a", "CanvasGroup.m_Alpha", ...).
-const bool g_Bindings = [] {
+void RegisterBindings()
+{
     using C = Component;
     auto color = [](const char* ch, int i) {
         PropertyBindings::Register("Graphic", std::string("m_Color.") + ch,
@@ -196,8 +197,9 @@ const bool g_Bindings = [] {
     vec("m_SizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
     vec("m_AnchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin);
     vec("m_AnchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax);
-    return true;
-}();
+}
+HH_REGISTER_CALL(RegisterBindings)
+
 void System::OnRender()
 {
     UI::UpdateLayout();

@@ -7,11 +7,12 @@
 namespace Platform {
 
 // Registered by hand to keep the scene name "Image" for this class.
-static const bool g_UIImageRegistered = [] {
+static void RegisterUIImage()
+{
     TypeBuilder<UIImage> b(TypeRegistry::Register<UIImage, Graphic>("Image", true));
     UIImage::RegisterType(b);
-    return true;
-}();
+}
+HH_REGISTER_CALL(RegisterUIImage)
 const TypeInfo* UIImage::StaticTypeInfo() { return TypeRegistry::Find<UIImage>(); }
 
 void UIImage::RegisterType(TypeBuilder<UIImage>& t)

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Lifecycle.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/services/PanelKit.h"
 
 namespace Shell {
@@ -32,7 +33,10 @@ ConsentDialog* ConsentDialog::Open(bool privacyOptions, std::function<void(bool 
     }
     // Above the game and its menus, below the full-screen advertisement stand-ins.
     GameObject* root = PanelKit::Canvas("ConsentDialog", 9000);
-    Transform* card = PanelKit::Box("Card", root->transform(), {0.2f, 0.62f}, {0.8f, 0.97f}, {0.07f, 0.07f, 0.09f, 0.96f})->transform();
+    // Over the menu the dim holds every touch meant for the controls behind it.
+    GameObject* dim = PanelKit::Box("Dim", root->transform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f, 0.f, 0.6f});
+    GameObject* cardObject = PanelKit::Box("Card", root->transform(), {0.2f, 0.62f}, {0.8f, 0.97f}, {0.07f, 0.07f, 0.09f, 0.96f});
+    Transform* card = cardObject->transform();
     PanelKit::Label("Title", card, {0.f, 0.72f}, {1.f, 0.95f}, privacyOptions ? "PRIVACY OPTIONS" : "YOUR PRIVACY", 48);
     PanelKit::Label("Body", card, {0.04f, 0.36f}, {0.96f, 0.72f},
         "May Hollow House use your data for personalised advertising and analytics?\n"
@@ -40,6 +44,9 @@ ConsentDialog* ConsentDialog::Open(bool privacyOptions, std::function<void(bool 
         28);
     auto* dialog = root->AddComponent<ConsentDialog>();
     dialog->m_Answered.push_back(std::move(answered));
+    dialog->m_Card = cardObject;
+    dialog->m_Dim = dim;
+    dialog->Layout(s_OverMenu);
     Ref<ConsentDialog> self = dialog;
     PanelKit::Button("ConsentAcceptButton", card, {0.53f, 0.07f}, {0.93f, 0.3f}, "ACCEPT", [self] {
         if (self)
@@ -52,6 +59,22 @@ ConsentDialog* ConsentDialog::Open(bool privacyOptions, std::function<void(bool 
     Log::Message("Consent form shown");
     PanelKit::KeepAcrossScenes(root);
     return dialog;
+}
+
+void ConsentDialog::Update()
+{
+    if (s_OverMenu != m_LaidOutOverMenu)
+        Layout(s_OverMenu);
+}
+
+void ConsentDialog::Layout(bool overMenu)
+{
+    m_LaidOutOverMenu = overMenu;
+    if (GameObject* dim = m_Dim.get())
+        dim->SetActive(overMenu);
+    if (GameObject* card = m_Card.get())
+        if (auto* rect = card->GetComponent<RectTransform>())
+            rect->setAnchors(overMenu ? Vector2{0.2f, 0.32f} : Vector2{0.2f, 0.62f}, overMenu ? Vector2{0.8f, 0.68f} : Vector2{0.8f, 0.97f});
 }
 
 void ConsentDialog::Answer(bool accepted)

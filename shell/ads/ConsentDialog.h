@@ -1,9 +1,10 @@
 #pragma once
-// The consent form of the local stand-in: a card at the top of the screen, above every game
-// canvas, asking whether the game may use data for personalised advertising and analytics,
-// with ACCEPT and DECLINE. It does not freeze the game: until it is answered nothing of the
-// services runs, and the game itself stays playable. It survives scene changes; answering
-// destroys it. Only one is open at a time.
+// The consent form of the local stand-in: a card above every game canvas asking whether the
+// game may use data for personalised advertising and analytics, with ACCEPT and DECLINE. In a
+// game scene it sits at the top of the screen and does not freeze the game: until it is
+// answered nothing of the services runs, and the game itself stays playable. Over the main menu
+// it is the one question on screen: centred, with the menu dimmed and held behind it. It
+// survives scene changes; answering destroys it. Only one is open at a time.
 #include "platform/scene/GameObject.h"
 
 #include <functional>
@@ -17,11 +18,21 @@ public:
     static ConsentDialog* Open(bool privacyOptions, std::function<void(bool accepted)> answered);
     static ConsentDialog* Current();
 
+    // The main menu says when it is on screen (set by the menu as it starts and ends); an open
+    // dialog takes the matching layout in its next frame.
+    static void SetOverMenu(bool overMenu) { s_OverMenu = overMenu; }
+
+    void Update() override;
     void Accept() { Answer(true); }
     void Decline() { Answer(false); }
 
 private:
     void Answer(bool accepted);
+    void Layout(bool overMenu);
+    Platform::Ref<Platform::GameObject> m_Card;
+    Platform::Ref<Platform::GameObject> m_Dim;
+    bool m_LaidOutOverMenu = false;
+    static inline bool s_OverMenu = false;
     std::vector<std::function<void(bool)>> m_Answered;
     bool m_Done = false;
 };

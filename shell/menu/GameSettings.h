@@ -3,6 +3,8 @@
 // (docs/settings.md), read back clamped to their range so a hand-edited or damaged value never
 // reaches the game. Global settings (volumes, frame-time overlay, render scale, the window) are
 // applied here; the others are read by the components they tune when those start.
+#include "framework/demo/FPSCounter.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +36,7 @@ public:
     // Ints holding 0 or 1.
     static constexpr const char* InvertLookKey = "invertLook";
     static constexpr const char* ShowFrameTimeKey = "showFrameTime";
+    static constexpr const char* ShowFpsKey = Ordvane::FPSCounter::kShowSettingKey; // default 0; the HUD's counter
     static constexpr const char* FullscreenKey = "fullscreen"; // default 0
     static constexpr const char* VsyncKey = "vsync";           // default 1
     static constexpr const char* ViewMotionKey = "headBobAndShake"; // default 1; read by the camera

@@ -8,7 +8,11 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/scene/Find.h"
 #include "platform/ui/Slider.h"
+#include "shell/ads/AdsManager.h"
+#include "shell/ads/ConsentDialog.h"
+#include "shell/menu/BrightnessCalibration.h"
 #include "shell/menu/MenuBlur.h"
 #include "shell/menu/MenuBrushSplash.h"
 #include "shell/menu/ShellLinks.h"
@@ -53,12 +57,18 @@ void MainPanelManager::RegisterType(Platform::TypeBuilder<MainPanelManager>& t)
         t.Method("PurchaseItem" + std::to_string(i), std::function<void(MainPanelManager&)>([i](MainPanelManager& m) { m.PurchaseItem(i); }));
 }
 
-void MainPanelManager::Awake() { s_Instance = this; }
+void MainPanelManager::Awake()
+{
+    s_Instance = this;
+    Shell::ConsentDialog::SetOverMenu(true);
+}
 
 void MainPanelManager::OnDestroy()
 {
-    if (s_Instance.get() == this)
+    if (s_Instance.get() == this) {
         s_Instance = nullptr;
+        Shell::ConsentDialog::SetOverMenu(false);
+    }
     // The menu's banner does not follow the player into the house.
     if (Ordvane::AdController* ads = Ordvane::AdController::instance())
         ads->HideBannerAd();
@@ -197,8 +207,33 @@ void MainPanelManager::ShowStartAds() { Invoke("ShowStartAdsWIthDelay", kStartAd
 
 void MainPanelManager::ShowStartAdsWIthDelay()
 {
+    // Never over the consent question, the splash or the picture calibration, nor over another
+    // page: the panel waits for the home panel to be clear.
+    if (!HomeIsClear()) {
+        Invoke("ShowStartAdsWIthDelay", kStartAdsRetry);
+        return;
+    }
     if (crossPromotionPanel)
         crossPromotionPanel->SetActive(true);
+}
+
+bool MainPanelManager::HomeIsClear() const
+{
+    if (currentPanelIndex != 0)
+        return false;
+    if (GameObject* home = panel(0); home && !home->activeInHierarchy())
+        return false; // the splash still plays: the panels are not shown yet
+    if (loadingCanvas && loadingCanvas->activeSelf())
+        return false;
+    if (!Shell::AdsManager::ConsentGathered() || Shell::ConsentDialog::Current())
+        return false;
+    if (crossPromotionPanel && crossPromotionPanel->activeSelf())
+        return false;
+    if (!m_CalibrationLooked) {
+        m_CalibrationLooked = true;
+        m_Calibration = FindObjectOfType<BrightnessCalibration>();
+    }
+    return !(m_Calibration && m_Calibration->IsShowing());
 }
 
 void MainPanelManager::HideStartAds()

@@ -17,6 +17,7 @@ class Slider;
 
 namespace HollowHouse {
 
+class BrightnessCalibration;
 class MenuBlur;
 class MenuBrushSplash;
 
@@ -30,6 +31,7 @@ public:
     static constexpr const char* kGameScene = "InGame";
     static constexpr float kBannerDelay = 1.f;      // seconds after the menu starts
     static constexpr float kStartAdsDelay = 2.f;    // seconds before the cross-promotion shows
+    static constexpr float kStartAdsRetry = 0.5f;   // seconds between checks while the home panel is covered
 
     // Set on creation; null once the menu is gone.
     static MainPanelManager* instance() { return s_Instance.get(); }
@@ -48,7 +50,8 @@ public:
     void NextPage();
     void PrevPage();
     void OpenFirstTab();
-    // Shows the cross-promotion panel kStartAdsDelay seconds later.
+    // Shows the cross-promotion panel kStartAdsDelay seconds later, or as soon after as the
+    // home panel is clear (HomeIsClear).
     void ShowStartAds();
     void HideStartAds();
     void PurchaseItem(int i);
@@ -58,6 +61,12 @@ public:
     // True when no reward is pending; grants nothing.
     bool CallBackWatchVideo() const { return rewardType.empty(); }
     void UpdateCoins() {}
+
+    // True while the home panel is on screen with nothing in front of it: the splash is over,
+    // the consent question is answered, the picture calibration and the loading overlay are
+    // closed, and so is the menu's own promotion panel. Promotions wait for it, so they never
+    // cover a settings page, a question or each other.
+    bool HomeIsClear() const;
 
     int currentPanelIndex = 0;
     std::string rewardType;
@@ -85,6 +94,9 @@ private:
     Platform::Ref<Platform::GameObject> currentPanel, nextPanel;
     Platform::Ref<Platform::Animator> currentPanelAnimator, nextPanelAnimator;
     Platform::Ref<MenuBrushSplash> currentBrush, nextBrush;
+
+    mutable Platform::Ref<BrightnessCalibration> m_Calibration; // found on first use
+    mutable bool m_CalibrationLooked = false;
 
     static inline Platform::Ref<MainPanelManager> s_Instance;
 };

@@ -5,8 +5,13 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "shell/ads/AdsManager.h"
+#include "shell/ads/ConsentDialog.h"
+#include "shell/menu/MainPanelManager.h"
 #include "shell/services/PanelKit.h"
 #include "shell/services/ShellConfig.h"
 
@@ -21,6 +26,9 @@ void MoreGamesPanel::RegisterType(Platform::TypeBuilder<MoreGamesPanel>& t)
     t.Field("waitTime", &MoreGamesPanel::waitTime).Range(0, 3600).Unit("s");
     t.Method("OnMoreGamesClick", &MoreGamesPanel::OnMoreGamesClick);
 }
+
+HH_REGISTER_COMPONENT(CrossPromotionCardView, Platform::Behaviour)
+void CrossPromotionCardView::RegisterType(Platform::TypeBuilder<CrossPromotionCardView>&) {}
 
 HH_REGISTER_COMPONENT(CrossPromotionCall, Platform::Behaviour)
 void CrossPromotionCall::RegisterType(Platform::TypeBuilder<CrossPromotionCall>& t)
@@ -87,9 +95,19 @@ void ShowCrossPromotionCard()
         return;
     const PromotedGameTile game = games.front();
     AdController::crossPromotionShown = true;
-    // Above the services column (2), under the menu's own promotion panel (5).
+    // Above the services column (2), under the menu's own promotion panel (5). Scaled like the
+    // menu's canvas (1080 units high) and placed in its units: under the menu's buttons (which
+    // end 354 units above the bottom), left of its channel button (740 units from the right).
     GameObject* root = PanelKit::Canvas("CrossPromotionCard", 3);
-    GameObject* card = PanelKit::Box("Card", root->transform(), {0.2f, 0.03f}, {0.58f, 0.15f}, {game.color[0], game.color[1], game.color[2], 0.95f});
+    root->GetComponent<CanvasScaler>()->setMatchWidthOrHeight(1.f);
+    GameObject* card = PanelKit::Box("Card", root->transform(), {0.f, 0.f}, {0.f, 0.f}, {game.color[0], game.color[1], game.color[2], 0.95f});
+    if (auto* rect = card->GetComponent<RectTransform>()) {
+        rect->setPivot({0.f, 0.f});
+        rect->setSizeDelta({760.f, 120.f});
+        rect->setAnchoredPosition({120.f, 40.f});
+    }
+    root->AddComponent<CrossPromotionCardView>()->card = card;
+    card->SetActive(false); // until the view finds the home panel clear
     PanelKit::Label("Title", card->transform(), {0.03f, 0.f}, {0.55f, 1.f}, "TRY " + game.title, 30);
     Ref<GameObject> rootRef = root;
     PanelKit::Button("CrossPromotionOpenButton", card->transform(), {0.57f, 0.2f}, {0.77f, 0.8f}, "OPEN", [rootRef, url = game.url] {
@@ -102,6 +120,17 @@ void ShowCrossPromotionCard()
             Destroy(r);
     });
     Log::Messagef("Cross promotion shown: {}", game.title);
+}
+
+void CrossPromotionCardView::Update()
+{
+    GameObject* c = card.get();
+    if (!c)
+        return;
+    const HollowHouse::MainPanelManager* menu = HollowHouse::MainPanelManager::instance();
+    const bool show = menu ? menu->HomeIsClear() : AdsManager::ConsentGathered() && !ConsentDialog::Current();
+    if (c->activeSelf() != show)
+        c->SetActive(show);
 }
 
 void CrossPromotionCall::ShowCrossPromotionAd()

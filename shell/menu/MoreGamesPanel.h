@@ -31,9 +31,21 @@ private:
     Platform::Ref<Platform::Text> m_Title;
 };
 
-// The cross-promotion stand-in's promotion: a card at the bottom of the screen naming one of
-// our other games, with OPEN (its store page) and CLOSE; it never blocks the menu behind it.
+// The cross-promotion stand-in's promotion: a card at the bottom left of the screen naming one
+// of our other games, with OPEN (its store page) and CLOSE; it never blocks the menu behind it.
+// It is asked for at once but shows only while the menu's home panel is clear (consent
+// answered, no other question or promotion up, no settings page on screen), and hides again
+// while it is not.
 void ShowCrossPromotionCard();
+
+// Shows the card of ShowCrossPromotionCard only while MainPanelManager::HomeIsClear (or, with no
+// menu, once consent is answered); it lives on the card's root.
+class CrossPromotionCardView : public Platform::Behaviour {
+    HH_COMPONENT(CrossPromotionCardView)
+public:
+    void Update() override;
+    Platform::Ref<Platform::GameObject> card;
+};
 
 // Shows the cross-promotion once per run, 1 s after it is created (on the main menu).
 class CrossPromotionCall : public Platform::Behaviour {

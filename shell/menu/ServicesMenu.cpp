@@ -4,6 +4,8 @@
 #include "platform/scene/Lifecycle.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shell/ads/ShowConsentForm.h"
 #include "shell/menu/MainPanelManager.h"
@@ -19,6 +21,25 @@ namespace Shell {
 
 using namespace Platform;
 
+namespace {
+// The column's place in the canvas's reference units (1080 high): right-aligned with the menu's
+// own bottom-right buttons, under the top banner.
+constexpr float kRight = 120.f;
+constexpr float kWidth = 460.f;
+constexpr float kColumnTop = 100.f;
+constexpr float kColumnHeight = 528.f; // eight rows of 66
+constexpr float kTileTop = 646.f;
+constexpr float kTileHeight = 150.f; // ends 284 units above the bottom
+
+void PlaceFromTopRight(Transform* t, float top, float height)
+{
+    auto* rect = t->gameObject()->GetComponent<RectTransform>();
+    rect->setPivot({1.f, 1.f});
+    rect->setSizeDelta({kWidth, height});
+    rect->setAnchoredPosition({-kRight, -top});
+}
+} // namespace
+
 HH_REGISTER_COMPONENT(ServicesMenu, Platform::Behaviour)
 void ServicesMenu::RegisterType(Platform::TypeBuilder<ServicesMenu>& t)
 {
@@ -33,7 +54,11 @@ void ServicesMenu::Start()
     // Above the menu canvas (0), below its promotion (5), splash (10) and loading (20) canvases.
     GameObject* canvas = PanelKit::Canvas("ServicesMenuCanvas", 2);
     m_Canvas = canvas;
-    Transform* column = PanelKit::Element("Column", canvas->transform(), {0.70f, 0.26f}, {0.94f, 0.86f})->transform();
+    // Scaled like the menu's canvas (its height is always 1080 units), so the column and the
+    // tile keep their place beside the menu's own controls at any aspect ratio.
+    canvas->GetComponent<CanvasScaler>()->setMatchWidthOrHeight(1.f);
+    Transform* column = PanelKit::Element("Column", canvas->transform(), {1.f, 1.f}, {1.f, 1.f})->transform();
+    PlaceFromTopRight(column, kColumnTop, kColumnHeight);
     Ref<ServicesMenu> self = this;
     auto call = [self](void (ServicesMenu::*fn)()) {
         return [self, fn] {
@@ -83,8 +108,10 @@ void ServicesMenu::Start()
             m_NotificationsLabel = label;
         }
     }
-    // The more-games tile, above the channel and more-games buttons of the menu.
-    GameObject* tile = PanelKit::Element("MoreGamesTile", canvas->transform(), {0.70f, 0.12f}, {0.94f, 0.23f});
+    // The more-games tile under the column, clear of the channel and more-games buttons of the
+    // menu (90..144 units above the bottom).
+    GameObject* tile = PanelKit::Element("MoreGamesTile", canvas->transform(), {1.f, 1.f}, {1.f, 1.f});
+    PlaceFromTopRight(tile->transform(), kTileTop, kTileHeight);
     tile->AddComponent<MoreGamesPanel>();
     Refresh();
 }

@@ -44,6 +44,7 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Field("m_RenderScale", &SettingsPanel::m_RenderScale);
     t.Field("m_Fullscreen", &SettingsPanel::m_Fullscreen);
     t.Field("m_Vsync", &SettingsPanel::m_Vsync);
+    t.Field("m_ShowFps", &SettingsPanel::m_ShowFps);
     t.Field("m_ViewMotion", &SettingsPanel::m_ViewMotion);
     t.Field("m_Shadows", &SettingsPanel::m_Shadows);
     t.Field("m_MusicVolumeValue", &SettingsPanel::m_MusicVolumeValue);
@@ -57,6 +58,7 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Method("OnRenderScale", &SettingsPanel::OnRenderScale);
     t.Method("OnFullscreen", &SettingsPanel::OnFullscreen);
     t.Method("OnVsync", &SettingsPanel::OnVsync);
+    t.Method("OnShowFps", &SettingsPanel::OnShowFps);
     t.Method("OnViewMotion", &SettingsPanel::OnViewMotion);
     t.Method("OnShadows", &SettingsPanel::OnShadows);
     t.Method("NextResolution", &SettingsPanel::NextResolution);
@@ -92,6 +94,7 @@ void SettingsPanel::Start()
     };
     showToggle(m_Fullscreen, GameSettings::FullscreenKey, false);
     showToggle(m_Vsync, GameSettings::VsyncKey, true);
+    showToggle(m_ShowFps, GameSettings::ShowFpsKey, false);
     showToggle(m_ViewMotion, GameSettings::ViewMotionKey, true);
     showToggle(m_Shadows, GameSettings::ShadowsKey, !Platform::Render::WeakDevice());
     ShowKeysPage();
@@ -165,6 +168,12 @@ void SettingsPanel::OnVsync()
         return;
     GameSettings::SetFlag(GameSettings::VsyncKey, m_Vsync->isOn());
     GameSettings::ApplyDisplay();
+}
+
+void SettingsPanel::OnShowFps()
+{
+    if (m_ShowFps)
+        GameSettings::SetFlag(GameSettings::ShowFpsKey, m_ShowFps->isOn()); // the HUD reads it
 }
 
 void SettingsPanel::OnViewMotion()

@@ -3,7 +3,7 @@
 // size and opacity of the on-screen controls (the two look sensitivities belong to
 // MainPanelManager's sliders on the same page), and a right-hand column that shows either the
 // key bindings or the display and sound settings (music and effects volumes, render scale, full
-// screen, resolution, vsync, head bob and shake). Every change is applied at once and kept in
+// screen, resolution, vsync, the HUD's FPS counter, head bob and shake). Every change is applied at once and kept in
 // memory; the store writes it when the page closes. Keys in docs/settings.md.
 #include "platform/scene/GameObject.h"
 
@@ -34,6 +34,7 @@ public:
     void OnRenderScale();
     void OnFullscreen();
     void OnVsync();
+    void OnShowFps();
     void OnViewMotion();
     void OnShadows();
     // The next size of GameSettings::Resolutions() (after the largest, the smallest again).
@@ -68,6 +69,7 @@ private:
     Platform::Ref<Platform::Slider> m_RenderScale;
     Platform::Ref<Platform::Toggle> m_Fullscreen;
     Platform::Ref<Platform::Toggle> m_Vsync;
+    Platform::Ref<Platform::Toggle> m_ShowFps;
     Platform::Ref<Platform::Toggle> m_ViewMotion;
     Platform::Ref<Platform::Toggle> m_Shadows;
     Platform::Ref<Platform::Text> m_MusicVolumeValue;

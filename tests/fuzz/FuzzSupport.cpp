@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "shell/Registration.h"
 
 namespace Fuzz {
 
@@ -14,6 +15,7 @@ void Init()
 {
     static const bool done = [] {
         Platform::Log::SetConsoleLevel("off");
+        Shell::RegisterShellTypes();
         Platform::Physics::Install();
         Platform::Navigation::Install();
         Platform::Input::Install();

@@ -11,7 +11,8 @@
 
 namespace Fuzz {
 
-// Once per process: log off, physics, navigation, input and silent audio installed.
+// Once per process: log off, every type registered, physics, navigation, input and silent
+// audio installed.
 void Init();
 // A fresh engine state: every scene unloaded, clock reset, a scene "Fuzz" active.
 void ResetScene();

@@ -1,4 +1,5 @@
 # cmake -DGAME=<exe> -DREPLAY=<file> -DWORK_DIR=<dir> -DEXPECT="key=value;..." -P RunReplay.cmake
+# (-DLAUNCHER=<emulator> runs a cross-built game through it, e.g. qemu-aarch64)
 if(NOT SCENE)
   set(SCENE InGame)
 endif()
@@ -17,7 +18,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/config)
 set(report ${WORK_DIR}/report.json)
 execute_process(
-  COMMAND ${GAME} --headless --debug ${ARGS} --scene ${SCENE} --replay ${REPLAY} --report ${report}
+  COMMAND ${LAUNCHER} ${GAME} --headless --debug ${ARGS} --scene ${SCENE} --replay ${REPLAY} --report ${report}
           --config-dir ${WORK_DIR}/config --log-level warning
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

@@ -79,9 +79,11 @@ TEST_F(Launch, TheMenuIsOnScreenAboutFiveSecondsAfterLaunch)
 
 TEST_F(Launch, TappingPlayReachesTheGame)
 {
-    // Menu from about 5.1 s, its splash until about 8.3 s; the first start's picture screen is
-    // closed, then play is tapped on the home panel.
-    const std::string replay = Replay(R"({"t": 8.6, "ui": "CalibrationDoneButton"}, {"t": 9.0, "ui": "PlayButton"})");
+    // Menu from about 5.1 s, its splash until about 8.3 s; the consent question (which holds the
+    // menu behind it) is answered and the first start's picture screen closed, then play is
+    // tapped on the home panel.
+    const std::string replay = Replay(
+        R"({"t": 0.5, "ui": "ConsentDeclineButton"}, {"t": 8.6, "ui": "CalibrationDoneButton"}, {"t": 9.0, "ui": "PlayButton"})");
     RunResult r = Run("--headless --frames 560 --replay " + replay);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.report["scene"], "InGame");

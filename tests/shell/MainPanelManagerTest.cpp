@@ -5,6 +5,10 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UI.h"
+#include "shell/ads/ConsentDialog.h"
+#include "shell/menu/MoreGamesPanel.h"
 
 using namespace Platform;
 using namespace HollowHouse;
@@ -161,7 +165,8 @@ TEST_F(MainMenu, SplashPlaysOnlyOnTheFirstVisitOfARun)
         else
             EXPECT_GT(panelsAlpha, 0.9f) << c.what << ": usable at once";
     }
-    // The played splash ends by itself and brings the panels, then the cross-promotion.
+    // The played splash ends by itself and brings the panels, then the cross-promotion: on a
+    // first start only once the picture screen in front of the home panel is closed.
     SplashScreenManager::splashScreenHasShown = false;
     OpenMenu();
     RunFor(3.5f);
@@ -169,9 +174,105 @@ TEST_F(MainMenu, SplashPlaysOnlyOnTheFirstVisitOfARun)
     EXPECT_GT(Part("MainPanels")->GetComponent<CanvasGroup>()->alpha(), 0.f) << "fading in";
     EXPECT_FALSE(Part("CrossPromotion")->activeSelf());
     RunFor(2.1f);
+    EXPECT_FALSE(Part("CrossPromotion")->activeSelf()) << "not over the picture screen";
+    Part("CalibrationDoneButton")->GetComponent<Button>()->Press();
+    RunFor(0.6f);
     EXPECT_TRUE(Part("CrossPromotion")->activeSelf());
     Part("PromoCloseButton")->GetComponent<Button>()->Press();
     EXPECT_FALSE(Part("CrossPromotion")->activeSelf());
+}
+
+namespace {
+// The on-screen rectangle of a canvas element after the last layout, in pixels.
+Rect ScreenRect(GameObject* go)
+{
+    Vector3 c[4];
+    go->GetComponent<RectTransform>()->GetWorldCorners(c);
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+GameObject* CardOfTheCrossPromotion() { return GameObject::Find("CrossPromotionCard")->transform()->Find("Card")->gameObject(); }
+} // namespace
+
+TEST_F(MainMenu, HomeControlsTheServicesAndTheCrossPromotionCardNeverOverlap)
+{
+    SettingsStore::SetFloat("brightness", 1.f); // past the first start's picture screen
+    SplashScreenManager::splashScreenHasShown = true; // straight to the panels
+    OpenMenu();
+    Shell::ShowCrossPromotionCard();
+    RunFor(2.f); // the home panel's entry slide
+    ASSERT_TRUE(CardOfTheCrossPromotion()->activeSelf()) << "the home panel is clear";
+    // The menu's promotion panel too, although it never shows together with the card.
+    Part("CrossPromotion")->SetActive(true);
+    GameObject* promotionPanel = Part("CrossPromotion")->transform()->Find("Card")->gameObject();
+    const char* names[] = {"PlayButton", "StoryButton", "SettingsButton", "HelpButton", "QuitButton", "MoreGamesButton",
+        "ChannelButton", "RemoveAdsButton", "RestorePurchasesButton", "ShareButton", "ShareWhatsAppButton", "ScreenshotButton",
+        "RateGameButton", "PrivacyButton", "NotificationsButton", "DeveloperPageButton", "MoreGamesImage"};
+    // Desktop windows and two phones held sideways.
+    for (const Vector2 screen : {Vector2{1280.f, 720.f}, Vector2{1920.f, 1080.f}, Vector2{2400.f, 1080.f}, Vector2{1600.f, 720.f}}) {
+        UI::SetScreenSize(screen);
+        UI::UpdateLayout();
+        std::vector<std::pair<std::string, Rect>> rects;
+        for (const char* n : names) {
+            GameObject* go = Part(n);
+            ASSERT_NE(go, nullptr) << n;
+            rects.emplace_back(n, ScreenRect(go));
+        }
+        rects.emplace_back("cross-promotion card", ScreenRect(CardOfTheCrossPromotion()));
+        rects.emplace_back("the menu's promotion panel", ScreenRect(promotionPanel));
+        const std::string at = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const Rect& r = rects[i].second;
+            EXPECT_TRUE(r.xMin() >= 0.f && r.yMin() >= 0.f && r.xMax() <= screen.x && r.yMax() <= screen.y)
+                << rects[i].first << " leaves the screen at " << at;
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(Overlap(r, rects[j].second)) << rects[i].first << " and " << rects[j].first << " overlap at " << at;
+        }
+    }
+}
+
+TEST_F(MainMenu, PromotionsWaitForAClearHomePanel)
+{
+    SettingsStore::SetFloat("brightness", 1.f);
+    SplashScreenManager::splashScreenHasShown = true;
+    OpenMenu();
+    Shell::ShowCrossPromotionCard();
+    GameObject* card = CardOfTheCrossPromotion();
+    const struct {
+        const char* what;
+        std::function<void()> cover, uncover;
+    } cases[] = {
+        {"a settings page", [] { Menu()->PanelAnim(2); }, [] { Menu()->PanelAnim(0); }},
+        {"the consent question", [] { Shell::ConsentDialog::Open(false, {}); }, [] { Shell::ConsentDialog::Current()->Decline(); }},
+    };
+    for (const auto& c : cases) {
+        c.cover();
+        Step();
+        EXPECT_FALSE(Menu()->HomeIsClear()) << c.what;
+        EXPECT_FALSE(card->activeSelf()) << "the card hides behind " << c.what;
+        Menu()->ShowStartAds();
+        RunFor(2.6f);
+        EXPECT_FALSE(Part("CrossPromotion")->activeSelf()) << "the panel waits for " << c.what;
+        c.uncover();
+        RunFor(0.6f);
+        EXPECT_TRUE(Part("CrossPromotion")->activeSelf()) << "shown once " << c.what << " is gone";
+        EXPECT_FALSE(card->activeSelf()) << "the card stays behind the menu's promotion panel";
+        Part("PromoCloseButton")->GetComponent<Button>()->Press();
+        Step();
+        EXPECT_TRUE(card->activeSelf()) << c.what;
+    }
+
+    // Over the menu the consent question holds the controls behind it; in a game it does not.
+    Shell::ConsentDialog::Open(false, {});
+    Step();
+    EXPECT_TRUE(GameObject::Find("ConsentDialog")->transform()->Find("Dim")->gameObject()->activeSelf());
+    Shell::ConsentDialog::SetOverMenu(false);
+    Step();
+    EXPECT_FALSE(GameObject::Find("ConsentDialog")->transform()->Find("Dim")->gameObject()->activeSelf());
+    Shell::ConsentDialog::Current()->Accept();
 }
 
 TEST_F(MainMenu, LinksLogTheirEventAndOpenTheBuildsAddresses)

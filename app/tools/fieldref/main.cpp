@@ -9,6 +9,7 @@
 //     hh_fieldref --check FILE    fails (exit 1) when FILE differs, naming the command that rewrites it
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeRegistry.h"
+#include "shell/Registration.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (!(argc == 1 || (argc == 3 && (mode == "--write" || mode == "--check"))))
         return Usage();
+    Shell::RegisterShellTypes(); // every layer's types, as the game registers them
     int faults = 0;
     const std::string text = Generate(faults);
     if (faults) {

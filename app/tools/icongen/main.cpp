@@ -19,6 +19,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
+#include "shell/Registration.h"
 
 #include <nlohmann/json.hpp>
 
@@ -301,6 +302,7 @@ bool Icon(const std::string& worldObject, const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
+    Shell::RegisterShellTypes();
     const std::filesystem::path content = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(HH_SOURCE_DIR) / "content";
     Platform::Resources::SetRoot(content);
     int failures = HudPictures(content / "textures" / "ui");

@@ -135,6 +135,14 @@ void EquipmentCorrector::OnAmmoChanged(const EquipmentItem::AmmoInfo& info)
         return;
     if (previous == n && n == MagazineSize())
         return;
+    if (!gameObject()->activeInHierarchy()) {
+        // Nothing of it is on show to animate: the cartridges and the empty pose take their
+        // state now, ready for when it is drawn again.
+        ApplySpent();
+        if (n <= 0)
+            ApplyEmpty();
+        return;
+    }
     StartCoroutine(MarkSpent());
     if (n <= 0)
         StartCoroutine(MarkEmpty());
@@ -156,12 +164,17 @@ void EquipmentCorrector::ShowSpent(int index)
 Platform::Routine EquipmentCorrector::MarkSpent()
 {
     co_await Platform::WaitForSeconds(m_CartridgeCorrector.ChangeCartridgeDelay);
+    ApplySpent();
+}
+
+void EquipmentCorrector::ApplySpent()
+{
     const EquipmentItem* item = m_Item.get();
     if (!item || !m_CartridgeCorrector.CartridgePrefab)
-        co_return;
+        return;
     const int inMagazine = item->CurrentAmmoInfo.Get().CurrentInMagazine;
     if (m_CartridgeCorrector.FakeExtraCartridges && inMagazine > 0)
-        co_return;
+        return;
     const int k = m_CartridgeCorrector.FakeExtraCartridges ? 1 : MagazineSize() - inMagazine;
     if (k > 0)
         ShowSpent(k - 1);
@@ -170,6 +183,11 @@ Platform::Routine EquipmentCorrector::MarkSpent()
 Platform::Routine EquipmentCorrector::MarkEmpty()
 {
     co_await Platform::WaitForSeconds(m_MovingPartsCorrector.MoveToEmptyPosDelay);
+    ApplyEmpty();
+}
+
+void EquipmentCorrector::ApplyEmpty()
+{
     const Ordvane::Player* player = m_ListenedPlayer.get();
     if (!player || !player->Reload.Active())
         m_WeaponIsEmpty = true;

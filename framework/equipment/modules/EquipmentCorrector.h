@@ -67,6 +67,10 @@ private:
     void ReloadStarted() { OnReloadStart(); }
     Platform::Routine MarkSpent();
     Platform::Routine MarkEmpty();
+    // What the two routines do once their delay has passed; called at once for a weapon whose
+    // object is inactive (holstered, or put away as its holder died), which runs no routine.
+    void ApplySpent();
+    void ApplyEmpty();
     Platform::Routine RefillCartridges();
     // Cartridge `index` (ignored outside the list) with the spent or the loaded look.
     void ShowSpent(int index);

@@ -57,7 +57,14 @@ void RevolverCyllinderCorrector::OnAmmoChanged(const EquipmentItem::AmmoInfo& in
                 m_NewCyllinderRot = m_CyllinderRot + m_CyllinderCorrector.RotationPerShot;
             m_CyllinderRot = m_NewCyllinderRot;
         }
-        m_TurnRoutine = StartCoroutine(Turn());
+        if (gameObject()->activeInHierarchy()) {
+            m_TurnRoutine = StartCoroutine(Turn());
+        } else {
+            // Put away, the revolver runs no routine: the turn is made at once.
+            m_Turning = m_TurnWaiting = false;
+            m_CyllinderRot += m_CyllinderCorrector.RotationPerShot;
+            m_NewCyllinderRot = m_CyllinderRot;
+        }
     }
     m_LastAmmoAmount = info.CurrentInMagazine;
 }

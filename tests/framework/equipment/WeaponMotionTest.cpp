@@ -268,4 +268,19 @@ TEST_F(WeaponEffects, ThePistolSlideLocksBackOnTheLastRoundAndClosesOnReload)
     EXPECT_NEAR(slide->localPosition().z, rest.z, 1e-5f) << "forward at once when the reload starts";
 }
 
+TEST_F(WeaponEffects, AmmunitionChangedWhileThePistolIsPutAwayStartsNoRoutineOnIt)
+{
+    // A weapon put away (holstered, or as its holder dies) has an inactive object, which can
+    // run no routine; its cartridges and empty pose must follow the ammunition all the same.
+    Hold(0);
+    EquipmentItem* pistol = handler->CurrentItem();
+    auto* corrector = pistol->GetComponent<EquipmentCorrector>();
+    ASSERT_NE(corrector, nullptr);
+    pistol->gameObject()->SetActive(false);
+    Log::ResetCounts();
+    pistol->CurrentAmmoInfo.Set({0, 0});
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    EXPECT_TRUE(corrector->WeaponIsEmpty()) << "empty pose taken at once";
+}
+
 } // namespace

@@ -5,11 +5,13 @@
 #include "framework/equipment/types/EquipmentItem.h"
 #include "framework/interaction/RaycastData.h"
 #include "platform/physics/Collider.h"
+#include "framework/demo/FPSCounter.h"
 #include "framework/ui/hud/CrosshairManager.h"
 #include "framework/ui/hud/DamageGUI.h"
 #include "framework/ui/hud/DynamicCrosshair.h"
 #include "framework/ui/hud/equipment/WeaponPropertiesDisplayer.h"
 #include "platform/core/Time.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
@@ -143,6 +145,29 @@ TEST_F(HudDisplays, DamageFlashesBloodAndPointsTheArrowTowardsTheHit)
         if (c.y != 0.f)
             EXPECT_GT(p.y * c.y, 100.f) << c.delta;
     }
+}
+
+
+TEST_F(HudDisplays, TheFpsCounterShowsOnlyWhileItsSettingIsOn)
+{
+    // Off by default: the rate is counted, the text stays hidden.
+    Load();
+    auto* text = Under<Text>("UI/HUDCanvas/HudMain/FPSCounter");
+    ASSERT_NE(FindObjectOfType<Ordvane::FPSCounter>(), nullptr);
+    EXPECT_FALSE(text->enabled());
+
+    // Switched on (the menu's display page) while the HUD is up: shown from the next half-second
+    // period of real time, with its rate.
+    SettingsStore::SetInt(Ordvane::FPSCounter::kShowSettingKey, 1);
+    const float until = Time::realtimeSinceStartup() + 0.6f;
+    while (Time::realtimeSinceStartup() < until)
+        Step(1);
+    EXPECT_TRUE(text->enabled());
+    EXPECT_NE(text->text().find(" FPS"), std::string::npos) << text->text();
+
+    // A HUD started with the setting on shows it at once.
+    Load();
+    EXPECT_TRUE(Under<Text>("UI/HUDCanvas/HudMain/FPSCounter")->enabled());
 }
 
 } // namespace

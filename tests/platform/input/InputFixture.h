@@ -7,6 +7,8 @@
 #include "platform/settings/SettingsStore.h"
 #include "support/Headless.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <string>
 
