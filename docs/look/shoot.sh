@@ -1,16 +1,21 @@
 #!/bin/sh
-# Takes the five look views offscreen at 1280 x 720 into the folder given (default: before).
+# Takes the look views offscreen at 1280 x 720 into the folder given (default: before).
 # Run from the repository root after building: docs/look/shoot.sh docs/screens/look/after [0|1]
 # The second argument is the stored "shadows" setting (default 1: shadows on, even where the
-# device counts as weak).
+# device counts as weak). VIEWS picks views (default: the five; "figure nursery ghost-close" are
+# three more; the first two are played without the ghosts so nothing cuts the walk short).
 set -e
 out=${1:-docs/screens/look/before}
 bin=${HH_BIN:-build/dev/app/hollowhouse}
 shadows=${2:-1}
+views=${VIEWS:-hall living corridor ghost-3m ghost-8m-flashlight}
 mkdir -p "$out"
-for v in hall living corridor ghost-3m ghost-8m-flashlight; do
+for v in $views; do
     cfg=$(mktemp -d)
     printf '{"shadows": %s}\n' "$shadows" > "$cfg/settings.json"
-    "$bin" --offscreen --resolution 1280x720 --scene InGame --fixed-dt 0.02 --seed 1 \
+    extra=""
+    case $v in figure|nursery) extra=--no-ghosts ;; esac
+    "$bin" --offscreen --resolution 1280x720 --scene InGame --fixed-dt 0.02 --seed 1 $extra \
         --config-dir "$cfg" --autopilot "docs/look/$v.route.json" --screenshot "$out/$v.png" --log-level warning
+    rm -rf "$cfg"
 done

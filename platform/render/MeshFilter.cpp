@@ -1,6 +1,7 @@
 #include "platform/render/MeshFilter.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/MeshFile.h"
 #include "platform/scene/GameObject.h"
 
 namespace Platform {
@@ -10,6 +11,8 @@ void MeshFilter::RegisterType(TypeBuilder<MeshFilter>& t)
 {
     t.Field("m_Primitive", &MeshFilter::m_Primitive);
     t.Field("m_Parts", &MeshFilter::m_Parts);
+    t.Field("m_Mesh", &MeshFilter::m_MeshFile);
+    t.Field("m_MeshPart", &MeshFilter::m_MeshPart);
 }
 
 HH_REGISTER_RECORD(Platform::MeshPart, RegisterMeshPartFields)
@@ -72,7 +75,7 @@ std::shared_ptr<Mesh> BuildMeshFromParts(const std::vector<MeshPart>& parts, con
 
 void MeshFilter::Awake()
 {
-    if (!m_Mesh && m_Parts.empty() && !m_Primitive.empty() && !Mesh::SharedPrimitive(m_Primitive))
+    if (!m_Mesh && m_MeshFile.empty() && m_Parts.empty() && !m_Primitive.empty() && !Mesh::SharedPrimitive(m_Primitive))
         Log::Errorf("[MeshFilter] - '{}': unknown primitive '{}' (Box, Sphere, Capsule, Cylinder, Plane or Quad); nothing is drawn",
                     name(), m_Primitive);
 }
@@ -80,6 +83,10 @@ void MeshFilter::Awake()
 std::shared_ptr<Mesh> MeshFilter::sharedMesh() const
 {
     // Templates never wake, and skins read their mesh from a template: build on first use.
+    if (!m_Mesh && !m_MeshFile.empty() && !m_MeshFileTried) {
+        m_MeshFileTried = true;
+        m_Mesh = MeshFile::LoadPart(m_MeshFile, m_MeshPart); // logged when missing
+    }
     if (!m_Mesh && !m_Parts.empty())
         m_Mesh = BuildMeshFromParts(m_Parts, gameObject() ? gameObject()->name() : std::string("Model"));
     if (!m_Mesh && !m_Primitive.empty())
@@ -94,6 +101,7 @@ void MeshFilter::setSharedMesh(std::shared_ptr<Mesh> mesh)
     if (!m_Mesh) {
         m_Primitive.clear();
         m_Parts.clear();
+        m_MeshFile.clear();
     }
 }
 

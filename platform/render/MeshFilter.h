@@ -1,7 +1,9 @@
 #pragma once
 // Holds the mesh a MeshRenderer on the same object draws. Scenes name a generated primitive
-// ("m_Primitive": "Box" | "Sphere" | "Capsule" | "Cylinder" | "Plane" | "Quad") or build a model
-// from placed primitives ("m_Parts", below; takes precedence); code may set any mesh. sharedMesh() may be shared with other filters; mesh() gives this filter its own copy
+// ("m_Primitive": "Box" | "Sphere" | "Capsule" | "Cylinder" | "Plane" | "Quad"), build a model
+// from placed primitives ("m_Parts", below; takes precedence) or name one part of a generated
+// model file ("m_Mesh": "models/Ghost.mesh", "m_MeshPart": "Head"; wins over both, loaded on first
+// use, so headless runs never read it); code may set any mesh. sharedMesh() may be shared with other filters; mesh() gives this filter its own copy
 // (once) so it can be edited without touching the others.
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
@@ -46,6 +48,9 @@ public:
 private:
     std::string m_Primitive; // empty: no primitive
     std::vector<MeshPart> m_Parts; // built once, on first use, into the shared mesh
+    std::string m_MeshFile;        // "m_Mesh": content path of a model file; empty: none
+    std::string m_MeshPart;        // the part of that file this filter draws
+    mutable bool m_MeshFileTried = false; // a missing file or part is looked up once, not every frame
     mutable std::shared_ptr<Mesh> m_Mesh;
     bool m_OwnCopy = false;
 };

@@ -3,13 +3,16 @@
 // into one template of boxes, lights and empty markers. Deterministic: the same description
 // always gives byte-identical output (no clock, no random numbers; numbers rounded to 0.1 mm).
 //
-//     hh_levelgen [description] [template]
-//         defaults: <source tree>/content/levels/house.json  ->  <source tree>/content/templates/House.json
+//     hh_levelgen [description] [template] [guide] [furniture models]
+//         defaults: <source tree>/content/levels/house.json  ->  <source tree>/content/templates/House.json,
+//         content/levels/HouseGuide.json and content/models/HouseFurniture.json (then run hh_meshgen)
 //
 // Units: metres and degrees. Plan coordinates are world x (east) and z (north); heights in the
 // description are relative to the floor level of the room named with them. All grouping objects
 // sit at the origin, so every child's local position is its world position (the template is meant
 // to be placed at the origin), except the children of PlayerSpawnPoints (local to it).
+#include "FurnitureModels.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -77,6 +80,10 @@ struct Level {
     std::vector<Room> rooms;
     std::vector<Doorway> doorways;
     std::map<std::string, int> counters; // per-prefix numbering of generated names
+    // The furniture's model parts for hh_meshgen (content/models/HouseFurniture.json), one per
+    // distinct piece: `modelOf` maps a piece's kind, size and materials to its part's name.
+    Json modelParts = Json::array();
+    std::map<std::string, std::string> modelOf;
 
     double LevelOf(int floor) const { return storey * floor; }
     Room& RoomNamed(const std::string& name)
@@ -170,6 +177,22 @@ Json Material(const Level& lv, const std::string& key, const V3& size)
 Json Renderer(const Level& lv, const std::string& mat, const V3& size)
 {
     return {{"type", "MeshRenderer"}, {"m_Materials", Json::array({Material(lv, mat, size)})}};
+}
+
+// A palette material for a generated model, whose uvs run in metres: "tile" (metres per repeat)
+// becomes the same tiling on both axes.
+Json ModelMaterial(const Level& lv, const std::string& key)
+{
+    const Json& pal = lv.desc["materials"];
+    if (!pal.contains(key))
+        Fail("unknown material '" + key + "'");
+    Json out = Json::object();
+    for (const auto& [k, v] : pal[key].items())
+        if (k != "tile")
+            out[k] = v;
+    if (pal[key].contains("tile"))
+        out["tiling"] = Json::array({R(1.0 / pal[key]["tile"].get<double>()), R(1.0 / pal[key]["tile"].get<double>())});
+    return out;
 }
 
 // A scaled primitive with its material; `collide` adds a box collider of the same extent.
@@ -487,6 +510,50 @@ Json AmbientLoop(const std::string& clip, double volume, double minDistance, dou
             {"m_SpatialBlend", 1.0}, {"m_MinDistance", R(minDistance)}, {"m_MaxDistance", R(maxDistance)}, {"m_RolloffMode", "Linear"}};
 }
 
+// Gives a piece its generated look: the boxes that collide stay where they are with their
+// renderer switched off (colliders, surfaces and the navigation mesh are unchanged), the boxes that
+// were only looks go, and a "Model" child draws the piece's part of models/HouseFurniture.mesh.
+// Identical pieces (kind, style, size, materials) share one part.
+void DressWithModel(Level& lv, Json& o, const Json& f, const Room& room, const std::string& kind, double w, double h, double d,
+                    const std::string& mat, const std::string& acc)
+{
+    const std::string style = Str(f, "style", "");
+    const bool cloth = f.value("cloth", false);
+    const std::string key = kind + "|" + style + "|" + Json::array({R(w), R(h), R(d)}).dump() + "|" + mat + "|" + acc + (cloth ? "|cloth" : "");
+    const std::string name = room.name + "." + Str(f, "name", kind);
+    uint32_t seed = 2166136261u; // FNV-1a of the key: the same pieces vary the same way everywhere
+    for (unsigned char c : key)
+        seed = (seed ^ c) * 16777619u;
+    const LevelGen::FurnitureModel model = LevelGen::BuildFurnitureModel(kind, style, w, h, d, mat, acc, cloth, seed & 0xffffu);
+    if (model.shapes.empty())
+        return;
+    auto found = lv.modelOf.find(key);
+    if (found == lv.modelOf.end()) {
+        found = lv.modelOf.emplace(key, name).first;
+        lv.modelParts.push_back({{"name", name}, {"shapes", model.shapes}});
+    }
+    Json kept = Json::array();
+    for (Json& c : o["children"]) {
+        bool collides = false;
+        for (Json& comp : c["components"])
+            collides = collides || comp["type"] == "BoxCollider";
+        if (!collides)
+            continue;
+        for (Json& comp : c["components"])
+            if (comp["type"] == "MeshRenderer")
+                comp["enabled"] = false;
+        kept.push_back(std::move(c));
+    }
+    o["children"] = std::move(kept);
+    Json mats = Json::array();
+    for (const std::string& m : model.materials)
+        mats.push_back(ModelMaterial(lv, m));
+    Json look = Object("Model");
+    AddComponent(look, {{"type", "MeshFilter"}, {"m_Mesh", "models/HouseFurniture.mesh"}, {"m_MeshPart", found->second}});
+    AddComponent(look, {{"type", "MeshRenderer"}, {"m_Materials", std::move(mats)}});
+    AddChild(o, std::move(look));
+}
+
 // Furniture faces its local -z (the side one uses); parts are placed from the floor up.
 Json Furniture(Level& lv, const Json& f, const Room& room)
 {
@@ -554,13 +621,36 @@ Json Furniture(Level& lv, const Json& f, const Room& room)
     } else if (kind == "bathtub") {
         part("Body", {0, h / 2, 0}, {w, h, d}, mat);
         part("Inside", {0, h + 0.002, 0}, {w - 0.12, 0.004, d - 0.12}, acc, false);
+    } else if (kind == "decor") {
+        // Small things on surfaces, looks only: the model alone, no collider.
     } else if (kind == "picture") {
         part("Frame", {0, h / 2, 0}, {w, h, d}, mat, false);
         part("Canvas", {0, h / 2, -d / 2 - 0.002}, {w - 0.1, h - 0.1, 0.004}, acc, false);
     } else {
         Fail("unknown furniture kind '" + kind + "'");
     }
+    DressWithModel(lv, o, f, room, kind, w, h, d, mat, acc);
     return o;
+}
+
+// Cobwebs strung across upper corners of an indoor room: `perRoom` of its four corners (which
+// ones turns from room to room), each a quad reaching `reach` metres along both walls and hanging
+// `drop` metres from the ceiling. Looks only: no collider.
+void Cobwebs(Level& lv, Room& room, int index, const Json& c)
+{
+    const double reach = Num(c, "reach", 0.45), drop = Num(c, "drop", 0.55);
+    const int perRoom = static_cast<int>(Num(c, "perRoom", 2));
+    const double in = lv.wall / 2;
+    const double xs[4] = {room.r.x0 + in, room.r.x1 - in, room.r.x1 - in, room.r.x0 + in};
+    const double zs[4] = {room.r.z0 + in, room.r.z0 + in, room.r.z1 - in, room.r.z1 - in};
+    const double dx[4] = {1, -1, -1, 1}, dz[4] = {1, 1, -1, -1};
+    for (int k = 0; k < perRoom && k < 4; ++k) {
+        const int corner = (index + k * 2 + k / 2) % 4;
+        const V3 at{xs[corner] + dx[corner] * reach / 2, lv.LevelOf(room.floor) + lv.ceiling - drop / 2, zs[corner] + dz[corner] * reach / 2};
+        Json web = Shape(lv, "Cobweb" + std::to_string(k + 1), "Quad", at, {reach * 1.4142, drop, 1}, "cobweb", false);
+        web["rotation"] = Json::array({0, R(std::atan2(-dx[corner], -dz[corner]) * 180 / 3.14159265358979), 0});
+        room.children.push_back(std::move(web));
+    }
 }
 
 // ---- Lamps ------------------------------------------------------------------------------------
@@ -593,21 +683,22 @@ Json Lamp(Level& lv, const Json& l, const Room& room)
     auto part = [&](const std::string& n, const char* prim, V3 c, V3 s, const std::string& m) {
         AddChild(o, Shape(lv, n, prim, c, s, m, false));
     };
-    if (style == "pendant") {
-        const double drop = level + lv.ceiling - y;
-        part("Cord", "Box", {0, drop / 2, 0}, {0.015, std::max(drop, 0.01), 0.015}, "shadow");
-        part("Shade", "Cylinder", {0, 0.1, 0}, {0.36, 0.18, 0.36}, "shade");
-        part("Bulb", "Sphere", {0, -0.02, 0}, {0.09, 0.09, 0.09}, "bulb");
-    } else if (style == "table" || style == "floor") {
-        const double stem = style == "table" ? 0.32 : 1.4;
-        part("Base", "Cylinder", {0, -0.42 - (style == "floor" ? 1.5 : 0.0) + 0.02, 0}, {0.2, 0.04, 0.2}, "brass");
-        part("Stem", "Cylinder", {0, -stem / 2 - 0.05, 0}, {0.035, stem, 0.035}, "brass");
-        part("Shade", "Cylinder", {0, 0.03, 0}, {0.3, 0.22, 0.3}, "shade");
-    } else if (style == "sconce") {
-        part("Plate", "Box", {0, 0, 0}, {0.12, 0.2, 0.12}, "brass");
-        part("Bulb", "Sphere", {0, 0.08, 0}, {0.08, 0.08, 0.08}, "bulb");
+    const double drop = level + lv.ceiling - y, stand = style == "table" ? 0.42 : 1.5;
+    const LevelGen::FurnitureModel fitting = LevelGen::BuildLampModel(style, drop, stand);
+    if (!fitting.shapes.empty()) {
+        const std::string key = "Lamp." + style + (style == "pendant" ? "." + Json(R(drop)).dump() : style == "sconce" ? "" : "." + Json(R(stand)).dump());
+        if (!lv.modelOf.count(key)) {
+            lv.modelOf.emplace(key, key);
+            lv.modelParts.push_back({{"name", key}, {"shapes", fitting.shapes}});
+        }
+        Json mats = Json::array();
+        for (const std::string& m : fitting.materials)
+            mats.push_back(ModelMaterial(lv, m));
+        Json look = Object("Model");
+        AddComponent(look, {{"type", "MeshFilter"}, {"m_Mesh", "models/HouseFurniture.mesh"}, {"m_MeshPart", key}});
+        AddComponent(look, {{"type", "MeshRenderer"}, {"m_Materials", std::move(mats)}});
+        AddChild(o, std::move(look));
     } else if (style == "bare") {
-        const double drop = level + lv.ceiling - y;
         part("Cord", "Box", {0, drop / 2, 0}, {0.012, std::max(drop, 0.01), 0.012}, "shadow");
         part("Bulb", "Sphere", {0, 0, 0}, {0.07, 0.1, 0.07}, "bulbCold");
     } else if (style != "none") {
@@ -817,23 +908,58 @@ Json RoomReverb(const Level& lv, const Room& r)
 
 // ---- Staged scares ----------------------------------------------------------------------------
 
-// The staged figure ("GameObjectHatman"), facing +z, feet at its origin: a dark robe, a head with
-// two cold eyes and a hat, and the arms the ghost's clips animate (Figure, Figure/Head, ArmL, ArmR).
-Json Hatman(const Level& lv)
+// An object drawing one part of a generated model file (content/models, built by hh_meshgen) with
+// content material files, in place: the model is authored in metres about the object's pivot.
+Json ModelPart(const std::string& name, const V3& pos, const V3& rot, double scale, const std::string& file, const std::string& part,
+               const std::vector<std::string>& materials)
 {
+    Json o = Object(name, pos);
+    if (rot.x != 0 || rot.y != 0 || rot.z != 0)
+        o["rotation"] = Vec(rot);
+    if (scale != 1)
+        o["scale"] = Vec({scale, scale, scale});
+    Json mats = Json::array();
+    for (const std::string& m : materials)
+        mats.push_back("materials/" + m + ".json");
+    AddComponent(o, {{"type", "MeshFilter"}, {"m_Mesh", file}, {"m_MeshPart", part}});
+    AddComponent(o, {{"type", "MeshRenderer"}, {"m_Materials", mats}});
+    return o;
+}
+
+// The staged figure ("GameObjectHatman"), facing +z, feet at its origin: a tall figure in a long
+// coat and a wide hat (models/Hatman.mesh) with the ghost's long arms. It carries every object the
+// ghost's clips animate (Figure, Figure/Head and its Tilt, ArmL and ArmR with their Rag, the cloth
+// Tatter1..10 on Figure/Torso: here the coat's tails), so the shared controller drives it whole.
+Json Hatman(const Level&)
+{
+    const std::string coat = "HatmanCoat", skin = "HatmanSkin";
     Json man = Object("GameObjectHatman");
     man["id"] = "hatman";
     AddComponent(man, {{"type", "Animator"}, {"m_Controller", "animation/Ghost.controller.json"}});
     Json fig = Object("Figure");
-    AddChild(fig, Shape(lv, "Robe", "Cylinder", {0, 0.8, 0}, {0.5, 1.6, 0.4}, "shadow", false));
-    Json head = Shape(lv, "Head", "Sphere", {0, 1.72, 0}, {0.26, 0.28, 0.26}, "shadow", false);
+    Json torso = Object("Torso", {0, 1.0, 0});
+    AddChild(torso, ModelPart("Body", {}, {}, 1, "models/Hatman.mesh", "Body", {coat, skin}));
+    // The coat's tails round the legs from the hips (8) and two down the back from the shoulders.
+    const double around[8] = {75, 105, 30, 150, -20, -160, -60, -120};
+    for (int k = 0; k < 8; ++k) {
+        const double a = around[k] * 3.14159265358979 / 180;
+        AddChild(torso, ModelPart("Tatter" + std::to_string(k + 1), {0.2 * std::cos(a), -0.12, 0.13 * std::sin(a)}, {-6, 90 - around[k], 0},
+                                  0.95, "models/Hatman.mesh", "Tail", {coat}));
+    }
+    AddChild(torso, ModelPart("Tatter9", {-0.08, 0.55, -0.16}, {8, 180, 0}, 0.8, "models/Hatman.mesh", "Tail", {coat}));
+    AddChild(torso, ModelPart("Tatter10", {0.08, 0.55, -0.16}, {8, 180, 0}, 0.8, "models/Hatman.mesh", "Tail", {coat}));
+    AddChild(fig, std::move(torso));
+    Json head = Object("Head", {0, 1.98, 0.02});
+    AddChild(head, ModelPart("Tilt", {}, {}, 1, "models/Hatman.mesh", "Head", {skin, "GhostEyes", "GhostHollow", "HatmanHat"}));
     AddChild(fig, std::move(head));
-    AddChild(fig, Shape(lv, "EyeL", "Sphere", {-0.055, 1.75, 0.12}, {0.035, 0.025, 0.02}, "bulbCold", false));
-    AddChild(fig, Shape(lv, "EyeR", "Sphere", {0.055, 1.75, 0.12}, {0.035, 0.025, 0.02}, "bulbCold", false));
-    AddChild(fig, Shape(lv, "HatBrim", "Cylinder", {0, 1.86, 0}, {0.48, 0.03, 0.48}, "shadow", false));
-    AddChild(fig, Shape(lv, "HatCrown", "Cylinder", {0, 1.98, 0}, {0.27, 0.22, 0.27}, "shadow", false));
-    AddChild(fig, Shape(lv, "ArmL", "Box", {-0.3, 1.15, 0.05}, {0.08, 0.75, 0.08}, "shadow", false));
-    AddChild(fig, Shape(lv, "ArmR", "Box", {0.3, 1.15, 0.05}, {0.08, 0.75, 0.08}, "shadow", false));
+    for (int side : {-1, 1}) {
+        const std::string n = side < 0 ? "ArmL" : "ArmR";
+        Json arm = Object(n, {side * 0.26, 1.64, 0});
+        arm["rotation"] = Json::array({0, 0, -side * 8});
+        AddChild(arm, ModelPart("Arm", {}, {}, 1, "models/Ghost.mesh", n, {skin}));
+        AddChild(arm, ModelPart("Rag", {0, -0.3, -0.03}, {0, side * 90.0, 0}, 0.6, "models/Hatman.mesh", "Tail", {coat}));
+        AddChild(fig, std::move(arm));
+    }
     AddChild(man, std::move(fig));
     return man;
 }
@@ -984,6 +1110,10 @@ Json Build(Level& lv)
         Room& r = lv.RoomNamed(Str(l, "room"));
         r.children.push_back(Lamp(lv, l, r));
     }
+    if (d.contains("cobwebs"))
+        for (size_t i = 0; i < lv.rooms.size(); ++i)
+            if (!lv.rooms[i].outdoor)
+                Cobwebs(lv, lv.rooms[i], static_cast<int>(i), d["cobwebs"]);
     Groups g;
     for (const Json& p : d.value("placements", Json::array()))
         Place(lv, p, g);
@@ -1132,6 +1262,7 @@ int main(int argc, char** argv)
     const std::string in = argc > 1 ? argv[1] : root + "/content/levels/house.json";
     const std::string out = argc > 2 ? argv[2] : root + "/content/templates/House.json";
     const std::string guideOut = argc > 3 ? argv[3] : root + "/content/levels/HouseGuide.json";
+    const std::string modelsOut = argc > 4 ? argv[4] : root + "/content/models/HouseFurniture.json";
     try {
         std::ifstream f(in);
         if (!f)
@@ -1152,10 +1283,14 @@ int main(int argc, char** argv)
         g << Guide(lv).dump(1) << '\n';
         if (!g)
             Fail("write failed: " + guideOut);
+        std::ofstream m(modelsOut, std::ios::binary);
+        m << Json{{"parts", lv.modelParts}}.dump(1) << '\n';
+        if (!m)
+            Fail("write failed: " + modelsOut);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hh_levelgen: %s: %s\n", in.c_str(), e.what());
         return 1;
     }
-    std::printf("hh_levelgen: wrote %s and %s\n", out.c_str(), guideOut.c_str());
+    std::printf("hh_levelgen: wrote %s, %s and %s (run hh_meshgen next)\n", out.c_str(), guideOut.c_str(), modelsOut.c_str());
     return 0;
 }

@@ -287,6 +287,8 @@ TEST(ProceduralTextureBounds, ExtremeValuesAreClamped)
         {R"({"procedural": "Checker", "size": 64.9, "cells": -7})", 64},
         {R"({"procedural": "Carpet", "size": 16, "seed": 2147483647, "base": [1e300, -1e300, 0]})", 16},
         {R"({"procedural": "Plaster", "size": 8, "seed": -2147483648})", 8},
+        {R"({"procedural": "Wallpaper", "size": 8, "stripes": 1e12, "peel": 1e30, "stain": -1e30, "dust": 1e30, "grime": -5})", 8},
+        {R"({"procedural": "Cobweb", "size": 16, "seed": 1e30, "dust": 3e9})", 16},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -296,6 +298,53 @@ TEST(ProceduralTextureBounds, ExtremeValuesAreClamped)
         EXPECT_EQ(t->height(), c.size) << c.doc;
     }
     EXPECT_TRUE(Platform::ProceduralTextures::Wood(4, 4, {}, {}, 2147483647));
+}
+
+// The house's wear: torn wallpaper shows the plaster only where it peels, a cobweb is thread on
+// air and hangs from its top edge, and dust changes colour but never alpha.
+TEST(ProceduralTextureLook, WallpaperPeelsCobwebsHangAndDustSettles)
+{
+    using Platform::ProceduralTextures;
+    auto greyShare = [](const Platform::Texture2D& t) {
+        int grey = 0;
+        for (const Color32& p : t.pixels())
+            grey += std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 16 && p.r > 80; // the plaster, not the red paper
+        return static_cast<float>(grey) / static_cast<float>(t.pixels().size());
+    };
+    const Color base{0.5f, 0.25f, 0.2f}, accent{0.6f, 0.3f, 0.2f};
+    EXPECT_EQ(greyShare(*ProceduralTextures::Wallpaper(128, base, accent, 8, 0.f, 0.f, 3)), 0.f);
+    const float torn = greyShare(*ProceduralTextures::Wallpaper(128, base, accent, 8, 0.6f, 0.f, 3));
+    EXPECT_GT(torn, 0.03f);
+    EXPECT_LT(torn, 0.6f);
+
+    const auto web = ProceduralTextures::Cobweb(64, 1);
+    auto alphaOfRows = [&](int y0, int y1) {
+        int sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 64; ++x)
+                sum += web->pixels()[static_cast<size_t>(y * 64 + x)].a;
+        return sum;
+    };
+    int clear = 0;
+    for (const Color32& p : web->pixels())
+        clear += p.a == 0;
+    EXPECT_GT(clear, 64 * 64 / 3); // mostly air
+    // Rows nearest v = 1 (the top edge it hangs from) hold more thread than the far rows.
+    EXPECT_GT(alphaOfRows(48, 64), alphaOfRows(0, 16));
+
+    auto wood = ProceduralTextures::Wood(32, 2, {0.5f, 0.3f, 0.2f}, {0.3f, 0.2f, 0.1f}, 1);
+    const std::vector<Color32> before = wood->pixels();
+    ProceduralTextures::Weather(*wood, 0.f, 0.f, 1);
+    EXPECT_EQ(wood->pixels(), before);
+    auto alpha = ProceduralTextures::SoftParticle(32);
+    const std::vector<Color32> soft = alpha->pixels();
+    ProceduralTextures::Weather(*alpha, 1.f, 1.f, 1);
+    int changed = 0;
+    for (size_t i = 0; i < soft.size(); ++i) {
+        EXPECT_EQ(alpha->pixels()[i].a, soft[i].a);
+        changed += !(alpha->pixels()[i] == soft[i]);
+    }
+    EXPECT_GT(changed, 0);
 }
 
 } // namespace
