@@ -3,6 +3,7 @@
 // (the game is the shared library "main" there); on the desktop it is the process's main.
 #include "app/Autopilot.h"
 #include "app/Services.h"
+#include "framework/core/GameOptions.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/input/InputReplay.h"
@@ -14,18 +15,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
-    Platform::CommandLineResult parsed = Platform::ParseCommandLine(argc, argv);
+    // The engine parses its own options; the game's (--skip-intro, --no-ghosts) land in `game`.
+    Ordvane::GameOptions game;
+    const std::vector<Platform::CommandLineOption> gameOptions = Ordvane::GameOptions::CommandLine(game);
+    Platform::CommandLineResult parsed = Platform::ParseCommandLine(argc, argv, gameOptions);
     if (!parsed.ok) {
-        std::fprintf(stderr, "hollowhouse: %s\n\n%s", parsed.error.c_str(), Platform::UsageText().c_str());
+        std::fprintf(stderr, "hollowhouse: %s\n\n%s", parsed.error.c_str(), Platform::UsageText(gameOptions).c_str());
         return Platform::ExitCodes::BadUsage;
     }
     if (parsed.options.help) {
-        std::printf("%s", Platform::UsageText().c_str());
+        std::printf("%s", Platform::UsageText(gameOptions).c_str());
         return Platform::ExitCodes::Success;
     }
+    Ordvane::GameOptions::Set(game);
     if (parsed.options.version) {
         std::printf("hollowhouse %s\n", HH_VERSION);
         return Platform::ExitCodes::Success;

@@ -1,13 +1,12 @@
-// One frame of a lit room rendered offscreen at 1280 x 720: about 5,000 triangles in 30-odd
-// renderers, lit by N point lights (8 is the renderer's per-object maximum; 1 is the baseline).
-// Each iteration runs Engine::Frame (cull, light choice, sort, draw) and waits for the GPU with
-// glFinish, so the (real) time is the whole frame on this machine's GL (llvmpipe here). Counters:
-// draw calls and triangles per frame.
+// Frames of the shipped house and the main menu rendered offscreen. Each iteration runs
+// Engine::Frame (cull, light choice, sort, draw) and waits for the GPU with glFinish, so the
+// (real) time is the whole frame on this machine's GL (llvmpipe here). Counters: draw calls and
+// triangles of the last frame, and the GPU time per frame from the driver's timer queries
+// (gpu_ms; the label says "gpu n/a" when the driver has none). BM_RenderHouseFrame also measures
+// the process's CPU time, the software rasteriser's threads included: the work a frame costs,
+// which a loaded machine blurs less than the real time.
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ProceduralTextures.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
 #include "platform/resources/Resources.h"
@@ -24,54 +23,15 @@ using namespace Platform;
 
 namespace {
 
-void Shape(const char* primitive, Vector3 pos, Vector3 scale, std::shared_ptr<Material> mat)
-{
-    auto* go = GameObject::Create(primitive);
-    go->transform()->setPosition(pos);
-    go->transform()->setLocalScale(scale);
-    go->AddComponent<MeshFilter>()->setSharedMesh(Mesh::SharedPrimitive(primitive));
-    go->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(mat));
-}
-
-void BuildRoom(int lights)
-{
-    auto wood = std::make_shared<Material>();
-    wood->mainTexture = ProceduralTextures::Wood();
-    auto plaster = std::make_shared<Material>();
-    plaster->mainTexture = ProceduralTextures::Plaster();
-    auto stone = std::make_shared<Material>(Color(0.5f, 0.5f, 0.55f));
-    Shape("Plane", {0, 0, 0}, {0.8f, 1, 0.8f}, wood);
-    Shape("Plane", {0, 3, 0}, {0.8f, -1, 0.8f}, plaster);
-    Shape("Box", {0, 1.5f, 4}, {8, 3, 0.1f}, plaster);
-    Shape("Box", {0, 1.5f, -4}, {8, 3, 0.1f}, plaster);
-    Shape("Box", {4, 1.5f, 0}, {0.1f, 3, 8}, plaster);
-    Shape("Box", {-4, 1.5f, 0}, {0.1f, 3, 8}, plaster);
-    for (int i = 0; i < 6; ++i)
-        Shape("Sphere", {-2.5f + static_cast<float>(i), 0.5f, 1.5f}, {0.7f, 0.7f, 0.7f}, stone);
-    for (int i = 0; i < 20; ++i)
-        Shape("Box", {-3.f + 0.3f * static_cast<float>(i), 0.25f, -1.f + 0.1f * static_cast<float>(i % 5)}, {0.4f, 0.5f, 0.4f}, wood);
-    for (int i = 0; i < lights; ++i) {
-        auto* go = GameObject::Create("Lamp");
-        go->transform()->setPosition({-3.f + static_cast<float>(i % 4) * 2.f, 2.2f, i < 4 ? -2.f : 2.f});
-        auto* l = go->AddComponent<Light>();
-        l->setRange(6.f);
-        l->setColor({1.f, 0.8f, 0.6f});
-    }
-    auto* cam = GameObject::Create("Camera");
-    cam->transform()->setPosition({0, 1.6f, -3.5f});
-    cam->transform()->LookAt({0, 0.8f, 2});
-    cam->AddComponent<Camera>();
-}
-
 constexpr int kWidth = 1280, kHeight = 720;
 
 // The offscreen window every benchmark here draws into, or null (the run skipped) without GLES.
-std::unique_ptr<Window> OffscreenWindow(benchmark::State& state)
+std::unique_ptr<Window> OffscreenWindow(benchmark::State& state, int width = kWidth, int height = kHeight)
 {
     WindowOptions o;
     o.mode = RunMode::Offscreen;
-    o.width = kWidth;
-    o.height = kHeight;
+    o.width = width;
+    o.height = height;
     std::string error;
     auto window = Window::Create(o, &error);
     if (!window)
@@ -88,45 +48,40 @@ void DrawFrame(Window& window)
     window.Swap();
 }
 
-void BM_RenderHouseFrame(benchmark::State& state)
+// Times `state`'s iterations of frames after three untimed ones (uploads and first-use shader
+// compilation), then reports the counters of the header comment.
+void TimeFrames(benchmark::State& state, Window& window)
 {
-    auto window = OffscreenWindow(state);
-    if (!window)
-        return;
-    Engine::Shutdown();
-    SceneManager::CreateScene("Bench");
-    SceneManager::GetActiveScene()->settings() = {{"ambient", {0.03, 0.03, 0.04}},
-                                                  {"fog", {{"color", {0, 0, 0}}, {"start", 2}, {"end", 14}}}};
-    Render::Install(*window);
-    BuildRoom(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 3; ++i) // uploads and first-use shader compilation out of the timing
-        DrawFrame(*window);
-    for (auto _ : state)
-        DrawFrame(*window);
+    for (int i = 0; i < 3; ++i)
+        DrawFrame(window);
+    double gpuMs = 0.0;
+    int gpuFrames = 0;
+    for (auto _ : state) {
+        DrawFrame(window);
+        const float g = Render::Stats().gpuMs;
+        if (g >= 0.f) {
+            gpuMs += static_cast<double>(g);
+            ++gpuFrames;
+        }
+    }
     const RenderStats s = Render::Stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
-    Engine::Shutdown();
-    Render::Uninstall();
+    if (gpuFrames > 0)
+        state.counters["gpu_ms"] = gpuMs / gpuFrames;
+    else
+        state.SetLabel("gpu n/a");
 }
-BENCHMARK(BM_RenderHouseFrame)->ArgName("lights")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The shipped house at 1280 x 720 with the InGame scene's own settings (grade and fog areas):
-// the eye at the hall's spawn looking north along the hall, a flashlight (the held item's spot
-// light, 55 degrees, 16 m) on, with its shadow map (Arg 1) or without (Arg 0). The frame-time
-// budget of the finished picture is read from these two.
-void BM_RenderShippedHouseFrame(benchmark::State& state)
+// The house template of the shipped InGame scene under that scene's own settings (grade, fog
+// areas), with a camera at the hall's spawn looking north along the hall. False (the run
+// skipped) when the content cannot be read.
+Camera* LoadHouse(benchmark::State& state)
 {
-    auto window = OffscreenWindow(state);
-    if (!window)
-        return;
-    Engine::Shutdown();
-    SceneLoader::ClearTemplates();
-    Render::Install(*window);
     const JsonResult ingame = Resources::LoadJson("scenes/InGame.json");
     if (!ingame.ok) {
         state.SkipWithError("scenes/InGame.json cannot be read");
-        return;
+        return nullptr;
     }
     nlohmann::json scene = {{"settings", ingame.json["settings"]},
                             {"objects", {{{"name", "House"}, {"template", "templates/House.json"}}}}};
@@ -138,6 +93,61 @@ void BM_RenderShippedHouseFrame(benchmark::State& state)
     auto* cam = eye->AddComponent<Camera>();
     cam->setFieldOfView(75.f);
     cam->setNearClipPlane(0.05f);
+    return cam;
+}
+
+// The house itself (its static geometry and lamps, no flashlight) from the hall's spawn at the
+// window size of the arguments, still geometry batched (batched 1) or every renderer drawn on
+// its own (batched 0, the baseline).
+void BM_RenderHouseFrame(benchmark::State& state)
+{
+    auto window = OffscreenWindow(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!window)
+        return;
+    Engine::Shutdown();
+    SceneLoader::ClearTemplates();
+    Render::Install(*window);
+    Render::SetStaticBatching(state.range(2) == 1);
+    // The geometry alone: BM_RenderShippedHouseFrame weighs the bloom and the shadows.
+    Render::SetBloom(false);
+    Render::SetShadows(false);
+    if (LoadHouse(state))
+        TimeFrames(state, *window);
+    Render::SetStaticBatching(true);
+    Render::SetBloom(true);
+    Render::SetShadows(true);
+    Engine::Shutdown();
+    Render::Uninstall();
+}
+BENCHMARK(BM_RenderHouseFrame)
+    ->ArgNames({"w", "h", "batched"})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The shipped house at 1280 x 720 with the InGame scene's own settings (grade and fog areas):
+// the eye at the hall's spawn looking north along the hall, a flashlight (the held item's spot
+// light, 55 degrees, 16 m) on, with its shadow map (shadows 1) or without (0), with the scene's
+// bloom (bloom 1) or without (0). The frame-time budget of the finished picture is read from
+// these.
+void BM_RenderShippedHouseFrame(benchmark::State& state)
+{
+    auto window = OffscreenWindow(state);
+    if (!window)
+        return;
+    Engine::Shutdown();
+    SceneLoader::ClearTemplates();
+    Render::Install(*window);
+    Camera* cam = LoadHouse(state);
+    if (!cam) {
+        Render::Uninstall();
+        return;
+    }
+    GameObject* eye = cam->gameObject();
     auto* beam = GameObject::Create("Spot");
     beam->transform()->SetParent(eye->transform(), false);
     beam->transform()->setLocalPosition({0.16f, -0.16f, 0.5f});
@@ -149,18 +159,22 @@ void BM_RenderShippedHouseFrame(benchmark::State& state)
     spot->setColor({1.f, 0.94f, 0.82f, 1.f});
     spot->setShadows(true);
     Render::SetShadows(state.range(0) == 1);
-    for (int i = 0; i < 3; ++i)
-        DrawFrame(*window);
-    for (auto _ : state)
-        DrawFrame(*window);
-    const RenderStats s = Render::Stats();
-    state.counters["draw_calls"] = s.drawCalls;
-    state.counters["triangles"] = s.triangles;
+    Render::SetBloom(state.range(1) == 1);
+    TimeFrames(state, *window);
     Render::SetShadows(true);
+    Render::SetBloom(true);
     Engine::Shutdown();
     Render::Uninstall();
 }
-BENCHMARK(BM_RenderShippedHouseFrame)->ArgName("shadows")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderShippedHouseFrame)
+    ->ArgNames({"shadows", "bloom"})
+    ->MeasureProcessCPUTime()
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The shipped main menu at 1280 x 720: its hallway backdrop, lamps and dust under the veil and
 // the panels, at the scene's own render scale (Arg 0) or forced to full size (Arg 1), the
@@ -180,10 +194,7 @@ void BM_MainMenuFrame(benchmark::State& state)
         SceneManager::GetActiveScene()->settings()["renderScale"] = 1.0;
     for (int i = 0; i < 60 * 4; ++i) // past the splash screen and the panels' entry
         DrawFrame(*window);
-    for (auto _ : state)
-        DrawFrame(*window);
-    const RenderStats s = Render::Stats();
-    state.counters["draw_calls"] = s.drawCalls;
+    TimeFrames(state, *window);
     Engine::Shutdown();
     Render::Uninstall();
     UIBridge::Uninstall();

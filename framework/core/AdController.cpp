@@ -1,6 +1,7 @@
 #include "framework/core/AdController.h"
 
-#include "platform/app/Application.h"
+#include "framework/core/GameOptions.h"
+
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/Scene.h"
 
@@ -51,7 +52,7 @@ void AdController::Start()
     if (!inFirstScene)
         return;
     // --skip-intro: no wait on the first scene and no loading screen, straight to the menu.
-    if (Platform::Application::Options().skipIntro) {
+    if (GameOptions::Current().skipIntro) {
         m_FirstSceneDelay = 0.f;
         if (Platform::SceneManager::GetBuildIndex(kMenuScene) >= 0) {
             Platform::SceneManager::LoadScene(kMenuScene);

@@ -1,7 +1,7 @@
 #include "framework/damage/PlayerVitals.h"
 
 #include "framework/camera/ShakeManager.h"
-#include "framework/core/GameManager.h"
+#include "framework/core/GameFlow.h"
 #include "framework/core/Player.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
@@ -68,7 +68,7 @@ bool PlayerVitals::Try_ChangeHealth(const HealthEventData& healthEventData)
 {
     // Nothing hurts the player while the opening story plays.
     if (healthEventData.Delta < 0.f)
-        if (const GameManager* flow = GameManager::Instance(); flow && flow->State() == GameManager::FlowState::Story)
+        if (const GameFlow* flow = GameFlow::Current(); flow && flow->InStory())
             return false;
     return GenericVitals::Try_ChangeHealth(healthEventData);
 }

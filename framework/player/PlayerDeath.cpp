@@ -1,7 +1,7 @@
 #include "framework/player/PlayerDeath.h"
 
 #include "framework/core/AdController.h"
-#include "framework/core/GameManager.h"
+#include "framework/core/GameFlow.h"
 #include "framework/core/Player.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -59,7 +59,7 @@ void PlayerDeath::OnChanged_Health(const float& health)
 {
     if (health != 0.f || m_IsDead)
         return;
-    if (GameManager* gm = GameManager::Instance(); gm && gm->IsGameFinished())
+    if (GameFlow* flow = GameFlow::Current(); flow && flow->IsGameFinished())
         return; // the run is over: the end screen stays
     On_Death();
     // The view follows the falling head.
@@ -134,8 +134,8 @@ Platform::Routine PlayerDeath::C_Respawn()
             Platform::SceneManager::LoadScene(scene->name());
         co_return;
     }
-    GameManager* gm = GameManager::Instance();
-    if (gm && !gm->SetPlayerPosition())
+    GameFlow* flow = GameFlow::Current();
+    if (flow && !flow->SetPlayerPosition())
         co_return; // the extra-day offer (revived by the flow) or the end of the run
     Revive();
 }

@@ -1,6 +1,6 @@
 #include "framework/player/PlayerMovement.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/core/GameFlow.h"
 #include "framework/core/Player.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
@@ -110,127 +110,89 @@ void PlayerMovement::SnapToGround()
 }
 
 // Frame ---------------------------------------------------------------------------------------
+namespace {
+// The capsule and the body's frame behind the motor step. The contact call-back
+// (OnControllerColliderHit) writes the surface normal while the capsule moves.
+class ControllerWorld final : public MotorWorld {
+public:
+    ControllerWorld(CharacterController& cc, const Platform::Transform& body) : m_Cc(cc), m_Body(body) {}
+    uint32_t Move(const Vector3& displacement, Vector3&) override { return m_Cc.Move(displacement); }
+    bool IsGrounded() const override { return m_Cc.isGrounded(); }
+    Vector3 Velocity() const override { return m_Cc.velocity(); }
+    float SlopeLimit() const override { return m_Cc.slopeLimit(); }
+    Vector3 ToWorld(const Vector3& v) const override { return m_Body.TransformVector(v); }
+    Vector3 ToLocal(const Vector3& v) const override { return m_Body.InverseTransformVector(v); }
+
+private:
+    CharacterController& m_Cc;
+    const Platform::Transform& m_Body;
+};
+
+// The player's values and activities behind the motor step, read live.
+class PlayerCommand final : public MotorCommand {
+public:
+    explicit PlayerCommand(Ordvane::Player& p) : m_P(p) {}
+    Vector2 MoveInput() const override { return m_P.MoveInput.Get(); }
+    float SpeedFactor() const override { return m_P.MovementSpeedFactor.Get(); }
+    float Stamina() const override { return m_P.Stamina.Get(); }
+    bool Jumping() const override { return m_P.Jump.Active(); }
+    bool Running() const override { return m_P.Run.Active(); }
+    bool Crouching() const override { return m_P.Crouch.Active(); }
+    bool Walking() const override { return m_P.Walk.Active(); }
+    void StopJump() override { m_P.Jump.ForceStop(); }
+    void StartWalk() override { m_P.Walk.ForceStart(); }
+    void StopWalk() override { m_P.Walk.ForceStop(); }
+    void StopRun() override { m_P.Run.ForceStop(); }
+    void Landed(float fallSpeed) override { m_P.FallImpact.Send(fallSpeed); }
+    void CycleEnded() override { m_P.MoveCycleEnded.Send(); }
+    void SetCycle(float fraction) override { m_P.MoveCycle.Set(fraction); }
+    void SetGrounded(bool grounded) override { m_P.IsGrounded.Set(grounded); }
+    void SetVelocity(const Vector3& velocity) override { m_P.Velocity.Set(velocity); }
+
+private:
+    Ordvane::Player& m_P;
+};
+} // namespace
+
+MotorSettings PlayerMovement::Settings() const
+{
+    MotorSettings k;
+    k.acceleration = m_Acceleration;
+    k.damping = m_Damping;
+    k.airborneControl = m_AirborneControl;
+    k.stepLength = m_StepLength;
+    k.forwardSpeed = m_ForwardSpeed;
+    k.backSpeed = m_BackSpeed;
+    k.sideSpeed = m_SideSpeed;
+    k.slopeSpeedMult = &m_SlopeSpeedMult;
+    k.antiBumpFactor = m_AntiBumpFactor;
+    k.runSpeed = m_RunSpeed;
+    k.runStepLength = m_RunStepLength;
+    k.crouchSpeedMult = m_CrouchSpeedMult;
+    k.crouchStepLength = m_CrouchStepLength;
+    k.enableSliding = m_EnableSliding;
+    k.slideThreshold = m_SlideTreeshold;
+    k.slideSpeed = m_SlideSpeed;
+    k.gravity = m_Gravity;
+    return k;
+}
+
 void PlayerMovement::Update()
 {
     Ordvane::Player* p = Player();
     CharacterController* cc = m_Controller.get();
     if (!p || !cc)
         return;
-    const float dt = Time::deltaTime();
-    Platform::Transform* t = transform();
-
-    Vector3 displacement;
-    if (cc->isGrounded()) {
-        const Vector3 world = t->TransformVector(m_DesiredVelocityLocal);
-        displacement = {world.x * dt, p->Jump.Active() ? world.y * dt : -m_AntiBumpFactor, world.z * dt};
-    } else {
-        displacement = t->TransformVector(m_DesiredVelocityLocal * dt);
-    }
-    m_CollisionFlags = cc->Move(displacement);
-
-    if ((m_CollisionFlags & Platform::CollisionBelow) && !m_PreviouslyGrounded) {
-        const bool wasJumping = p->Jump.Active();
-        if (wasJumping)
-            p->Jump.ForceStop();
-        p->FallImpact.Send(std::fabs(m_DesiredVelocityLocal.y));
-        m_LastLandTime = Time::time();
-        if (wasJumping)
-            m_DesiredVelocityLocal = Math::ClampMagnitude(m_DesiredVelocityLocal, 1.f);
-    }
-
-    const Vector3 target = CalcTargetVelocity(p->MoveInput.Get());
-    if (!cc->isGrounded())
-        UpdateAirborne(target, dt);
-    else if (!p->Jump.Active())
-        UpdateGrounded(target, dt);
-
-    const bool grounded = cc->isGrounded();
-    p->IsGrounded.Set(grounded);
-    p->Velocity.Set(cc->velocity());
-    m_PreviouslyGrounded = grounded;
+    ControllerWorld world(*cc, *transform());
+    PlayerCommand command(*p);
+    StepMotor(m_Motor, Settings(), command, world, Time::deltaTime(), Time::time());
 }
 
 Vector3 PlayerMovement::CalcTargetVelocity(Vector2 input)
 {
     Ordvane::Player* p = Player();
-    if (glm::dot(input, input) > 1.f)
-        input = Math::Normalize(input);
-    Vector3 result(0.f);
-    if (glm::dot(input, input) > 0.f) {
-        float speed = input.y < 0.f ? m_BackSpeed : (input.x != 0.f ? m_SideSpeed : m_ForwardSpeed);
-        if (p && p->Run.Active() && (speed == m_ForwardSpeed || speed == m_SideSpeed))
-            speed = m_RunSpeed;
-        if (p && p->Crouch.Active())
-            speed *= m_CrouchSpeedMult;
-        result = {input.x * speed, 0.f, input.y * speed};
-    }
-    return result * (p ? p->MovementSpeedFactor.Get() : 1.f);
-}
-
-void PlayerMovement::UpdateGrounded(Vector3 target, float dt)
-{
-    Ordvane::Player* p = Player();
-    Vector3& velocity = m_DesiredVelocityLocal;
-
-    const float lengths = Math::Magnitude(m_SurfaceNormal) * Math::Magnitude(Math::Up());
-    float slopeAngle = 0.f;
-    if (lengths >= 1e-15f)
-        slopeAngle = std::acos(Math::Clamp(Math::Dot(m_SurfaceNormal, Math::Up()) / lengths, -1.f, 1.f)) * 57.29578f;
-    // A zero slope limit (nothing walkable) would divide 0 by 0 and poison the velocity with NaN.
-    const float limit = SlopeLimit();
-    target *= m_SlopeSpeedMult.Evaluate(limit > 0.f ? slopeAngle / limit : 0.f);
-    const float s = Math::SqrMagnitude(target);
-
-    const float k = Math::Clamp01((s > 0.f ? m_Acceleration : m_Damping) * dt);
-    velocity += (target - velocity) * k;
-
-    if (s > 0.05f && !p->Walk.Active() && !p->Run.Active() && !p->Crouch.Active())
-        p->Walk.ForceStart();
-    else if (p->Walk.Active() && (s < 0.05f || p->Run.Active() || p->Crouch.Active()))
-        p->Walk.ForceStop();
-
-    if (p->Run.Active() && (s == 0.f || p->MoveInput.Get().y < 0.f || p->Stamina.Get() == 0.f))
-        p->Run.ForceStop();
-
-    if (m_EnableSliding) {
-        if (slopeAngle > m_SlideTreeshold && p->MoveInput.Get() == Vector2(0.f))
-            m_SlideVelocity += (m_SurfaceNormal - Math::Up()) * m_SlideSpeed * dt;
-        else
-            m_SlideVelocity = Math::Lerp(m_SlideVelocity, Vector3(0.f), Math::Clamp01(dt * 10.f));
-        velocity += transform()->InverseTransformVector(m_SlideVelocity);
-    }
-
-    UpdateStepCycle(dt);
-}
-
-void PlayerMovement::UpdateStepCycle(float dt)
-{
-    Ordvane::Player* p = Player();
-    m_DistMovedSinceLastCycleEnded += Math::Magnitude(m_DesiredVelocityLocal) * dt;
-    const float gaitLength = p->Crouch.Active() ? m_CrouchStepLength : (p->Run.Active() ? m_RunStepLength : m_StepLength);
-    m_CurrentStepLength = Math::MoveTowards(m_CurrentStepLength, gaitLength, 0.6f * dt);
-    // A zero-length cycle has no steps: no footstep every frame and no 0/0 in MoveCycle. The
-    // distance is dropped too, so a later non-zero gait does not catch up a backlog of steps.
-    if (m_CurrentStepLength <= 0.f) {
-        m_DistMovedSinceLastCycleEnded = 0.f;
-        p->MoveCycle.Set(0.f);
-        return;
-    }
-    if (m_DistMovedSinceLastCycleEnded > m_CurrentStepLength) {
-        m_DistMovedSinceLastCycleEnded -= m_CurrentStepLength;
-        p->MoveCycleEnded.Send();
-    }
-    p->MoveCycle.Set(m_DistMovedSinceLastCycleEnded / m_CurrentStepLength);
-}
-
-void PlayerMovement::UpdateAirborne(Vector3 target, float dt)
-{
-    Ordvane::Player* p = Player();
-    // Walked off an edge this frame: fall from rest instead of keeping the anti-bump push.
-    if (m_PreviouslyGrounded && !p->Jump.Active())
-        m_DesiredVelocityLocal.y = 0.f;
-    m_DesiredVelocityLocal += target * m_Acceleration * m_AirborneControl * dt;
-    m_DesiredVelocityLocal.y -= m_Gravity * dt;
+    return MotorTargetVelocity(Settings(), input, p && p->Run.Active(), p && p->Crouch.Active(),
+                               p ? p->MovementSpeedFactor.Get() : 1.f);
 }
 
 // Tryers --------------------------------------------------------------------------------------
@@ -249,9 +211,9 @@ bool PlayerMovement::TryJump()
         return false;
     }
     const bool allowed =
-        m_EnableJumping && IsGrounded() && !p->Crouch.Active() && Time::time() > m_LastLandTime + m_JumpTimer;
+        m_EnableJumping && IsGrounded() && !p->Crouch.Active() && Time::time() > m_Motor.lastLandTime + m_JumpTimer;
     if (allowed)
-        m_DesiredVelocityLocal.y = std::sqrt(2.f * m_Gravity * m_JumpHeight);
+        m_Motor.desiredVelocityLocal.y = std::sqrt(2.f * m_Gravity * m_JumpHeight);
     return allowed;
 }
 
@@ -309,7 +271,7 @@ bool PlayerMovement::DoCollisionCheck(bool checkAbove, float maxDistance, Platfo
 }
 
 // Call-backs ----------------------------------------------------------------------------------
-void PlayerMovement::OnControllerColliderHit(const Platform::ControllerColliderHit& hit) { m_SurfaceNormal = hit.normal; }
+void PlayerMovement::OnControllerColliderHit(const Platform::ControllerColliderHit& hit) { m_Motor.surfaceNormal = hit.normal; }
 
 void PlayerMovement::OnGroundingStateChanged(const bool& isGrounded)
 {
@@ -320,14 +282,14 @@ void PlayerMovement::OnGroundingStateChanged(const bool& isGrounded)
     p->Run.ForceStop();
 }
 
-void PlayerMovement::OnDeath() { m_DesiredVelocityLocal = Vector3(0.f); }
+void PlayerMovement::OnDeath() { m_Motor.desiredVelocityLocal = Vector3(0.f); }
 
 void PlayerMovement::OnTriggerEnter(Platform::Collider* other)
 {
     if (!other || !other->gameObject() || other->gameObject()->name() != "gameWinTrigger")
         return;
-    if (GameManager* gm = GameManager::Instance())
-        gm->ShowGameWin();
+    if (GameFlow* flow = GameFlow::Current())
+        flow->ShowGameWin();
 }
 
 } // namespace Ordvane

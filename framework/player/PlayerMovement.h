@@ -10,7 +10,10 @@
 // tryer installed earlier (the player vitals install theirs in Awake or OnEntityStart).
 // The local frame is the motor's own object: the body carries yaw only; pitch lives on a look
 // pivot below it (docs/player-rig.md), so looking up or down never tilts the movement.
+// The step itself is StepMotor (MotorStep.h): this component hands it the capsule, the player's
+// activities and its own fields each frame.
 #include "framework/core/LivingEntityComponent.h"
+#include "framework/player/MotorStep.h"
 #include "platform/core/Math.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -27,8 +30,8 @@ class PlayerMovement : public PlayerComponent {
     HH_COMPONENT(PlayerMovement)
 public:
     // Normal of the last surface the capsule touched while moving (zero until the first contact).
-    Platform::Vector3 SurfaceNormal() const { return m_SurfaceNormal; }
-    void SetSurfaceNormal(const Platform::Vector3& n) { m_SurfaceNormal = n; }
+    Platform::Vector3 SurfaceNormal() const { return m_Motor.surfaceNormal; }
+    void SetSurfaceNormal(const Platform::Vector3& n) { m_Motor.surfaceNormal = n; }
     // Standing capsule height (metres), read from the capsule on creation.
     float DefaultHeight() const { return m_DefaultHeight; }
     void SetDefaultHeight(float h) { m_DefaultHeight = h; }
@@ -39,7 +42,9 @@ public:
     float SlopeLimit() const;
 
     // The motor's velocity in the body's local frame (x right, y up, z forward), m/s.
-    Platform::Vector3 DesiredVelocityLocal() const { return m_DesiredVelocityLocal; }
+    Platform::Vector3 DesiredVelocityLocal() const { return m_Motor.desiredVelocityLocal; }
+    // The fields as the motor step reads them.
+    MotorSettings Settings() const;
 
     // Tryers installed on the player's activities; true allows the change.
     bool TryRun();
@@ -68,9 +73,6 @@ public:
     void OnControllerColliderHit(const Platform::ControllerColliderHit& hit) override;
 
 private:
-    void UpdateGrounded(Platform::Vector3 target, float dt);
-    void UpdateAirborne(Platform::Vector3 target, float dt);
-    void UpdateStepCycle(float dt);
     void SnapToGround();
     void OnGroundingStateChanged(const bool& isGrounded);
     void OnDeath();
@@ -117,16 +119,11 @@ private:
     float m_Gravity = 20.f; // 0..100 m/s² while airborne; also sets the jump speed
 
     // Run-time state -----------------------------------------------------------------------
-    Platform::Vector3 m_SurfaceNormal{0.f};
+    // Velocity, slide, contact normal, landing time and step cycle: what StepMotor carries from
+    // frame to frame. The tryers and the contact call-back write into it between steps.
+    MotorState m_Motor;
     float m_DefaultHeight = 2.f;
-    Platform::Vector3 m_DesiredVelocityLocal{0.f};
-    Platform::Vector3 m_SlideVelocity{0.f}; // world
-    uint32_t m_CollisionFlags = Platform::CollisionNone;
-    bool m_PreviouslyGrounded = false;
-    float m_LastLandTime = 0.f;      // game time
     float m_NextTimeCanCrouch = 0.f; // game time; 0 before the first crouch
-    float m_DistMovedSinceLastCycleEnded = 0.f;
-    float m_CurrentStepLength = 0.f; // eases toward the gait's step length at 0.6 m/s
     bool m_Wired = false;            // tryers and listeners installed on m_Player
 };
 

@@ -1,11 +1,11 @@
 #include "game/ghosts/GhostController.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/core/GameOptions.h"
 #include "framework/core/Player.h"
+#include "framework/flow/GameManager.h"
 #include "framework/ui/hud/Captions.h"
 #include "game/ghosts/RandomObjectInstantiate.h"
 #include "platform/animation/Animator.h"
-#include "platform/app/Application.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -49,7 +49,7 @@ void GhostController::Start()
                 ++alive;
         return nlohmann::json(alive);
     });
-    if (Application::Options().noGhosts) {
+    if (Ordvane::GameOptions::Current().noGhosts) {
         Log::Messagef("GhostController: '{}' is off (--no-ghosts)", name());
         gameObject()->SetActive(false);
         return;

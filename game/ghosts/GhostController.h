@@ -12,7 +12,7 @@
 // after the player respawns (and after play begins) it may not start a chase. The straight-line
 // distance rule stays as it is otherwise (a ghost may hear the player through a wall).
 //
-// With --no-ghosts (LaunchOptions::noGhosts) every ghost deactivates itself before its first
+// With --no-ghosts (GameOptions::noGhosts) every ghost deactivates itself before its first
 // frame, so the house plays empty.
 #include "framework/audio/SoundPlayer.h"
 #include "framework/damage/HitBoxEnemy.h"

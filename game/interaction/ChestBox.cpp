@@ -1,6 +1,6 @@
 #include "game/interaction/ChestBox.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/flow/GameManager.h"
 #include "game/interaction/InteractionState.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
 #include "game/interaction/DoorSlider.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/flow/GameManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "game/interaction/DoorMotion.h"
 #include "game/interaction/InteractionState.h"

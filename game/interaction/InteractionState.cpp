@@ -1,6 +1,6 @@
 #include "game/interaction/InteractionState.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/flow/GameManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "platform/core/Log.h"
 

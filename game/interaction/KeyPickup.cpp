@@ -1,6 +1,6 @@
 #include "game/interaction/KeyPickup.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/flow/GameManager.h"
 #include "game/interaction/InteractionState.h"
 #include "platform/scene/Transform.h"
 

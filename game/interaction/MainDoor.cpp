@@ -1,6 +1,6 @@
 #include "game/interaction/MainDoor.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/flow/GameManager.h"
 #include "game/interaction/DoorMotion.h"
 #include "game/interaction/InteractionState.h"
 #include "platform/animation/Animator.h"

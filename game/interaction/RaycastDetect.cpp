@@ -1,6 +1,6 @@
 #include "game/interaction/RaycastDetect.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/flow/GameManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "game/interaction/ChestBox.h"
 #include "game/interaction/ChestBoxNormal.h"

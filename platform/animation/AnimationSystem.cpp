@@ -4,6 +4,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/World.h"
 
 #include <algorithm>
 #include <vector>
@@ -54,6 +55,7 @@ void AnimationSystem::Install()
         return;
     Engine::AddSystem(&S().system, kSystemOrder);
     S().installed = true;
+    World::Current().Adopt(World::Part::Animation, &AnimationSystem::Uninstall);
 }
 
 void AnimationSystem::Uninstall()
@@ -62,6 +64,7 @@ void AnimationSystem::Uninstall()
         return;
     Engine::RemoveSystem(&S().system);
     S().installed = false;
+    World::Current().Release(World::Part::Animation);
 }
 
 void AnimationSystem::Add(Animator* a) { Insert(a); }

@@ -8,6 +8,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/World.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <SDL.h>
@@ -46,6 +47,9 @@ void Application::AddService(Service service) { Services().push_back(std::move(s
 
 int Application::Run(const LaunchOptions& options)
 {
+    // The run's world: the services install physics, navigation and input into it, and it
+    // tears them down (after the scenes) when the run ends, whichever way it ends.
+    World world;
     s_Options = options;
     Log::SetConsoleLevel(options.logLevel);
     if (!options.dataDir.empty() && !Resources::SetRoot(options.dataDir))
@@ -156,7 +160,7 @@ int Application::Run(const LaunchOptions& options)
     SettingsStore::Save(); // exit: the last moment settings kept in memory are written
     for (auto it = started.rbegin(); it != started.rend(); ++it)
         if ((*it)->stop) (*it)->stop();
-    Engine::Shutdown();
+    world.Shutdown();
     return code;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Runs the game: opens the services the launch options ask for, loads the first scene and drives
-// Engine::Frame until the player quits, --frames is reached or a replay ends; then writes the
-// report and the screenshot and shuts everything down.
+// Runs the game in a World of its own: opens the services the launch options ask for, loads the
+// first scene and drives Engine::Frame until the player quits, --frames is reached or a replay
+// ends; then writes the report and the screenshot and shuts everything down.
 #include "platform/app/CommandLine.h"
 
 #include <functional>

@@ -165,8 +165,7 @@ const std::vector<OptionSpec>& Options()
             }},
         {"vsync", "on|off", "wait for the display's refresh (default on)", ApplyVsync},
         {"debug", nullptr, "show debug overlays and run extra checks", Flag(&LaunchOptions::debug)},
-        {"skip-intro", nullptr, "skip the opening scenes and start at the main menu or --scene", Flag(&LaunchOptions::skipIntro)},
-        {"no-ghosts", nullptr, "play without ghosts", Flag(&LaunchOptions::noGhosts)},
+        // The caller's own options are listed here, between the engine's and these two.
         {"version", nullptr, "print the version and exit", Flag(&LaunchOptions::version)},
         {"help", nullptr, "print this help and exit (also -h)", Flag(&LaunchOptions::help)},
     };
@@ -181,6 +180,16 @@ const OptionSpec* Find(std::string_view name)
     return nullptr;
 }
 
+const CommandLineOption* FindExtra(std::string_view name, const std::vector<CommandLineOption>& extra)
+{
+    for (const CommandLineOption& o : extra)
+        if (name == o.name)
+            return &o;
+    return nullptr;
+}
+
+bool ListedAfterExtras(const OptionSpec& o) { return std::string_view(o.name) == "version" || std::string_view(o.name) == "help"; }
+
 } // namespace
 
 const char* RunModeName(RunMode mode)
@@ -193,7 +202,15 @@ const char* RunModeName(RunMode mode)
     return "windowed";
 }
 
-CommandLineResult ParseCommandLine(int argc, const char* const* argv)
+CommandLineOption FlagOption(std::string name, std::string description, bool* target)
+{
+    return {std::move(name), nullptr, std::move(description), [target](std::string_view) {
+                *target = true;
+                return std::string();
+            }};
+}
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std::vector<CommandLineOption>& extra)
 {
     CommandLineResult result;
     auto fail = [&](std::string error) {
@@ -213,12 +230,14 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv)
         const size_t eq = arg.find('=');
         const std::string_view name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
         const OptionSpec* entry = Find(name);
-        if (!entry)
+        const CommandLineOption* other = entry ? nullptr : FindExtra(name, extra);
+        if (!entry && !other)
             return fail("unknown option --" + std::string(name) + "; see --help");
         const std::string option = "--" + std::string(name);
+        const char* valueName = entry ? entry->valueName : other->valueName;
 
         std::string_view value;
-        if (!entry->valueName) {
+        if (!valueName) {
             if (eq != std::string_view::npos)
                 return fail("option " + option + " takes no value");
         } else if (eq != std::string_view::npos) {
@@ -226,30 +245,40 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv)
         } else if (i + 1 < argc && argv[i + 1] && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
             value = argv[++i];
         } else {
-            return fail("option " + option + " needs a value (" + entry->valueName + ")");
+            return fail("option " + option + " needs a value (" + valueName + ")");
         }
-        if (entry->valueName && value.empty())
-            return fail("option " + option + " needs a value (" + entry->valueName + ")");
+        if (valueName && value.empty())
+            return fail("option " + option + " needs a value (" + valueName + ")");
 
-        if (std::string error = entry->apply(result.options, value); !error.empty())
+        std::string error = entry ? entry->apply(result.options, value) : other->apply(value);
+        if (!error.empty())
             return fail("option " + option + ": " + error);
     }
     result.ok = true;
     return result;
 }
 
-std::string UsageText()
+std::string UsageText(const std::vector<CommandLineOption>& extra)
 {
     std::string text = "Usage: hollowhouse [options]\n\nOptions:\n";
-    std::vector<std::string> heads;
+    std::vector<std::pair<std::string, std::string>> rows; // head, description
+    auto add = [&rows](std::string_view name, const char* valueName, std::string_view description) {
+        rows.emplace_back("  --" + std::string(name) + (valueName ? std::string(" ") + valueName : ""), std::string(description));
+    };
+    for (const OptionSpec& o : Options())
+        if (!ListedAfterExtras(o))
+            add(o.name, o.valueName, o.description);
+    for (const CommandLineOption& o : extra)
+        if (!Find(o.name))
+            add(o.name, o.valueName, o.description);
+    for (const OptionSpec& o : Options())
+        if (ListedAfterExtras(o))
+            add(o.name, o.valueName, o.description);
     size_t width = 0;
-    for (const OptionSpec& o : Options()) {
-        std::string head = std::string("  --") + o.name + (o.valueName ? std::string(" ") + o.valueName : "");
-        width = std::max(width, head.size());
-        heads.push_back(std::move(head));
-    }
-    for (size_t i = 0; i < heads.size(); ++i)
-        text += heads[i] + std::string(width + 2 - heads[i].size(), ' ') + Options()[i].description + "\n";
+    for (const auto& row : rows)
+        width = std::max(width, row.first.size());
+    for (const auto& [head, description] : rows)
+        text += head + std::string(width + 2 - head.size(), ' ') + description + "\n";
     text += "\nValues go after a space or an '=': --frames 100, --frames=100.\n"
             "Exit codes: 0 success, 1 failure, 2 bad command line.\n";
     return text;

@@ -1,9 +1,13 @@
 #pragma once
 // The executable's options. Parsed once in main() before anything starts; every value is
-// checked here, so the rest of the program can trust LaunchOptions.
+// checked here, so the rest of the program can trust LaunchOptions. The engine layer parses only
+// what it runs on (mode, clock, files, window); the game hands its own options in as
+// CommandLineOption entries and keeps their values itself.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -44,9 +48,19 @@ struct LaunchOptions {
     // --resolution, --fullscreen or --vsync was given: it wins over the stored display settings.
     bool windowGiven = false;
     bool debug = false;
-    bool skipIntro = false;
-    bool noGhosts = false;
 };
+
+// An option the engine layer does not know, parsed for its owner (the game). `apply` receives
+// the value ("" for a flag) and returns an error text without the option's name, or "" when
+// the value was taken. Listed in the usage text before --version and --help.
+struct CommandLineOption {
+    std::string name;      // without the leading --
+    const char* valueName; // nullptr for a flag
+    std::string description;
+    std::function<std::string(std::string_view value)> apply;
+};
+// A flag option that sets `*target` (which must outlive the parse).
+CommandLineOption FlagOption(std::string name, std::string description, bool* target);
 
 struct CommandLineResult {
     bool ok = false;
@@ -55,8 +69,9 @@ struct CommandLineResult {
 };
 
 // Accepts "--opt value" and "--opt=value"; a later repeat of an option wins.
-CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+// `extra` options are tried after the engine's own (an engine name cannot be taken over).
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std::vector<CommandLineOption>& extra = {});
 // Every option with a one-line description, for --help and after a usage error.
-std::string UsageText();
+std::string UsageText(const std::vector<CommandLineOption>& extra = {});
 
 } // namespace Platform

@@ -11,6 +11,7 @@
 #include "platform/render/Window.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/World.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <algorithm>
@@ -368,15 +369,29 @@ void RebuildMap()
 
 } // namespace
 
+namespace {
+InputSystem g_System;
+bool g_Installed = false;
+} // namespace
+
 void Input::Install()
 {
-    static InputSystem system;
-    static bool installed = false;
-    if (installed)
+    if (g_Installed)
         return;
-    installed = true;
-    Engine::AddSystem(&system, -100); // before every other system: the frame's input first
+    g_Installed = true;
+    Engine::AddSystem(&g_System, -100); // before every other system: the frame's input first
+    World::Current().Adopt(World::Part::Input, &Input::Uninstall);
     LoadMap();
+}
+
+void Input::Uninstall()
+{
+    if (!g_Installed)
+        return;
+    Reset();
+    Engine::RemoveSystem(&g_System);
+    g_Installed = false;
+    World::Current().Release(World::Part::Input);
 }
 
 void Input::Reset()

@@ -34,6 +34,9 @@ public:
     // Registers the input system with the engine (once; later calls do nothing) and loads the
     // input map: content/input.json overlaid with the stored user bindings.
     static void Install();
+    // Forgets the pressed state (Reset) and unregisters the system; the next Install registers
+    // it again and reloads the map (the world's teardown, tests).
+    static void Uninstall();
     // Forgets every pressed key, touch, pending event, override and the pointer state (a new
     // session, tests). The map, the sinks and the screen size stay.
     static void Reset();

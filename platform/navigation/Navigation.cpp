@@ -6,6 +6,7 @@
 #include "platform/navigation/NavMeshWorldInternal.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/World.h"
 
 #include <memory>
 
@@ -73,6 +74,7 @@ void Navigation::Install()
     g_World = std::make_unique<NavMeshWorld>();
     NavMeshWorld::SetInstance(g_World.get());
     Engine::AddSystem(g_World.get(), 10);
+    World::Current().Adopt(World::Part::Navigation, &Navigation::Uninstall);
     if (!g_HookAdded) {
         g_HookAdded = true;
         SceneManager::AddEngineSceneHook([](Scene& scene) {
@@ -98,6 +100,7 @@ void Navigation::Uninstall()
     Engine::RemoveSystem(g_World.get());
     NavMeshWorld::SetInstance(nullptr);
     g_World.reset();
+    World::Current().Release(World::Part::Navigation);
 }
 
 bool Navigation::IsInstalled() { return g_World != nullptr; }

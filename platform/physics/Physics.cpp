@@ -8,6 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/World.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
@@ -221,6 +222,7 @@ void Physics::Install()
     g_World = std::make_unique<PhysicsWorld>();
     PhysicsWorld::SetInstance(g_World.get());
     Engine::AddSystem(g_World.get(), 0);
+    World::Current().Adopt(World::Part::Physics, &Physics::Uninstall);
     for (Scene* s : SceneManager::LoadedScenes())
         for (GameObject* go : s->AllObjects()) {
             for (Rigidbody* b : go->GetComponents<Rigidbody>())
@@ -239,6 +241,7 @@ void Physics::Uninstall()
     Engine::RemoveSystem(g_World.get());
     PhysicsWorld::SetInstance(nullptr);
     g_World.reset();
+    World::Current().Release(World::Part::Physics);
 }
 
 bool Physics::IsInstalled() { return g_World != nullptr; }

@@ -10,6 +10,7 @@ class MeshRenderer : public Renderer {
     HH_COMPONENT(MeshRenderer)
 public:
     const Mesh* drawMesh() const override;
+    bool staticBatchable() const override { return true; }
 
 private:
     mutable Ref<MeshFilter> m_Filter; // found on first draw, looked up again if it goes

@@ -103,6 +103,17 @@ bool g_Shadows = true;
 } // namespace
 
 void Render::SetShadows(bool on) { g_Shadows = on; }
+
+namespace {
+bool g_StaticBatching = true;
+bool g_Bloom = true;
+} // namespace
+
+void Render::SetBloom(bool on) { g_Bloom = on; }
+bool Render::Bloom() { return g_Bloom; }
+
+void Render::SetStaticBatching(bool on) { g_StaticBatching = on; }
+bool Render::StaticBatching() { return g_StaticBatching; }
 bool Render::Shadows() { return g_Shadows; }
 
 bool Render::WeakDevice()

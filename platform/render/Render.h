@@ -68,6 +68,14 @@ public:
     // devices). Kept without a renderer too.
     static void SetShadows(bool on);
     static bool Shadows();
+    // Bloom, the glow of what is brighter than the scene's threshold (the player's quality
+    // setting; off on weak devices). Kept without a renderer too.
+    static void SetBloom(bool on);
+    static bool Bloom();
+    // Still renderers of one look merged into few draws per room (on by default; off draws
+    // every renderer on its own, the baseline of tests and benchmarks).
+    static void SetStaticBatching(bool on);
+    static bool StaticBatching();
     // A device that should not draw shadows by default: a software rasteriser, or a GPU whose
     // largest texture is under 4096 texels. False without a renderer (nothing is drawn anyway).
     static bool WeakDevice();

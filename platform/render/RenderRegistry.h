@@ -26,11 +26,15 @@ public:
     static std::vector<Renderer*>& Renderers() { return s_Renderers; }
     static std::vector<Light*>& Lights() { return s_Lights; }
     static std::vector<Camera*>& Cameras() { return s_Cameras; }
+    // Member slots of static batches whose renderers were disabled or destroyed since the
+    // batches last looked (StaticBatches empties it every frame).
+    static std::vector<int>& LeftBatches() { return s_LeftBatches; }
 
 private:
     static inline std::vector<Renderer*> s_Renderers;
     static inline std::vector<Light*> s_Lights;
     static inline std::vector<Camera*> s_Cameras;
+    static inline std::vector<int> s_LeftBatches;
 };
 
 } // namespace Platform

@@ -151,6 +151,18 @@ RenderSettings RenderSettings::FromJson(const nlohmann::json& s, const std::stri
             WarnOnce(scene, "grade", "must be {\"exposure\": 0.1..8, \"vignette\": 0..1, \"grain\": 0..0.5}");
         }
     }
+    if (auto it = s.find("bloom"); it != s.end()) {
+        RenderSettings d;
+        const auto& b = *it;
+        r.bloomIntensity = 0.5f; // asked for: on unless the scene says how much
+        const bool ok = b.is_object() && ReadGradeNumber(b, "threshold", 0.f, 1.f, r.bloomThreshold) &&
+                        ReadGradeNumber(b, "intensity", 0.f, 2.f, r.bloomIntensity);
+        if (!ok) {
+            r.bloomThreshold = d.bloomThreshold;
+            r.bloomIntensity = d.bloomIntensity;
+            WarnOnce(scene, "bloom", "must be {\"threshold\": 0..1, \"intensity\": 0..2}");
+        }
+    }
     return r;
 }
 

@@ -6,6 +6,8 @@
 //                                            the fog takes an area's colour while the camera is
 //                                            in its box, fading over `blend` metres outside it
 //   "grade": {"exposure": 1, "vignette": 0, "grain": 0}   the finished picture (defaults: neutral)
+//   "bloom": {"threshold": 0.75, "intensity": 0.5}   glow around what is brighter than the
+//                                            threshold (display colour); absent or intensity 0: none
 //   "sky": [r, g, b]                         clear colour of Skybox cameras
 //   "renderScale": 0.25..1                   the world drawn at this fraction of the window's
 //                                            size (a backdrop under a veil needs no more); the
@@ -38,6 +40,11 @@ struct RenderSettings {
     float exposure = 1.0f;  // multiplies linear light before the filmic curve, 0.1..8
     float vignette = 0.f;   // how much the corners darken, 0 (none) .. 1 (to black)
     float grain = 0.f;       // film grain, relative to the pixel's own brightness, 0..0.5
+    // Bloom (while the player's setting is on): the part of the brightest channel above the
+    // threshold (display, 0..1) is blurred at a quarter of the size and added, times the
+    // intensity (0..2; 0 off), before the grain. A scene without the key has none.
+    float bloomThreshold = 0.75f;
+    float bloomIntensity = 0.f;
 
     // The fog colour seen from `eye`: the base colour, mixed towards the areas the eye is in
     // or near (weights add up to at most 1; the first areas win ties).

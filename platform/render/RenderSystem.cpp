@@ -27,6 +27,7 @@ RenderSystem::~RenderSystem()
     if (m_Drawing) {
         UiTextures::Uninstall();
         m_ImGui.Shutdown();
+        m_Timer.reset();
         m_Scene.reset();
         GpuContext::End();
     }
@@ -48,6 +49,9 @@ bool RenderSystem::Init()
     if (!m_ImGui.Init())
         Log::Warning("[Render] - ImGui could not start on this context; no overlay or canvas pass");
     UiTextures::Install();
+    m_Timer = std::make_unique<GpuTimer>();
+    if (!m_Timer->Init())
+        Log::Message("[Render] - no GPU timer on this driver; GPU time reads n/a");
     m_Drawing = true;
     return true;
 }
@@ -84,6 +88,7 @@ void RenderSystem::OnRender()
         m_Settings = RenderSettings::FromJson(m_SettingsSource, scene->name());
     }
     const RenderSettings& settings = m_Settings;
+    m_Timer->Begin();
     m_Scene->RenderFrame(m_Window.width(), m_Window.height(), settings, m_Current, renderScale * settings.renderScale);
 }
 
@@ -97,8 +102,11 @@ void RenderSystem::DrawOverlay()
     if (!BeginImGui())
         return;
     char line[160];
-    std::snprintf(line, sizeof line, "%.2f ms  |  %d draw calls  |  %d triangles", static_cast<double>(m_SmoothedMs),
-                  m_Current.drawCalls, m_Current.triangles);
+    char gpu[32] = "n/a";
+    if (m_Stats.gpuMs >= 0.f)
+        std::snprintf(gpu, sizeof gpu, "%.2f ms", static_cast<double>(m_Stats.gpuMs));
+    std::snprintf(line, sizeof line, "%.2f ms  |  GPU %s  |  %d draw calls  |  %d triangles", static_cast<double>(m_SmoothedMs),
+                  gpu, m_Current.drawCalls, m_Current.triangles);
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     const ImVec2 size = ImGui::CalcTextSize(line);
     dl->AddRectFilled(ImVec2(6, 6), ImVec2(14 + size.x, 14 + size.y), IM_COL32(0, 0, 0, 170), 3.f);
@@ -112,6 +120,8 @@ void RenderSystem::OnFrameEnd()
         if (overlayVisible)
             DrawOverlay();
         m_ImGui.RenderFrame(m_Window.width(), m_Window.height());
+        m_Timer->End();
+        m_Current.gpuMs = static_cast<float>(m_Timer->lastMs());
         if (keepLastFrame)
             m_LastFrame = Capture();
     }

@@ -2,6 +2,7 @@
 // The engine system behind Render (see Render.h for when each part of the frame runs).
 // One instance while installed; owns the scene renderer and the ImGui layer on the window's
 // GL context and releases them before the context goes.
+#include "platform/render/GpuTimer.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Image.h"
 #include "platform/render/SceneRenderer.h"
@@ -44,6 +45,8 @@ private:
     bool m_Drawing = false;
     std::unique_ptr<SceneRenderer> m_Scene;
     ImGuiLayer m_ImGui;
+    // Whole frames, from OnRender to the end of the canvas pass; null without a context.
+    std::unique_ptr<GpuTimer> m_Timer;
     RenderStats m_Stats;    // last finished frame
     RenderStats m_Current;  // frame being drawn
     Image m_LastFrame;

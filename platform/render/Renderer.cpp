@@ -8,10 +8,18 @@ namespace Platform {
 HH_REGISTER_ABSTRACT(Platform::Renderer, Platform::Behaviour)
 void Renderer::RegisterType(TypeBuilder<Renderer>& t) { t.Field("m_Materials", &Renderer::m_Materials); }
 
-Renderer::~Renderer() { RenderRegistry::Remove(RenderRegistry::Renderers(), this); }
+Renderer::~Renderer() { Renderer::OnDisable(); }
 
 void Renderer::OnEnable() { RenderRegistry::Add(RenderRegistry::Renderers(), this); }
-void Renderer::OnDisable() { RenderRegistry::Remove(RenderRegistry::Renderers(), this); }
+void Renderer::OnDisable()
+{
+    RenderRegistry::Remove(RenderRegistry::Renderers(), this);
+    // Its batch drops it at the next frame (by slot: this object may be gone by then).
+    if (m_StaticSlot >= 0)
+        RenderRegistry::LeftBatches().push_back(m_StaticSlot);
+    m_StaticSlot = -1;
+    m_StillFrames = 0;
+}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m)
 {

@@ -40,6 +40,9 @@ public:
     virtual void PrepareForCamera(const Vector3& /*cameraPosition*/, const Vector3& /*right*/, const Vector3& /*up*/) {}
     // Blended regardless of the material (vertex alpha: particles, faded text).
     virtual bool translucent() const { return false; }
+    // May be merged with still renderers of the same look into one draw (plain meshes; not
+    // camera-facing or rebuilt geometry).
+    virtual bool staticBatchable() const { return false; }
     // The material drawn for sub-mesh `i`.
     const Material& materialFor(int subMesh) const;
     // World-space bounds of the drawn mesh (a box around the transformed local box).
@@ -52,7 +55,16 @@ protected:
     std::vector<std::shared_ptr<Material>> m_Materials;
 
 private:
+    friend class StaticBatches;
     std::vector<bool> m_Instanced; // per material: already this renderer's own copy
+    // Kept by StaticBatches (render thread, once per frame): the member slot while this
+    // renderer is part of a batch (-1 not), the world-pose version last seen, how many frames
+    // it has held still, and whether it must hold still longer before it tries again (it left
+    // a batch by moving, or could not join).
+    int m_StaticSlot = -1;
+    uint32_t m_SeenVersion = 0;
+    int m_StillFrames = 0;
+    bool m_WaitLong = false;
 };
 
 } // namespace Platform

@@ -21,19 +21,39 @@ namespace Platform {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+// BATCHED: merged still geometry (StaticBatches), already in world space with its tiling and
+// material colour applied; the texture layer, highlight and emission come per vertex.
+const char* kVertexBody = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 3) in vec4 a_Color;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
 uniform mat4 u_ViewProj;
-uniform vec4 u_UvTransform; // xy scale, zw offset
 out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_Uv;
 out vec4 v_Color;
+#ifdef BATCHED
+layout(location = 4) in float a_Layer;
+layout(location = 5) in vec2 a_Specular;
+layout(location = 6) in vec3 a_Emission;
+flat out float v_Layer;
+flat out vec2 v_Specular;
+flat out vec3 v_Emission;
+void main() {
+    v_WorldPos = a_Position;
+    v_Normal = a_Normal;
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    v_Layer = a_Layer;
+    v_Specular = a_Specular;
+    v_Emission = a_Emission;
+    gl_Position = u_ViewProj * vec4(a_Position, 1.0);
+}
+#else
+uniform mat4 u_Model;
+uniform mat3 u_NormalMatrix;
+uniform vec4 u_UvTransform; // xy scale, zw offset
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
     v_WorldPos = world.xyz;
@@ -42,6 +62,7 @@ void main() {
     v_Color = a_Color;
     gl_Position = u_ViewProj * world;
 }
+#endif
 )";
 
 // World-space lighting in linear light (handedness does not matter to dot products). Colours
@@ -62,10 +83,19 @@ in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_Uv;
 in vec4 v_Color;
+#ifdef BATCHED
+uniform highp sampler2DArray u_MainTexArray;
+flat in float v_Layer;
+flat in vec2 v_Specular;
+flat in vec3 v_Emission;
+#define u_Specular v_Specular
+#define u_Emission v_Emission
+#else
 uniform sampler2D u_MainTex;
 uniform vec4 u_Color;
 uniform vec3 u_Emission;   // display, added after the curve (a glow keeps its authored colour)
 uniform vec2 u_Specular; // strength, shininess
+#endif
 uniform int u_Unlit;
 uniform int u_Additive;
 uniform vec3 u_Ambient;    // linear
@@ -80,19 +110,22 @@ uniform vec4 u_LightSpot[8];
 uniform float u_Brightness; // the player's setting: 1 / gamma of the finished colour
 uniform vec4 u_Grade;       // exposure, vignette, grain, frame number (grain pattern)
 uniform vec4 u_Screen;      // viewport x, y, 1 / width, 1 / height (pixels)
-uniform int u_ShadowLight;  // index of the shadowed light in this set, -1 none
-uniform highp sampler2DShadow u_ShadowMap;
-uniform mat4 u_ShadowMatrix; // world -> shadow map texture space (xy 0..1, z depth 0..1)
+uniform int u_ShadowLight[SHADOW_MAPS]; // per map of the atlas: the index of its light in this set, -1 none
+uniform highp sampler2DShadow u_ShadowMap; // the atlas: SHADOW_MAPS maps side by side
+uniform mat4 u_ShadowMatrix[SHADOW_MAPS]; // world -> that map's texture space (xy 0..1, z depth 0..1)
+uniform vec3 u_ShadowPos[SHADOW_MAPS];    // the shadowed lights' positions, world metres
 out vec4 o_Color;
-uniform vec3 u_ShadowPos;    // the shadowed light's position, world metres
 #ifdef SHADOWS
-float ShadowAt(vec3 world, vec3 n, vec3 l) {
+float ShadowAt(int k, vec3 world, vec3 n) {
+    vec3 l = normalize(u_ShadowPos[k] - world);
     // Pushed off the surface along its normal, more where the light grazes it: no acne.
     vec3 p = world + n * (0.02 + 0.04 * (1.0 - max(dot(n, l), 0.0)));
-    vec4 s = u_ShadowMatrix * vec4(p, 1.0);
+    vec4 s = u_ShadowMatrix[k] * vec4(p, 1.0);
     if (s.w <= 0.0) return 1.0;
     vec3 c = s.xyz / s.w;
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
+    // Its own map of the atlas, kept half a texel inside so the filter never reads the next.
+    c.x = (clamp(c.x, SHADOW_TEXEL, 1.0 - SHADOW_TEXEL) + float(k)) / float(SHADOW_MAPS);
     // One tap of hardware comparison, filtered 2 x 2 by the sampler: a soft enough edge at a
     // cost a software rasteriser can carry.
     return texture(u_ShadowMap, vec3(c.xy, c.z - 0.0005));
@@ -102,7 +135,11 @@ vec3 Filmic(vec3 x) {
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 void main() {
+#ifdef BATCHED
+    vec4 base = texture(u_MainTexArray, vec3(v_Uv, v_Layer)) * v_Color;
+#else
     vec4 base = texture(u_MainTex, v_Uv) * u_Color * v_Color;
+#endif
     vec3 rgb = base.rgb;
     if (u_Unlit == 0) {
         vec3 albedo = base.rgb * base.rgb; // display -> linear, gamma 2 (cheap per pixel)
@@ -112,8 +149,12 @@ void main() {
         vec3 diffuse = u_Ambient;
         vec3 highlight = vec3(0.0);
 #ifdef SHADOWS
-        // Taken once, before the loop: the one light it belongs to multiplies by it.
-        float shadow = u_ShadowLight >= 0 ? ShadowAt(v_WorldPos, n, normalize(u_ShadowPos - v_WorldPos)) : 1.0;
+        // Taken once per map, before the loop (constant indices: what a software rasteriser
+        // runs fastest); the light each belongs to multiplies by it.
+        float shadow0 = u_ShadowLight[0] >= 0 ? ShadowAt(0, v_WorldPos, n) : 1.0;
+#if SHADOW_MAPS > 1
+        float shadow1 = u_ShadowLight[1] >= 0 ? ShadowAt(1, v_WorldPos, n) : 1.0;
+#endif
 #endif
         for (int i = 0; i < 8; ++i) {
             if (i >= u_LightCount) break;
@@ -132,7 +173,10 @@ void main() {
             }
             float ndl = max(dot(n, l), 0.0);
 #ifdef SHADOWS
-            if (i == u_ShadowLight) att *= shadow;
+            if (i == u_ShadowLight[0]) att *= shadow0;
+#if SHADOW_MAPS > 1
+            if (i == u_ShadowLight[1]) att *= shadow1;
+#endif
 #endif
             diffuse += u_LightColor[i].rgb * (ndl * att);
             if (ndl > 0.0) {
@@ -171,7 +215,74 @@ precision mediump float;
 void main() {}
 )";
 
-constexpr int kShadowSize = 512; // texels per side of the shadow map
+// Bloom: a triangle over the whole target (no attributes), the bright pass that also shrinks
+// the picture to a quarter, a separable blur and the composite that adds the glow and then
+// applies what the scene shader leaves to it in such frames (grain, the player's brightness).
+const char* kFullscreenVertex = R"(#version 300 es
+out vec2 v_Uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_Uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kBrightFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_Uv;
+uniform sampler2D u_Src;
+uniform vec2 u_Texel;      // one source texel in uv
+uniform float u_Threshold; // display colour
+out vec4 o_Color;
+void main() {
+    // Four bilinear taps: the 4 x 4 source texels under this quarter-size texel.
+    vec3 c = texture(u_Src, v_Uv + u_Texel * vec2(-1.0, -1.0)).rgb + texture(u_Src, v_Uv + u_Texel * vec2(1.0, -1.0)).rgb +
+             texture(u_Src, v_Uv + u_Texel * vec2(-1.0, 1.0)).rgb + texture(u_Src, v_Uv + u_Texel * vec2(1.0, 1.0)).rgb;
+    c *= 0.25;
+    float m = max(c.r, max(c.g, c.b));
+    // What lies above the threshold, keeping the hue.
+    o_Color = vec4(c * (max(m - u_Threshold, 0.0) / max(m, 1e-4)), 1.0);
+}
+)";
+const char* kBlurFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_Uv;
+uniform sampler2D u_Src;
+uniform vec2 u_Step; // one texel along the blur's direction, uv
+out vec4 o_Color;
+void main() {
+    // Nine-tap Gaussian in five bilinear taps.
+    vec3 c = texture(u_Src, v_Uv).rgb * 0.2270270;
+    c += (texture(u_Src, v_Uv + u_Step * 1.3846154).rgb + texture(u_Src, v_Uv - u_Step * 1.3846154).rgb) * 0.3162162;
+    c += (texture(u_Src, v_Uv + u_Step * 3.2307692).rgb + texture(u_Src, v_Uv - u_Step * 3.2307692).rgb) * 0.0702703;
+    o_Color = vec4(c, 1.0);
+}
+)";
+const char* kCompositeFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_Uv;
+uniform sampler2D u_Scene;
+uniform sampler2D u_Bloom;
+uniform float u_Intensity;
+uniform vec2 u_Grain;       // grain 0..0.5, frame number (pattern)
+uniform float u_Brightness; // the player's setting
+out vec4 o_Color;
+void main() {
+    vec3 rgb = texture(u_Scene, v_Uv).rgb + texture(u_Bloom, v_Uv).rgb * u_Intensity;
+    vec2 cell = floor(gl_FragCoord.xy) + vec2(u_Grain.y * 17.0, u_Grain.y * 31.0);
+    float noise = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715)))) - 0.5;
+    rgb *= 1.0 + noise * 2.0 * u_Grain.x;
+    if (u_Brightness != 1.0) rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
+    o_Color = vec4(rgb, 1.0);
+}
+)";
+
+constexpr int kShadowSize = 512; // texels per side of each shadow map
+// The atlas holds SceneRenderer::kShadowMaps maps: the flashlight (the first spot light marked
+// m_Shadows) and the lamps (point lights) nearest the camera, each cast as a downward cone.
+constexpr int kShadowMaps = SceneRenderer::kShadowMaps;
+constexpr float kLampConeDegrees = 150.f;
+// Lamps cast from this far out: their own shade and bulb (inside it) cast nothing.
+constexpr float kLampNear = 0.3f;
 
 // Display -> linear with the shader's gamma 2.
 Vector3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -196,6 +307,14 @@ std::array<Vector4, 6> FrustumPlanes(const Matrix4& m)
     return p;
 }
 
+bool SphereInside(const std::array<Vector4, 6>& planes, const Vector3& c, float r)
+{
+    for (const auto& p : planes)
+        if (glm::dot(Vector3(p), c) + p.w < r)
+            return false;
+    return true;
+}
+
 bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float r)
 {
     for (const auto& p : planes)
@@ -208,12 +327,28 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float
 
 bool SceneRenderer::Init(std::string& error)
 {
-    const std::string plain = std::string("#version 300 es\n") + kFragmentBody;
-    const std::string shadowed = std::string("#version 300 es\n#define SHADOWS 1\n") + kFragmentBody;
-    if (!m_Plain.Build(kVertex, plain.c_str(), error))
+    auto source = [](const char* defines, const char* body) {
+        return std::string("#version 300 es\n#define SHADOW_MAPS ") + std::to_string(kShadowMaps) + "\n#define SHADOW_TEXEL " +
+               std::to_string(0.5 / kShadowSize) + "\n" + defines + body;
+    };
+    if (!m_Plain.Build(source("", kVertexBody).c_str(), source("", kFragmentBody).c_str(), error))
         return false;
     std::string why;
-    if (!m_Shadowed.Build(kVertex, shadowed.c_str(), why) || !m_ShadowShader.Build(kShadowVertex, kShadowFragment, why)) {
+    if (!m_Batched.Build(source("#define BATCHED 1\n", kVertexBody).c_str(), source("#define BATCHED 1\n", kFragmentBody).c_str(), why)) {
+        // Merged draws are a saving, not a feature: every renderer is drawn on its own.
+        Log::Warningf("[Render] - no merged draws on this device: {}", why);
+        m_BatchingBroken = true;
+    }
+    if (!m_BrightPass.Build(kFullscreenVertex, kBrightFragment, why) || !m_BlurPass.Build(kFullscreenVertex, kBlurFragment, why) ||
+        !m_Composite.Build(kFullscreenVertex, kCompositeFragment, why)) {
+        Log::Warningf("[Render] - no bloom on this device: {}", why);
+        m_BloomBroken = true;
+    }
+    if (!m_Shadowed.Build(source("", kVertexBody).c_str(), source("#define SHADOWS 1\n", kFragmentBody).c_str(), why) ||
+        !m_ShadowShader.Build(kShadowVertex, kShadowFragment, why) ||
+        (!m_BatchingBroken &&
+         !m_BatchedShadowed.Build(source("#define BATCHED 1\n", kVertexBody).c_str(),
+                                  source("#define BATCHED 1\n#define SHADOWS 1\n", kFragmentBody).c_str(), why))) {
         // Shadows are a nicety: the picture goes on without them.
         Log::Warningf("[Render] - no shadows on this device: {}", why);
         m_ShadowsBroken = true;
@@ -224,6 +359,7 @@ bool SceneRenderer::Init(std::string& error)
 SceneRenderer::~SceneRenderer()
 {
     FreeTarget();
+    FreeBloom();
     FreeShadowMap();
 }
 
@@ -246,7 +382,8 @@ bool SceneRenderer::EnsureShadowMap()
     m_ShadowGeneration = GpuContext::Generation();
     glGenTextures(1, &m_ShadowTex);
     glBindTexture(GL_TEXTURE_2D, m_ShadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize * kShadowMaps, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -271,38 +408,51 @@ bool SceneRenderer::EnsureShadowMap()
     return true;
 }
 
-// The shadow map of the first shining spot light marked for shadows: every opaque renderer in
-// its cone drawn depth-only. Leaves m_ShadowCaster null when there is none (or shadows are off).
+// The shadow maps of this frame: the first shining spot light marked for shadows (the
+// flashlight) and the shining lamp nearest the main camera, every opaque renderer in each cone
+// drawn depth-only into its map of the atlas. Leaves m_ShadowCount 0 when there is none (or
+// shadows are off).
 void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
 {
-    m_ShadowCaster = nullptr;
+    m_ShadowCount = 0;
     if (!Render::Shadows())
         return;
-    const Light* caster = nullptr;
-    for (const Light* l : RenderRegistry::Lights())
-        if (l->shadows() && l->type() == LightType::Spot && l->intensity() > 0.f && l->range() > 0.f &&
-            l->gameObject()->activeInHierarchy()) {
-            caster = l;
-            break;
+    const Camera* main = Camera::main();
+    const Light* spot = nullptr;
+    std::array<std::pair<float, const Light*>, kShadowMaps> lamps{};
+    int lampCount = 0;
+    const Vector3 eye = main ? main->transform()->position() : Vector3(0.f);
+    for (const Light* l : RenderRegistry::Lights()) {
+        if (l->intensity() <= 0.f || l->range() <= 0.f || !l->gameObject()->activeInHierarchy())
+            continue;
+        if (l->type() == LightType::Spot && l->shadows() && !spot)
+            spot = l;
+        if (l->type() != LightType::Point || !main)
+            continue;
+        // Nearest first; only lamps whose light the eye can be near.
+        const float d = Math::Magnitude(l->transform()->position() - eye);
+        if (d > l->range() + 4.f)
+            continue;
+        if (lampCount < kShadowMaps) {
+            lamps[static_cast<size_t>(lampCount++)] = {d, l};
+        } else {
+            auto far = std::max_element(lamps.begin(), lamps.end(), [](auto& x, auto& y) { return x.first < y.first; });
+            if (d < far->first)
+                *far = {d, l};
         }
-    if (!caster || !EnsureShadowMap())
+    }
+    for (int i = 1; i < lampCount; ++i)
+        for (int j = i; j > 0 && lamps[static_cast<size_t>(j)].first < lamps[static_cast<size_t>(j - 1)].first; --j)
+            std::swap(lamps[static_cast<size_t>(j)], lamps[static_cast<size_t>(j - 1)]);
+    if (spot)
+        m_ShadowCasters[m_ShadowCount++] = spot;
+    for (int i = 0; i < lampCount && m_ShadowCount < kShadowMaps; ++i)
+        m_ShadowCasters[m_ShadowCount++] = lamps[static_cast<size_t>(i)].second;
+    if (m_ShadowCount == 0 || !EnsureShadowMap()) {
+        m_ShadowCount = 0;
         return;
-    const Transform* t = caster->transform();
-    const Vector3 pos = t->position();
-    const Vector3 fwd = Math::Normalize(t->forward());
-    const Vector3 up = std::fabs(fwd.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-    // glm's look-at is right-handed (looks down -z): aim it at pos + fwd, the result is the same.
-    const Matrix4 view = glm::lookAt(pos, pos + fwd, up);
-    const float fov = std::clamp(caster->spotAngle(), 1.f, 170.f) * Math::Deg2Rad;
-    const float farPlane = std::max(caster->range(), 0.2f);
-    const Matrix4 proj = glm::perspective(fov, 1.f, 0.05f, farPlane);
-    const Matrix4 viewProj = proj * view;
-    const auto planes = FrustumPlanes(viewProj);
-    const Matrix4 bias = glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
-    m_ShadowMatrix = bias * viewProj;
-
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -312,15 +462,55 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
     // Both faces: thin walls and one-sided quads still cast.
     glDisable(GL_CULL_FACE);
     m_ShadowShader.Use();
+    for (int k = 0; k < m_ShadowCount; ++k) {
+        const Light* caster = m_ShadowCasters[k];
+        const Vector3 pos = caster->transform()->position();
+        const bool lamp = caster->type() == LightType::Point;
+        const Vector3 fwd = lamp ? Vector3(0.f, -1.f, 0.f) : Math::Normalize(caster->transform()->forward());
+        const Vector3 up = std::fabs(fwd.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+        // glm's look-at is right-handed (looks down -z): aim it at pos + fwd, the result is the same.
+        const Matrix4 view = glm::lookAt(pos, pos + fwd, up);
+        const float fov = (lamp ? kLampConeDegrees : std::clamp(caster->spotAngle(), 1.f, 170.f)) * Math::Deg2Rad;
+        const float farPlane = std::max(caster->range(), 0.5f);
+        const Matrix4 proj = glm::perspective(fov, 1.f, lamp ? kLampNear : 0.05f, farPlane);
+        const Matrix4 viewProj = proj * view;
+        const Matrix4 bias = glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
+        m_ShadowMatrices[k] = bias * viewProj;
+        glViewport(k * kShadowSize, 0, kShadowSize, kShadowSize);
+        DrawShadowCasters(viewProj, main, stats);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+}
+
+// Every opaque renderer the main camera draws (the held items' own layer casts nothing) in
+// the cone of `viewProj`, depth only.
+void SceneRenderer::DrawShadowCasters(const Matrix4& viewProj, const Camera* main, RenderStats& stats)
+{
+    const auto planes = FrustumPlanes(viewProj);
     const GLint mvpAt = m_ShadowShader.Location("u_LightViewProjModel");
-    // What the main camera draws casts; the held items' own layer (another camera's) does not.
-    const Camera* main = Camera::main();
     const unsigned mask = main ? static_cast<unsigned>(main->cullingMask()) : ~0u;
+    // A batch wholly inside the cone is drawn whole; one the cone cuts is drawn member by
+    // member, so what lies outside the cone costs nothing (a light's cone is small beside a cell).
+    for (StaticBatches::Batch& b : m_Static.batches()) {
+        b.drawnAlone = true;
+        if (!(mask & (1u << static_cast<unsigned>(b.layer))) || b.indices.empty() || b.unlit ||
+            !SphereVisible(planes, b.bounds.center, b.radius))
+            continue;
+        if (!SphereInside(planes, b.bounds.center, b.radius))
+            continue;
+        b.drawnAlone = false;
+        glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(viewProj));
+        m_Static.Bind(b);
+        const auto count = static_cast<GLsizei>(b.indices.size());
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += count / 3;
+    }
     for (Renderer* r : RenderRegistry::Renderers()) {
         if (!(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))) || r->translucent())
             continue;
         const Mesh* mesh = r->drawMesh();
-        if (!mesh || mesh->triangleCount() == 0)
+        if (!mesh || mesh->triangleCount() == 0 || m_Static.Covers(*r))
             continue;
         const Bounds b = r->bounds();
         if (!SphereVisible(planes, b.center, glm::length(b.extents)))
@@ -330,7 +520,9 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
         BindMesh(*mesh);
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const auto& idx = mesh->subMeshIndices(s);
-            if (idx.empty() || r->materialFor(s).IsTransparent() || r->materialFor(s).unlit)
+            const int batch = m_Static.BatchOf(*r, s);
+            if (idx.empty() || r->materialFor(s).IsTransparent() || r->materialFor(s).unlit ||
+                (batch >= 0 && !m_Static.batches()[static_cast<size_t>(batch)].drawnAlone))
                 continue;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh->gpu().first[static_cast<size_t>(s)]) * sizeof(uint32_t)));
@@ -338,8 +530,6 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
             stats.triangles += static_cast<int>(idx.size()) / 3;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
-    m_ShadowCaster = caster;
 }
 
 void SceneRenderer::FreeTarget()
@@ -381,13 +571,145 @@ bool SceneRenderer::EnsureTarget(int width, int height)
     return true;
 }
 
+void SceneRenderer::FreeBloom()
+{
+    if (m_PostFbo) {
+        glDeleteFramebuffers(1, &m_PostFbo);
+        glDeleteTextures(1, &m_PostColor);
+        glDeleteRenderbuffers(1, &m_PostDepth);
+        glDeleteFramebuffers(2, m_BloomFbo);
+        glDeleteTextures(2, m_BloomTex);
+    }
+    if (m_EmptyVao)
+        glDeleteVertexArrays(1, &m_EmptyVao);
+    m_PostFbo = m_PostColor = m_PostDepth = m_EmptyVao = 0;
+    m_BloomFbo[0] = m_BloomFbo[1] = m_BloomTex[0] = m_BloomTex[1] = 0;
+    m_PostWidth = m_PostHeight = 0;
+}
+
+namespace {
+GLuint ColorTexture(int width, int height)
+{
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+} // namespace
+
+bool SceneRenderer::EnsureBloom(int width, int height)
+{
+    if (m_PostFbo && width == m_PostWidth && height == m_PostHeight)
+        return true;
+    FreeBloom();
+    m_PostColor = ColorTexture(width, height);
+    glGenRenderbuffers(1, &m_PostDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_PostDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &m_PostFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_PostFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_PostColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_PostDepth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    m_BloomWidth = std::max(1, width / 4);
+    m_BloomHeight = std::max(1, height / 4);
+    glGenFramebuffers(2, m_BloomFbo);
+    for (int i = 0; i < 2 && ok; ++i) {
+        m_BloomTex[i] = ColorTexture(m_BloomWidth, m_BloomHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_BloomFbo[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_BloomTex[i], 0);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenVertexArrays(1, &m_EmptyVao);
+    if (!ok) {
+        Log::Warning("[Render] - no offscreen colour target for bloom on this device; drawing without it");
+        FreeBloom();
+        m_BloomBroken = true;
+        return false;
+    }
+    m_PostWidth = width;
+    m_PostHeight = height;
+    return true;
+}
+
+// From the finished scene in m_PostColor: bright pass to a quarter size, blur across and
+// down, then the composite over the whole window (stretched when the scene was drawn smaller).
+void SceneRenderer::DrawBloom(int width, int height, const RenderSettings& settings, RenderStats& stats)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_EmptyVao);
+    glActiveTexture(GL_TEXTURE0);
+    auto pass = [&](ShaderProgram& p, GLuint target, int w, int h, GLuint source) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, w, h);
+        p.Use();
+        glBindTexture(GL_TEXTURE_2D, source);
+        glUniform1i(p.Location("u_Src"), 0);
+    };
+    const auto draw = [&] {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+    };
+    pass(m_BrightPass, m_BloomFbo[0], m_BloomWidth, m_BloomHeight, m_PostColor);
+    glUniform2f(m_BrightPass.Location("u_Texel"), 1.f / static_cast<float>(m_PostWidth), 1.f / static_cast<float>(m_PostHeight));
+    glUniform1f(m_BrightPass.Location("u_Threshold"), Math::Clamp01(settings.bloomThreshold));
+    draw();
+    pass(m_BlurPass, m_BloomFbo[1], m_BloomWidth, m_BloomHeight, m_BloomTex[0]);
+    glUniform2f(m_BlurPass.Location("u_Step"), 1.f / static_cast<float>(m_BloomWidth), 0.f);
+    draw();
+    pass(m_BlurPass, m_BloomFbo[0], m_BloomWidth, m_BloomHeight, m_BloomTex[1]);
+    glUniform2f(m_BlurPass.Location("u_Step"), 0.f, 1.f / static_cast<float>(m_BloomHeight));
+    draw();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    m_Composite.Use();
+    glBindTexture(GL_TEXTURE_2D, m_PostColor);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_BloomTex[0]);
+    glUniform1i(m_Composite.Location("u_Scene"), 0);
+    glUniform1i(m_Composite.Location("u_Bloom"), 1);
+    glUniform1f(m_Composite.Location("u_Intensity"), std::clamp(settings.bloomIntensity, 0.f, 2.f));
+    glUniform2f(m_Composite.Location("u_Grain"), std::clamp(settings.grain, 0.f, 0.5f), static_cast<float>(m_FrameNumber % 64));
+    glUniform1f(m_Composite.Location("u_Brightness"), Render::Brightness());
+    draw();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    // The canvas tests depth against nothing, but a later camera-free pass expects a clear one.
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void SceneRenderer::RenderFrame(int width, int height, const RenderSettings& settings, RenderStats& stats, float scale)
 {
     ++m_FrameNumber;
+    m_Static.SetEnabled(Render::StaticBatching() && !m_BatchingBroken);
+    m_Static.Update();
     RenderShadowMap(0, stats);
     scale = std::clamp(scale, 0.25f, 1.f);
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+    if (!m_BloomBroken && Render::Bloom() && settings.bloomIntensity > 0.f && EnsureBloom(sw, sh)) {
+        m_PostFrame = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_PostFbo);
+        RenderCameras(sw, sh, settings, stats);
+        m_PostFrame = false;
+        DrawBloom(width, height, settings, stats);
+        return;
+    }
     if (scale < 1.f && (sw < width || sh < height) && EnsureTarget(sw, sh)) {
         glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
         RenderCameras(sw, sh, settings, stats);
@@ -447,12 +769,45 @@ int SceneRenderer::ChooseLights(const Vector3& centre, float radius)
     std::array<Light*, kMaxLights> set{};
     for (int i = 0; i < count; ++i)
         set[static_cast<size_t>(i)] = best[static_cast<size_t>(i)].second;
+    return InternLightSet(set, count);
+}
+
+int SceneRenderer::InternLightSet(const std::array<Light*, kMaxLights>& set, int count)
+{
     for (size_t i = 0; i < m_LightSets.size(); ++i)
         if (m_LightCounts[i] == count && m_LightSets[i] == set)
             return static_cast<int>(i);
     m_LightSets.push_back(set);
     m_LightCounts.push_back(count);
     return static_cast<int>(m_LightSets.size()) - 1;
+}
+
+// Every light that reaches one of the batch's members, as each would choose on its own (a
+// light that reaches none of them cannot reach its pixels, so leaving it out adds nothing).
+// -1 when more than 8 do: the members then choose their own.
+int SceneRenderer::ChooseBatchLights(const StaticBatches::Batch& b)
+{
+    std::array<Light*, kMaxLights> set{};
+    int count = 0;
+    for (Light* l : m_ActiveLights) {
+        if (l->Influence(b.bounds.center, b.radius) <= 0.f)
+            continue;
+        bool reaches = false;
+        for (const Vector4& m : b.spheres)
+            if (l->Influence(Vector3(m), m.w) > 0.f) {
+                reaches = true;
+                break;
+            }
+        if (!reaches)
+            continue;
+        if (count == kMaxLights)
+            return -1;
+        set[static_cast<size_t>(count++)] = l;
+    }
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && set[static_cast<size_t>(j)] < set[static_cast<size_t>(j - 1)]; --j)
+            std::swap(set[static_cast<size_t>(j)], set[static_cast<size_t>(j - 1)]);
+    return InternLightSet(set, count);
 }
 
 void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const RenderSettings& settings, RenderStats& stats)
@@ -500,9 +855,28 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     m_LightCounts.clear();
     m_BoundLightSet = -2;
     m_Items.clear();
+    m_BatchItems.clear();
     const unsigned mask = static_cast<unsigned>(cam.cullingMask());
+    // A batch is drawn whole when every light reaching it fits in one set: then each member
+    // gets every light that reaches its pixels, as on its own (the others add exactly 0).
+    // Otherwise its members are drawn one by one with their own sets.
+    auto& batches = m_Static.batches();
+    for (StaticBatches::Batch& b : batches) {
+        b.drawnAlone = false;
+        if (!(mask & (1u << static_cast<unsigned>(b.layer))) || b.indices.empty() || !SphereVisible(planes, b.bounds.center, b.radius))
+            continue;
+        const int lightSet = b.unlit ? -1 : ChooseBatchLights(b);
+        if (!b.unlit && lightSet < 0) {
+            b.drawnAlone = true;
+            continue;
+        }
+        ++stats.renderers;
+        m_BatchItems.push_back({static_cast<int>(&b - batches.data()), lightSet, Math::Dot(b.bounds.center - camPos, fwd)});
+    }
     for (Renderer* r : RenderRegistry::Renderers()) {
         if (!(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))))
+            continue;
+        if (m_Static.Covers(*r))
             continue;
         r->PrepareForCamera(camPos, right, up);
         const Mesh* mesh = r->drawMesh();
@@ -518,6 +892,9 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             if (mesh->subMeshIndices(s).empty())
                 continue;
+            const int batch = m_Static.BatchOf(*r, s);
+            if (batch >= 0 && !batches[static_cast<size_t>(batch)].drawnAlone)
+                continue;
             const Material& m = r->materialFor(s);
             const bool transparent = m.IsTransparent() || r->translucent();
             if (!m.unlit && lightSet < 0)
@@ -529,7 +906,25 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     std::stable_sort(m_Items.begin(), mid, [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::stable_sort(mid, m_Items.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-    m_Shader = m_ShadowCaster ? &m_Shadowed : &m_Plain;
+    // Merged still geometry first (the big occluders, front to back), then the rest.
+    std::sort(m_BatchItems.begin(), m_BatchItems.end(), [](const BatchItem& a, const BatchItem& b) { return a.depth < b.depth; });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (!m_BatchItems.empty()) {
+        UseForCamera(m_ShadowCount > 0 ? m_BatchedShadowed : m_Batched, viewProj, camPos, settings, vx, vy, vw, vh);
+        for (const BatchItem& item : m_BatchItems)
+            DrawBatch(item, stats);
+    }
+    UseForCamera(m_ShadowCount > 0 ? m_Shadowed : m_Plain, viewProj, camPos, settings, vx, vy, vw, vh);
+    for (const DrawItem& item : m_Items)
+        Draw(item, stats);
+}
+
+void SceneRenderer::UseForCamera(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos, const RenderSettings& settings,
+                                 int vx, int vy, int vw, int vh)
+{
+    m_Shader = &shader;
+    m_BoundLightSet = -2;
     m_Shader->Use();
     glUniformMatrix4fv(m_Shader->Location("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(m_Shader->Location("u_CameraPos"), camPos.x, camPos.y, camPos.z);
@@ -538,25 +933,47 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     const Color fog = settings.FogColorAt(camPos);
     glUniform3f(m_Shader->Location("u_FogColor"), fog.r, fog.g, fog.b);
     glUniform4f(m_Shader->Location("u_Grade"), std::clamp(settings.exposure, 0.1f, 8.f), Math::Clamp01(settings.vignette),
-                std::clamp(settings.grain, 0.f, 0.5f), static_cast<float>(m_FrameNumber % 64));
+                m_PostFrame ? 0.f : std::clamp(settings.grain, 0.f, 0.5f), static_cast<float>(m_FrameNumber % 64));
     glUniform4f(m_Shader->Location("u_Screen"), static_cast<float>(vx), static_cast<float>(vy), 1.f / static_cast<float>(vw),
                 1.f / static_cast<float>(vh));
     glUniform3f(m_Shader->Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
-    glUniform1f(m_Shader->Location("u_Brightness"), Render::Brightness());
+    glUniform1f(m_Shader->Location("u_Brightness"), m_PostFrame ? 1.f : Render::Brightness());
     glUniform1i(m_Shader->Location("u_MainTex"), 0);
+    glUniform1i(m_Shader->Location("u_MainTexArray"), 0);
     glUniform1i(m_Shader->Location("u_ShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_ShadowCaster ? m_ShadowTex : 0);
-    glUniformMatrix4fv(m_Shader->Location("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
-    if (m_ShadowCaster) {
-        const Vector3 sp = m_ShadowCaster->transform()->position();
-        glUniform3f(m_Shader->Location("u_ShadowPos"), sp.x, sp.y, sp.z);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowCount > 0 ? m_ShadowTex : 0);
+    if (m_ShadowCount > 0) {
+        Vector3 pos[kShadowMaps];
+        for (int k = 0; k < m_ShadowCount; ++k)
+            pos[k] = m_ShadowCasters[k]->transform()->position();
+        glUniformMatrix4fv(m_Shader->Location("u_ShadowMatrix"), m_ShadowCount, GL_FALSE, glm::value_ptr(m_ShadowMatrices[0]));
+        glUniform3fv(m_Shader->Location("u_ShadowPos"), m_ShadowCount, glm::value_ptr(pos[0]));
     }
     glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    for (const DrawItem& item : m_Items)
-        Draw(item, stats);
+}
+
+void SceneRenderer::DrawBatch(const BatchItem& item, RenderStats& stats)
+{
+    StaticBatches::Batch& b = m_Static.batches()[static_cast<size_t>(item.batch)];
+    glUniform1i(m_Shader->Location("u_Unlit"), b.unlit ? 1 : 0);
+    glUniform1i(m_Shader->Location("u_Additive"), 0);
+    if (!b.unlit)
+        UploadLights(item.lightSet);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW); // mirrored members were turned round when merged
+    if (b.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    m_Static.Bind(b);
+    const auto count = static_cast<GLsizei>(b.indices.size());
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
 }
 
 void SceneRenderer::UploadLights(int lightSet)
@@ -579,11 +996,14 @@ void SceneRenderer::UploadLights(int lightSet)
         const float blend = std::clamp(l->spotBlend(), 0.01f, 1.f);
         spot[i] = Vector4(std::cos(half), std::cos(half * (1.f - blend)), 0.f, 0.f);
     }
-    int shadowed = -1;
-    for (int i = 0; i < count && m_ShadowCaster; ++i)
-        if (m_LightSets[static_cast<size_t>(lightSet)][static_cast<size_t>(i)] == m_ShadowCaster)
-            shadowed = i;
-    glUniform1i(m_Shader->Location("u_ShadowLight"), shadowed);
+    GLint shadow[kShadowMaps];
+    for (int k = 0; k < kShadowMaps; ++k) {
+        shadow[k] = -1;
+        for (int i = 0; i < count && k < m_ShadowCount; ++i)
+            if (m_LightSets[static_cast<size_t>(lightSet)][static_cast<size_t>(i)] == m_ShadowCasters[k])
+                shadow[k] = i;
+    }
+    glUniform1iv(m_Shader->Location("u_ShadowLight"), kShadowMaps, shadow);
     glUniform1i(m_Shader->Location("u_LightCount"), count);
     if (count > 0) {
         glUniform4fv(m_Shader->Location("u_LightPos"), count, glm::value_ptr(pos[0]));
@@ -623,13 +1043,14 @@ void SceneRenderer::Draw(const DrawItem& item, RenderStats& stats)
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
+    // Clockwise is front as the viewer sees it; a mirroring transform turns that round. Set for
+    // double-sided materials too: the shader turns back faces' normals by it.
+    glFrontFace(det < 0.f ? GL_CCW : GL_CW);
     if (m.doubleSided) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        // Clockwise is front as the viewer sees it; a mirroring transform turns that round.
-        glFrontFace(det < 0.f ? GL_CCW : GL_CW);
     }
     BindTexture(m.mainTexture.get());
     BindMesh(*item.mesh);

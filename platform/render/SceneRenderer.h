@@ -5,6 +5,7 @@
 // context for its whole life (created and destroyed by the render system).
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/StaticBatches.h"
 
 #include <array>
 #include <cstdint>
@@ -25,11 +26,16 @@ struct RenderStats {
     int triangles = 0;   // triangles submitted in the last frame
     int renderers = 0;   // renderer x camera pairs drawn (after culling)
     float frameMs = 0.f; // real time between the last two frames, smoothed, milliseconds
+    // GPU time of a recent whole frame (scene and canvas) from the driver's timer queries,
+    // milliseconds, one to three frames behind; < 0 when the driver offers no timer.
+    float gpuMs = -1.f;
 };
 
 class SceneRenderer {
 public:
     static constexpr int kMaxLights = 8;
+    // Shadow maps a frame may draw: the flashlight and the lamp nearest the camera.
+    static constexpr int kShadowMaps = 2;
 
     bool Init(std::string& error);
     ~SceneRenderer();
@@ -49,32 +55,65 @@ private:
         float depth;  // along the camera's forward, metres
         bool transparent;
     };
+    struct BatchItem {
+        int batch;    // index into m_Static.batches()
+        int lightSet; // -1 for unlit batches
+        float depth;
+    };
     void RenderCameras(int width, int height, const RenderSettings& settings, RenderStats& stats);
     void RenderCamera(Camera& cam, int width, int height, const RenderSettings& settings, RenderStats& stats);
+    // The light set of a sphere: the 8 lights reaching it most strongly.
     int ChooseLights(const Vector3& centre, float radius);
+    int ChooseBatchLights(const StaticBatches::Batch& batch);
+    // Index of this set (sorted by address) in m_LightSets, added when new.
+    int InternLightSet(const std::array<Light*, kMaxLights>& set, int count);
     void Draw(const DrawItem& item, RenderStats& stats);
+    void DrawBatch(const BatchItem& item, RenderStats& stats);
+    // Makes `shader` current with this camera's uniforms.
+    void UseForCamera(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos, const RenderSettings& settings, int vx,
+                      int vy, int vw, int vh);
     void BindMesh(const Mesh& mesh);
     void BindTexture(const Texture2D* tex);
     void UploadLights(int lightSet);
     // The scaled target at (width, height); false when this context cannot make one.
     bool EnsureTarget(int width, int height);
     void FreeTarget();
+    // The full-size (or scaled) scene target with a colour texture and the two quarter-size
+    // targets of the bloom; false when this context cannot make them.
+    bool EnsureBloom(int width, int height);
+    void FreeBloom();
+    void DrawBloom(int width, int height, const RenderSettings& settings, RenderStats& stats);
     void RenderShadowMap(int targetFbo, RenderStats& stats);
+    void DrawShadowCasters(const Matrix4& viewProj, const Camera* main, RenderStats& stats);
     bool EnsureShadowMap();
     void FreeShadowMap();
 
     ShaderProgram m_Plain;                // the scene shader without shadow lookups
     ShaderProgram m_Shadowed;             // ... and with them (a frame with a caster)
-    ShaderProgram* m_Shader = &m_Plain;   // the one in use for this camera
+    ShaderProgram m_Batched;              // merged still geometry (StaticBatches)
+    ShaderProgram m_BatchedShadowed;
+    bool m_BatchingBroken = false;        // the merged variant did not build: never batched
+    ShaderProgram* m_Shader = &m_Plain;   // the one in use
     ShaderProgram m_ShadowShader;
     unsigned m_ShadowFbo = 0, m_ShadowTex = 0; // GL names, 0 when none
     uint64_t m_ShadowGeneration = 0;           // GL context the shadow map belongs to
     bool m_ShadowsBroken = false;              // this device cannot: never tried again
-    const Light* m_ShadowCaster = nullptr;     // the light of this frame's shadow map, or null
-    Matrix4 m_ShadowMatrix{1.f};
+    // The lights of this frame's shadow maps (the flashlight first, then the nearest lamps).
+    std::array<const Light*, kShadowMaps> m_ShadowCasters{};
+    std::array<Matrix4, kShadowMaps> m_ShadowMatrices{};
+    int m_ShadowCount = 0;
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0; // scaled target (GL names), 0 when none
+    ShaderProgram m_BrightPass, m_BlurPass, m_Composite;
+    bool m_BloomBroken = false; // this device cannot: never tried again
+    bool m_PostFrame = false;   // cameras draw into the bloom's scene target: grain and brightness wait for the composite
+    unsigned m_PostFbo = 0, m_PostColor = 0, m_PostDepth = 0; // scene target of bloom frames (GL names)
+    unsigned m_BloomFbo[2] = {0, 0}, m_BloomTex[2] = {0, 0};  // quarter-size ping-pong targets
+    unsigned m_EmptyVao = 0;                                  // the attribute-free full-screen triangle
+    int m_PostWidth = 0, m_PostHeight = 0, m_BloomWidth = 0, m_BloomHeight = 0;
     int m_FboWidth = 0, m_FboHeight = 0;
+    StaticBatches m_Static;
     std::vector<DrawItem> m_Items;
+    std::vector<BatchItem> m_BatchItems;
     std::vector<std::array<Light*, kMaxLights>> m_LightSets;
     std::vector<int> m_LightCounts;
     std::vector<Light*> m_ActiveLights;

@@ -24,6 +24,7 @@ public:
     virtual void OnFrameEnd() {}
 };
 
+// The static face of the current World (platform/scene/World.h), which owns the loop's state.
 class Engine {
 public:
     // Systems run in ascending `order`, then registration order. The engine does not own them.
@@ -34,18 +35,16 @@ public:
     static void Frame(float unscaledDelta);
 
     // Asks the application to stop after this frame.
-    static void Quit() { s_QuitRequested = true; }
-    static bool IsQuitRequested() { return s_QuitRequested; }
+    static void Quit();
+    static bool IsQuitRequested();
 
-    // Destroys every scene and object and resets the clock (tests, shutdown).
+    // Destroys every scene and object, the subsystems installed into the world (input, physics,
+    // navigation, animation, tweening) and resets the lifecycle and the clock, in the order
+    // World documents (tests, shutdown).
     static void Shutdown();
 
     // Number of fixed steps run in the last frame.
-    static int FixedStepsLastFrame() { return s_LastFixedSteps; }
-
-private:
-    static inline bool s_QuitRequested = false;
-    static inline int s_LastFixedSteps = 0;
+    static int FixedStepsLastFrame();
 };
 
 } // namespace Platform

@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/scene/World.h"
 
 #include <algorithm>
 #include <memory>
@@ -59,11 +60,8 @@ struct State {
     bool listsDirty = false;
 };
 
-State& S()
-{
-    static State s;
-    return s;
-}
+// The current world's: a new world starts with empty lists and counters from 1.
+State& S() { return World::Current().StateOf<State>(); }
 
 bool Dead(const Object* o) { return !o || !o->Control()->object; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The runtime behind the components: who gets which engine call and when, the routines, timed
-// invocations and deferred destruction. One instance per process, driven by Engine::Frame.
+// invocations and deferred destruction. One state per World (the current one), driven by Engine::Frame.
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
 

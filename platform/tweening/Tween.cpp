@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 #include <memory>
 #include <vector>
@@ -25,11 +26,8 @@ struct State {
     bool installed = false;
     bool updating = false;
 };
-State& S()
-{
-    static State s;
-    return s;
-}
+// The current world's tweens and system.
+State& S() { return World::Current().StateOf<State>(); }
 
 Vector3 Current(const TweenDescr& d, TweenKind kind, Transform* t);
 
@@ -49,6 +47,7 @@ void Tween::Install()
         return;
     Engine::AddSystem(&S().system, kSystemOrder);
     S().installed = true;
+    World::Current().Adopt(World::Part::Tweening, &Tween::Uninstall);
 }
 
 void Tween::Uninstall()
@@ -58,6 +57,7 @@ void Tween::Uninstall()
     Engine::RemoveSystem(&S().system);
     S().installed = false;
     S().tweens.clear();
+    World::Current().Release(World::Part::Tweening);
 }
 
 TweenDescr& Tween::Add(TweenKind kind, Transform* target, GameObject* owner, float time)

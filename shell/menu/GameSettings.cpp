@@ -62,6 +62,7 @@ void GameSettings::ApplyGlobal()
     Platform::Render::SetBrightness(Get(Brightness));
     Platform::Render::SetRenderScale(Get(RenderScale));
     Platform::Render::SetShadows(GetFlag(ShadowsKey, !Platform::Render::WeakDevice()));
+    Platform::Render::SetBloom(GetFlag(BloomKey, !Platform::Render::WeakDevice()));
 }
 
 void GameSettings::ApplyDisplay()

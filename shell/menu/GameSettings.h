@@ -41,6 +41,7 @@ public:
     static constexpr const char* VsyncKey = "vsync";           // default 1
     static constexpr const char* ViewMotionKey = "headBobAndShake"; // default 1; read by the camera
     static constexpr const char* ShadowsKey = "shadows"; // default: 1, or 0 on a weak device (Render::WeakDevice)
+    static constexpr const char* BloomKey = "bloom";     // the same default as shadows
     // String "WIDTHxHEIGHT", one of Resolutions(); the window's client size when not full screen.
     static constexpr const char* ResolutionKey = "resolution";
 

@@ -1,7 +1,7 @@
 #include "shell/menu/SplashScreenManager.h"
 
+#include "framework/core/GameOptions.h"
 #include "platform/animation/Animator.h"
-#include "platform/app/Application.h"
 #include "platform/app/RunReport.h"
 #include "shell/menu/MainPanelManager.h"
 
@@ -25,7 +25,7 @@ void SplashScreenManager::RegisterType(Platform::TypeBuilder<SplashScreenManager
 void SplashScreenManager::Start()
 {
     // --skip-intro goes straight to the menu, past its splash too.
-    const bool disabled = disableSplashScreen || splashScreenHasShown || Application::Options().skipIntro;
+    const bool disabled = disableSplashScreen || splashScreenHasShown || Ordvane::GameOptions::Current().skipIntro;
     if (splashScreen)
         splashScreen->SetActive(true);
     // The run report tells whether the last menu visit played its splash.

@@ -16,18 +16,20 @@ void Init()
     static const bool done = [] {
         Platform::Log::SetConsoleLevel("off");
         Shell::RegisterShellTypes();
-        Platform::Physics::Install();
-        Platform::Navigation::Install();
-        Platform::Input::Install();
         Platform::Audio::Install(false);
         return true;
     }();
     (void)done;
+    // Each input's Engine::Shutdown tears these down with the world: back for the next input.
+    Platform::Physics::Install();
+    Platform::Navigation::Install();
+    Platform::Input::Install();
 }
 
 void ResetScene()
 {
     Platform::Engine::Shutdown();
+    Init();
     Platform::Log::ResetCounts();
     Platform::SceneManager::CreateScene("Fuzz");
 }

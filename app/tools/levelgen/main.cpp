@@ -635,7 +635,8 @@ Json Furniture(Level& lv, const Json& f, const Room& room)
 
 // Cobwebs strung across upper corners of an indoor room: `perRoom` of its four corners (which
 // ones turns from room to room), each a quad reaching `reach` metres along both walls and hanging
-// `drop` metres from the ceiling. Looks only: no collider.
+// `drop` metres from the ceiling. Looks only: no collider. A room's webs are one renderer of placed
+// quads: blended, they are drawn on their own and sorted, so one draw serves the whole room.
 void Cobwebs(Level& lv, Room& room, int index, const Json& c)
 {
     const double reach = Num(c, "reach", 0.45), drop = Num(c, "drop", 0.55);
@@ -644,13 +645,25 @@ void Cobwebs(Level& lv, Room& room, int index, const Json& c)
     const double xs[4] = {room.r.x0 + in, room.r.x1 - in, room.r.x1 - in, room.r.x0 + in};
     const double zs[4] = {room.r.z0 + in, room.r.z0 + in, room.r.z1 - in, room.r.z1 - in};
     const double dx[4] = {1, -1, -1, 1}, dz[4] = {1, 1, -1, -1};
+    const V3 size{reach * 1.4142, drop, 1};
+    Json parts = Json::array();
+    V3 first{};
     for (int k = 0; k < perRoom && k < 4; ++k) {
         const int corner = (index + k * 2 + k / 2) % 4;
         const V3 at{xs[corner] + dx[corner] * reach / 2, lv.LevelOf(room.floor) + lv.ceiling - drop / 2, zs[corner] + dz[corner] * reach / 2};
-        Json web = Shape(lv, "Cobweb" + std::to_string(k + 1), "Quad", at, {reach * 1.4142, drop, 1}, "cobweb", false);
-        web["rotation"] = Json::array({0, R(std::atan2(-dx[corner], -dz[corner]) * 180 / 3.14159265358979), 0});
-        room.children.push_back(std::move(web));
+        if (k == 0)
+            first = at;
+        parts.push_back({{"Primitive", "Quad"},
+                         {"Position", Vec(V3{at.x - first.x, at.y - first.y, at.z - first.z})},
+                         {"Rotation", Json::array({0, R(std::atan2(-dx[corner], -dz[corner]) * 180 / 3.14159265358979), 0})},
+                         {"Scale", Vec(size)}});
     }
+    if (parts.empty())
+        return;
+    Json webs = Object("Cobwebs", first);
+    AddComponent(webs, {{"type", "MeshFilter"}, {"m_Parts", parts}});
+    AddComponent(webs, Renderer(lv, "cobweb", size));
+    room.children.push_back(std::move(webs));
 }
 
 // ---- Lamps ------------------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 #include "framework/ui/core/UIManager.h"
 
 #include "framework/core/AdController.h"
-#include "framework/core/GameManager.h"
+#include "framework/core/GameFlow.h"
 #include "framework/core/Player.h"
 #include "framework/player/PlayerInput_PC.h"
 #include "framework/ui/core/TimeFreeze.h"
 #include "framework/ui/core/UserInterfaceBehaviour.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Find.h"
@@ -76,8 +77,6 @@ void UIManager::Awake() { s_Instance = this; }
 void UIManager::Start()
 {
     s_Instance = this;
-    if (!m_GameManager)
-        m_GameManager = GameManager::Instance();
     if (!m_PlayerInput)
         m_PlayerInput = Platform::FindObjectOfType<PlayerInput_PC>();
     press = Platform::Input::GetButton("UseEquipment");
@@ -92,8 +91,8 @@ void UIManager::Update()
         return;
     const bool hudUp = m_Canvas && m_Canvas->isActiveAndEnabled() && !m_Player->Pause.Active();
     if (Platform::Input::GetButtonDown("Map")) {
-        GameManager* gm = GM();
-        const bool mapShown = gm && gm->mapObject && gm->mapObject->activeSelf();
+        GameFlow* flow = GameFlow::Current();
+        const bool mapShown = flow && flow->IsMapShown();
         if (mapShown || hudUp)
             ShowMap();
     }
@@ -134,13 +133,6 @@ void UIManager::AttachToPlayer(Ordvane::Player* player)
             b->OnPostAttachment();
 }
 
-GameManager* UIManager::GM()
-{
-    if (!m_GameManager)
-        m_GameManager = GameManager::Instance();
-    return m_GameManager.get();
-}
-
 // Display operations ------------------------------------------------------------------------
 
 void UIManager::SetInteractionText(const std::string& text)
@@ -151,18 +143,72 @@ void UIManager::SetInteractionText(const std::string& text)
 
 void UIManager::UpdateDoorKeyCount(int num)
 {
-    GameManager* gm = GM();
-    if (!gm)
-        return;
-    gm->doorKeyCount += num;
+    if (GameFlow* flow = GameFlow::Current())
+        ShowDoorKeyCount(flow->AddDoorKeys(num));
+}
+
+void UIManager::ShowDoorKeyCount(int count)
+{
     if (doorKeyCountTxt)
-        doorKeyCountTxt->setText(std::to_string(gm->doorKeyCount));
+        doorKeyCountTxt->setText(std::to_string(count));
 }
 
 void UIManager::UpdateSpecialKeyCount()
 {
-    if (GameManager* gm = GM())
-        SetKey(gm->specialKeyCount - 1);
+    if (GameFlow* flow = GameFlow::Current())
+        SetKey(flow->SpecialKeyCount() - 1);
+}
+
+void UIManager::ShowDayBanner(const std::string& text)
+{
+    if (dayPanel) {
+        dayPanel->SetActive(true);
+        if (auto* animator = dayPanel->GetComponent<Platform::Animator>())
+            animator->SetTrigger("fadeIn");
+    }
+    if (currentDayTxt)
+        currentDayTxt->setText(text);
+}
+
+void UIManager::HideDayBanner()
+{
+    if (!dayPanel)
+        return;
+    if (auto* animator = dayPanel->GetComponent<Platform::Animator>()) {
+        animator->ResetTrigger("fadeIn");
+        animator->SetTrigger("fadeOut");
+    }
+}
+
+void UIManager::ShowExtraDayOffer(bool shown)
+{
+    if (addDayPanel)
+        addDayPanel->SetActive(shown);
+}
+
+void UIManager::ShowGameOver()
+{
+    if (gameoverPanel)
+        gameoverPanel->SetActive(true);
+}
+
+void UIManager::ShowGameWin()
+{
+    if (gameWinPanel)
+        gameWinPanel->SetActive(true);
+}
+
+void UIManager::HideSkipIntro()
+{
+    if (skipIntrobtn)
+        skipIntrobtn->SetActive(false);
+}
+
+void UIManager::ShowDigit(int index, int value)
+{
+    Platform::Text* text = index == 1 ? firstNumberTxt.get() : index == 2 ? secondNumberTxt.get() : index == 3 ? thirdNumberTxt.get() : nullptr;
+    if (text)
+        text->setText(std::to_string(value));
 }
 
 void UIManager::SetKey(int keyNum)
@@ -189,8 +235,8 @@ void UIManager::CallBackVideo()
     if (rewardType != "Continue")
         return;
     rewardType.clear();
-    if (GameManager* gm = GM())
-        gm->WatchVideoSuccess();
+    if (GameFlow* flow = GameFlow::Current())
+        flow->WatchVideoSuccess();
 }
 
 // Button handlers -----------------------------------------------------------------------------
@@ -200,8 +246,8 @@ void UIManager::Ineteract()
     if (m_Player)
         m_Player->WantsToInteract.Set(true);
     Log::Message("Interact");
-    if (GameManager* gm = GM())
-        gm->CheckInteraction();
+    if (GameFlow* flow = GameFlow::Current())
+        flow->CheckInteraction();
 }
 
 void UIManager::StartFire()
@@ -310,14 +356,6 @@ void UIManager::SendCurrentWeaponToChoose()
     Log::Message("semd");
 }
 
-void UIManager::SetCanvasEnabled(Platform::GameObject* canvasObject, bool enabled)
-{
-    if (!canvasObject)
-        return;
-    if (auto* canvas = canvasObject->GetComponent<Platform::Canvas>())
-        canvas->setEnabled(enabled);
-}
-
 void UIManager::ToggleItemWheel()
 {
     if (ItemWheel.Active())
@@ -328,15 +366,8 @@ void UIManager::ToggleItemWheel()
 
 void UIManager::ShowMap()
 {
-    GameManager* gm = GM();
-    if (!gm || !gm->mapObject)
-        return;
-    const bool show = !gm->mapObject->activeSelf();
-    gm->mapObject->SetActive(show);
-    if (gm->mapCloseBtn)
-        gm->mapCloseBtn->SetActive(show);
-    SetCanvasEnabled(gm->hudCanvas.get(), !show);
-    SetCanvasEnabled(gm->joySktickCanvas.get(), !show);
+    if (GameFlow* flow = GameFlow::Current())
+        flow->ToggleMap();
 }
 
 void UIManager::ShowHelp()
@@ -355,8 +386,8 @@ void UIManager::HideHelp()
 
 void UIManager::SkipIntro()
 {
-    if (GameManager* gm = GM())
-        gm->SkipIntro();
+    if (GameFlow* flow = GameFlow::Current())
+        flow->SkipIntro();
 }
 
 void UIManager::WatchVideoSuccess()
@@ -368,8 +399,8 @@ void UIManager::WatchVideoSuccess()
 
 void UIManager::CloseWatchVideoPanel()
 {
-    if (GameManager* gm = GM())
-        gm->CloseWatchVideo();
+    if (GameFlow* flow = GameFlow::Current())
+        flow->CloseWatchVideo();
 }
 
 void UIManager::ResetGame()

@@ -5,6 +5,10 @@
 // digits, interaction line, help page) for the game flow and the door and chest scripts, and is
 // the target of the on-screen buttons (the handlers below, bound by name in scene data).
 //
+// The game flow sits above this manager: it shows and hides those elements through the display
+// operations below, and the manager reaches the flow only through GameFlow::Current() (the
+// interact, skip, extra-day, map and key requests), never through the flow's fields.
+//
 // Lay-out: the manager sits on a plain root object; the HUD canvas (m_Canvas), the joystick
 // canvas, the fader, the banners, the end screens and the pause menu are separate canvases
 // below it, so the game flow can switch the HUD and joystick canvases off while the others show.
@@ -24,7 +28,7 @@ class Text;
 
 namespace Ordvane {
 
-class GameManager;
+class GameFlow;
 class Player;
 class PlayerInput_PC;
 class UserInterfaceBehaviour;
@@ -41,7 +45,6 @@ public:
 
     Platform::Canvas* Canvas() const { return m_Canvas.get(); }
     Ordvane::Player* Player() const { return m_Player.get(); }
-    Ordvane::GameManager* gameManager() const { return m_GameManager.get(); }
     PlayerInput_PC* PlayerInput() const { return m_PlayerInput.get(); }
     const std::vector<Platform::Ref<UserInterfaceBehaviour>>& UIBehaviours() const { return m_UIBehaviours; }
 
@@ -51,10 +54,20 @@ public:
 
     // Display operations ---------------------------------------------------------------------
     void SetInteractionText(const std::string& text);
-    // Adds `num` (may be negative) to the game flow's doorKeyCount and shows the new count.
+    // Asks the game flow to add `num` (may be negative) door keys and shows the new count.
     void UpdateDoorKeyCount(int num);
-    // Shows the icon of the newest special key (SetKey of specialKeyCount - 1).
+    void ShowDoorKeyCount(int count);
+    // Shows the icon of the newest special key (SetKey of the flow's special key count - 1).
     void UpdateSpecialKeyCount();
+    // The day banner: shown with `text` (the fadeIn trigger), or faded out.
+    void ShowDayBanner(const std::string& text);
+    void HideDayBanner();
+    void ShowExtraDayOffer(bool shown);
+    void ShowGameOver();
+    void ShowGameWin();
+    void HideSkipIntro();
+    // Writes a collected code digit into its text; `index` 1..3, others ignored.
+    void ShowDigit(int index, int value);
     // Shows keys[keyNum], scaling up and back and flying in from keysTweenPose. Out of range:
     // a warning, nothing shown.
     void SetKey(int keyNum);
@@ -98,7 +111,7 @@ public:
     // Home loads "MainMenu" directly.
     static void SetHomeHandler(std::function<void()> handler) { s_HomeHandler = std::move(handler); }
 
-    // Elements the game flow and the game's scripts read and switch directly.
+    // Elements placed by the scene data; the game's scripts and tests read them.
     Platform::Ref<Platform::Text> interactionText;
     Platform::Ref<Platform::Text> firstNumberTxt, secondNumberTxt, thirdNumberTxt;
     Platform::Ref<Platform::GameObject> skipIntrobtn;
@@ -120,15 +133,12 @@ public:
     void OnDestroy() override;
 
 private:
-    GameManager* GM(); // the game flow, found on first use and cached while it lives
-    void SetCanvasEnabled(Platform::GameObject* canvasObject, bool enabled);
 
     Platform::Ref<Platform::Canvas> m_Canvas;
     Platform::KeyCode m_ItemWheelKey = Platform::KeyCode::Q; // no operation reads it
     std::vector<Platform::Ref<UserInterfaceBehaviour>> m_UIBehaviours;
     bool m_Collected = false;
     Platform::Ref<Ordvane::Player> m_Player;
-    Platform::Ref<Ordvane::GameManager> m_GameManager;
     Platform::Ref<PlayerInput_PC> m_PlayerInput;
 
     static inline Platform::Ref<UIManager> s_Instance;

@@ -1,7 +1,7 @@
 #include "framework/ui/menu/PauseMenu.h"
 
 #include "framework/core/AdController.h"
-#include "framework/core/GameManager.h"
+#include "framework/core/GameFlow.h"
 #include "framework/core/Player.h"
 #include "framework/ui/core/Panel.h"
 #include "framework/ui/core/TimeFreeze.h"
@@ -80,14 +80,14 @@ void PauseMenu::ToggleMapSelection()
 void PauseMenu::LoadScene(int index)
 {
     Resume();
-    if (GameManager* gm = GameManager::Instance())
-        gm->StartGame(index);
+    if (GameFlow* flow = GameFlow::Current())
+        flow->StartGame(index);
 }
 
 void PauseMenu::Quit()
 {
-    if (GameManager* gm = GameManager::Instance())
-        gm->Quit();
+    if (GameFlow* flow = GameFlow::Current())
+        flow->Quit();
 }
 
 void PauseMenu::Update()

@@ -1,4 +1,5 @@
 #include "framework/core/AdController.h"
+#include "framework/core/GameOptions.h"
 #include "platform/app/Application.h"
 #include "support/Headless.h"
 
@@ -64,7 +65,9 @@ protected:
         LaunchOptions o;
         o.mode = RunMode::Headless;
         o.frames = frames;
-        o.skipIntro = skipIntro;
+        GameOptions game;
+        game.skipIntro = skipIntro;
+        GameOptions::Set(game);
         o.reportFile = report;
         o.configDir = ::testing::TempDir() + "hh-skip-intro-cfg";
         EXPECT_EQ(Application::Run(o), ExitCodes::Success);

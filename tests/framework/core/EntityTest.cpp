@@ -1,6 +1,6 @@
-#include "framework/core/EntityDeathHandler.h"
 #include "framework/core/Player.h"
 #include "framework/core/Singleton.h"
+#include "framework/damage/EntityDeathHandler.h"
 #include "framework/damage/Hitbox.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"

@@ -1,5 +1,5 @@
 #include "MovementFixture.h"
-#include "framework/core/GameManager.h"
+#include "framework/flow/GameManager.h"
 #include "platform/resources/Resources.h"
 
 using namespace Platform;

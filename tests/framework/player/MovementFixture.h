@@ -1,9 +1,9 @@
 #pragma once
 // A flat floor (top at y = 0), the game flow service and the shipped player template, with the
 // motor's fields overridden per test. Physics is installed for each test.
-#include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
 #include "framework/damage/PlayerVitals.h"
+#include "framework/flow/GameManager.h"
 #include "framework/player/PlayerMovement.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"

@@ -1,7 +1,7 @@
-#include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
-#include "framework/ui/core/UIManager.h"
+#include "framework/flow/GameManager.h"
 #include "framework/player/PlayerInput_PC.h"
+#include "framework/ui/core/UIManager.h"
 #include "platform/input/InputFixture.h"
 
 using namespace Platform;

@@ -72,6 +72,7 @@ protected:
     static void Fresh()
     {
         Engine::Shutdown();
+        Input::Install();
         SceneManager::CreateScene("Test");
         Input::Reset();
         SettingsStore::DeleteAll();

@@ -198,6 +198,7 @@ TEST_F(SurfaceResolution, DefaultIsThePrivateCopyAndNoDefaultMeansNothingPlays)
     EXPECT_EQ(manager->GetSurfaceWithId(4), nullptr);
 
     Engine::Shutdown();
+    Physics::Install();
     SceneManager::CreateScene("Again");
     ForgetAssets();
     BoxAt("Plain", 0);

@@ -4,6 +4,7 @@
 // a kill without "Weapons", and --no-ghosts.
 #include "GhostFixture.h"
 
+#include "framework/core/GameOptions.h"
 #include "framework/damage/HitBoxEnemy.h"
 #include "platform/app/Application.h"
 #include "platform/physics/Collider.h"
@@ -13,6 +14,7 @@ namespace {
 
 using HollowHouse::GhostController;
 using Ordvane::HealthEventData;
+using Ordvane::GameOptions;
 using Ordvane::HitBoxEnemy;
 
 class Ghosts : public GhostFixture {
@@ -207,34 +209,28 @@ TEST_F(Ghosts, AKillWithoutWeaponsIsLoggedAndStillKills)
     EXPECT_EQ(player->Health.Get(), 0.f);
 }
 
-// --no-ghosts: the launch options come from a real (empty) application run in this process.
+// --no-ghosts, as the executable's command line sets it.
 class NoGhosts : public Ghosts {
 protected:
-    static void RunApp(bool noGhosts)
-    {
-        LaunchOptions o;
-        o.mode = RunMode::Headless;
-        o.frames = 0;
-        o.noGhosts = noGhosts;
-        o.logLevel = "error";
-        o.configDir = ::testing::TempDir() + "hh-no-ghosts-cfg";
-        ASSERT_EQ(Application::Run(o), ExitCodes::Success);
-    }
     void SetUp() override
     {
-        RunApp(true);
+        GameOptions options;
+        const auto line = GameOptions::CommandLine(options);
+        const char* argv[] = {"hollowhouse", "--no-ghosts"};
+        ASSERT_TRUE(ParseCommandLine(2, argv, line).ok);
+        GameOptions::Set(options);
         Ghosts::SetUp();
     }
     void TearDown() override
     {
         Ghosts::TearDown();
-        RunApp(false); // leaves the process-wide options at their defaults
+        GameOptions::Set({}); // the defaults again for the next test in this process
     }
 };
 
 TEST_F(NoGhosts, GhostsSwitchThemselvesOff)
 {
-    ASSERT_TRUE(Application::Options().noGhosts);
+    ASSERT_TRUE(GameOptions::Current().noGhosts);
     Log::BeginCapture();
     Load(Json::object());
     EXPECT_TRUE(Log::Contains("is off (--no-ghosts)", LogLevel::Message));

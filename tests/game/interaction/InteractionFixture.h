@@ -2,7 +2,7 @@
 // The game flow, an interface with the prompt line, the door-key counter, the three code digits
 // and three special-key icons, and an "Eye" carrying the interaction ray at (0, 1.6, 0) looking
 // along +z. Physics and navigation installed. Scene objects come from JSON (Build's argument).
-#include "framework/core/GameManager.h"
+#include "framework/flow/GameManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "game/interaction/RaycastDetect.h"
 #include "platform/navigation/Navigation.h"

@@ -29,7 +29,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults)
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
     EXPECT_TRUE(o.vsync);
-    EXPECT_FALSE(o.help || o.version || o.fullscreen || o.debug || o.skipIntro || o.noGhosts);
+    EXPECT_FALSE(o.help || o.version || o.fullscreen || o.debug);
 }
 
 TEST(CommandLine, GoodLinesSetTheirOptions)
@@ -61,8 +61,7 @@ TEST(CommandLine, GoodLinesSetTheirOptions)
         {{"--resolution", "1920x1080"}, [](auto& o) { return o.width == 1920 && o.height == 1080; }},
         {{"--resolution=16384X1"}, [](auto& o) { return o.width == 16384 && o.height == 1; }},
         {{"--vsync", "off"}, [](auto& o) { return !o.vsync; }},
-        {{"--fullscreen", "--debug", "--skip-intro", "--no-ghosts"},
-            [](auto& o) { return o.fullscreen && o.debug && o.skipIntro && o.noGhosts; }},
+        {{"--fullscreen", "--debug"}, [](auto& o) { return o.fullscreen && o.debug; }},
         {{"--version"}, [](auto& o) { return o.version && !o.help; }},
         {{"--help"}, [](auto& o) { return o.help; }},
         {{"-h"}, [](auto& o) { return o.help; }},
@@ -137,9 +136,42 @@ TEST(CommandLine, UsageListsEveryOption)
     const std::string usage = UsageText();
     for (const char* name : {"--mode", "--scene", "--frames", "--fixed-dt", "--seed", "--config-dir",
              "--data-dir", "--report", "--log-level", "--version", "--help", "--screenshot", "--record",
-             "--replay", "--resolution", "--fullscreen", "--vsync", "--debug", "--skip-intro", "--no-ghosts"}) {
+             "--replay", "--resolution", "--fullscreen", "--vsync", "--debug"}) {
         EXPECT_NE(usage.find(std::string(name) + " "), std::string::npos) << name;
     }
+}
+
+// The caller's own options: parsed with the engine's, refused the same way, listed before
+// --version and --help; an engine option keeps its meaning.
+TEST(CommandLine, CallerOptionsAreParsedAndListedWithTheEngines)
+{
+    bool calm = false;
+    std::string level;
+    const std::vector<CommandLineOption> extra = {
+        FlagOption("calm", "a flag of the caller", &calm),
+        {"level", "N", "a value of the caller",
+            [&level](std::string_view v) { return v == "bad" ? std::string("'bad' is refused") : (level = v, std::string()); }},
+        FlagOption("frames", "tries to take over an engine option", &calm),
+    };
+    auto parse = [&extra](std::vector<const char*> args) {
+        args.insert(args.begin(), "hollowhouse");
+        return ParseCommandLine(static_cast<int>(args.size()), args.data(), extra);
+    };
+    auto r = parse({"--calm", "--level=3", "--frames", "4"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(calm);
+    EXPECT_EQ(level, "3");
+    EXPECT_EQ(r.options.frames, 4);
+
+    EXPECT_EQ(parse({"--level", "bad"}).error, "option --level: 'bad' is refused");
+    EXPECT_EQ(parse({"--calm=1"}).error, "option --calm takes no value");
+    EXPECT_EQ(parse({"--level"}).error, "option --level needs a value (N)");
+    EXPECT_FALSE(Parse({"--calm"}).ok) << "unknown without its owner";
+
+    const std::string usage = UsageText(extra);
+    EXPECT_LT(usage.find("--debug "), usage.find("--calm "));
+    EXPECT_LT(usage.find("--level N "), usage.find("--version "));
+    EXPECT_EQ(usage.find("tries to take over"), std::string::npos);
 }
 
 } // namespace

@@ -174,6 +174,7 @@ TEST_F(Replay, ARecordingPlaysBackTheSameInputFrameByFrame)
         Step(1);
         EXPECT_TRUE(Engine::IsQuitRequested()) << "the recording ends with a quit";
         Engine::Shutdown();
+        Input::Install();
         SceneManager::CreateScene("Test");
     }
 }

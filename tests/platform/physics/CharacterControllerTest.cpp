@@ -60,6 +60,7 @@ TEST_F(ControllerWalk, TableOfLevels)
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Shutdown();
+        Physics::Install();
         SceneManager::CreateScene("Walk");
         Floor();
         c.level();
@@ -149,6 +150,7 @@ TEST_F(ControllerWalk, HeightChangeAndHeadRoom)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Shutdown();
+        Physics::Install();
         SceneManager::CreateScene("Crouch");
         Floor();
         if (c.ceiling)

@@ -305,3 +305,32 @@ TEST_F(OffscreenRender, ShadowedSpotLightDarkensTheFloorUnderABox)
 }
 
 } // namespace
+
+// Lamps near the camera cast as downward cones, beside the flashlight's own map; the lamp's own
+// shade (round the light) casts nothing; a lamp far from the camera casts no shadow.
+TEST_F(OffscreenRender, LampsNearTheCameraCastDownwardShadowsBesideTheFlashlight)
+{
+    Camera* cam = MakeCamera({4, 3, 0}, {0, 0, 0});
+    MakeShape("Plane", {0, 0, 0}, {2, 1, 2}, Color::White());
+    MakeShape("Box", {0, 1.2f, 0}, {0.8f, 0.2f, 0.8f}, Color::White());         // a table top under the lamp
+    MakeShape("Cylinder", {0, 2.5f, 0}, {0.3f, 0.11f, 0.3f}, Color::White()); // its shade, round the bulb
+    MakeLight(LightType::Point, {0, 2.5f, 0}, 6.f, 2.f);
+    Light* flashlight = MakeLight(LightType::Spot, {4, 3, 0}, 12.f, 0.5f);
+    flashlight->transform()->LookAt({0, 0, 2.5f});
+    flashlight->setSpotAngle(20.f);
+    flashlight->setShadows(true);
+    const Vector3 under{0, 0, 0}, beside{0, 0, 2.5f};
+    Render::SetShadows(false);
+    const Image plain = Frame();
+    Render::SetShadows(true);
+    const Image shadowed = Frame();
+    EXPECT_LT(Brightness(PixelAt(shadowed, *cam, under)), Brightness(PixelAt(plain, *cam, under)) / 2) << "the table's shadow";
+    EXPECT_NEAR(Brightness(PixelAt(shadowed, *cam, beside)), Brightness(PixelAt(plain, *cam, beside)), 12)
+        << "lit beside it: the shade casts nothing, no acne";
+    cam->transform()->setPosition({30, 3, 0}); // far from the lamp: its light no longer casts
+    cam->transform()->LookAt({0, 0, 0});
+    const Image far = Frame();
+    Render::SetShadows(false);
+    EXPECT_NEAR(Brightness(PixelAt(far, *cam, under)), Brightness(PixelAt(Frame(), *cam, under)), 12);
+    Render::SetShadows(true);
+}

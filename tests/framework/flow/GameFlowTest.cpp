@@ -1,14 +1,15 @@
 // The game flow end to end on a small hand-built scene: days and their banners, the extra-day
 // offer, game over and the win as final states, skipping the story, and the spawn choice.
 #include "framework/core/AdController.h"
-#include "framework/core/GameManager.h"
 #include "framework/core/Player.h"
-#include "framework/core/PlayerSpawnPoints.h"
 #include "framework/damage/PlayerVitals.h"
+#include "framework/flow/GameManager.h"
+#include "framework/flow/PlayerSpawnPoints.h"
 #include "framework/player/PlayerDeath.h"
 #include "framework/ui/core/UIManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "support/Headless.h"
 
@@ -272,6 +273,45 @@ TEST_F(GameFlow, StaticInstancesReadAsMissingOnceTheirSceneIsGone)
     EXPECT_EQ(GameManager::_instance.get(), nullptr);
     EXPECT_EQ(GameManager::Instance(), nullptr);
     EXPECT_EQ(UIManager::instance(), nullptr);
+}
+
+// The interface asks the flow through GameFlow: the map button opens the map over the HUD and
+// closes it again; the door-key count the interface shows is the flow's; a finished flow is
+// reported to the layers below it.
+TEST_F(GameFlow, TheInterfaceReachesTheFlowThroughItsFace)
+{
+    Build();
+    GameObject* uiRoot = ui->gameObject();
+    gm->mapObject = Child(uiRoot, "Map", false);
+    gm->mapCloseBtn = Child(uiRoot, "MapClose", false);
+    GameObject* hud = Child(uiRoot, "Hud");
+    auto* hudCanvas = hud->AddComponent<Canvas>();
+    gm->hudCanvas = hud;
+    ui->doorKeyCountTxt = Child(uiRoot, "DoorKeys")->AddComponent<Text>();
+    gm->SkipIntro();
+    Step();
+    ASSERT_EQ(Ordvane::GameFlow::Current(), gm);
+    ASSERT_TRUE(hudCanvas->enabled());
+
+    ui->ShowMap();
+    EXPECT_TRUE(gm->mapObject->activeSelf());
+    EXPECT_TRUE(gm->mapCloseBtn->activeSelf());
+    EXPECT_FALSE(hudCanvas->enabled());
+    EXPECT_TRUE(Ordvane::GameFlow::Current()->IsMapShown());
+    ui->ShowMap();
+    EXPECT_FALSE(gm->mapObject->activeSelf());
+    EXPECT_FALSE(gm->mapCloseBtn->activeSelf());
+    EXPECT_TRUE(hudCanvas->enabled());
+
+    ui->UpdateDoorKeyCount(2);
+    ui->UpdateDoorKeyCount(-1);
+    EXPECT_EQ(gm->doorKeyCount, 1);
+    EXPECT_EQ(ui->doorKeyCountTxt->text(), "1");
+
+    EXPECT_FALSE(Ordvane::GameFlow::Current()->IsGameFinished());
+    Do('G');
+    EXPECT_TRUE(Ordvane::GameFlow::Current()->IsGameFinished());
+    EXPECT_TRUE(ui->gameWinPanel->activeSelf());
 }
 
 } // namespace

@@ -1,12 +1,12 @@
-#include "framework/core/GameManager.h"
-
+#include "framework/flow/GameManager.h"
 
 #include "framework/core/AdController.h"
+#include "framework/core/GameOptions.h"
 #include "framework/core/Player.h"
-#include "framework/core/PlayerSpawnPoints.h"
 #include "framework/equipment/core/EquipmentManager.h"
 #include "framework/equipment/core/HealsManager.h"
 #include "framework/equipment/types/Flashlight.h"
+#include "framework/flow/PlayerSpawnPoints.h"
 #include "framework/interactables/ItemPickup.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/ItemSlot.h"
@@ -17,7 +17,6 @@
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/hud/Captions.h"
 #include "platform/animation/Animator.h"
-#include "platform/app/Application.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -111,6 +110,11 @@ void GameManager::RegisterType(Platform::TypeBuilder<GameManager>& t)
     t.Method("Ineteract", &GameManager::Ineteract);
     t.Method("ResetAllValues", &GameManager::ResetAllValues);
     t.Method("Quit", &GameManager::Quit);
+}
+
+GameManager::GameManager()
+{
+    GameFlow::SetFinder([]() -> GameFlow* { return GameManager::Instance(); });
 }
 
 GameManager* GameManager::Instance()
@@ -213,7 +217,7 @@ void GameManager::Start()
     SetActive(Scene2Text.get(), false);
     SetActive(scene1.get(), true);
     SetActive(scene2.get(), false);
-    if (Platform::Application::Options().skipIntro)
+    if (GameOptions::Current().skipIntro)
         SkipIntro();
 }
 
@@ -300,8 +304,8 @@ void GameManager::StartGame()
     m_State = FlowState::Playing;
     SetPlayerFrozen(false);
     StopCoroutine("StartStory");
-    if (uiManager && uiManager->skipIntrobtn)
-        uiManager->skipIntrobtn->SetActive(false);
+    if (uiManager)
+        uiManager->HideSkipIntro();
     SetHudVisible(true);
     SetActive(Scene1Text.get(), false);
     SetActive(Scene2Text.get(), false);
@@ -315,28 +319,17 @@ void GameManager::ShowCurrentDay()
     if (IsGameFinished())
         return;
     ++dayCount;
-    UIManager* ui = uiManager.get();
-    if (ui && ui->dayPanel) {
-        ui->dayPanel->SetActive(true);
-        if (auto* animator = ui->dayPanel->GetComponent<Platform::Animator>())
-            animator->SetTrigger("fadeIn");
-    }
+    if (UIManager* ui = uiManager.get())
+        ui->ShowDayBanner("Day " + std::to_string(dayCount) + (dayCount >= 3 ? "\nLAST DAY" : ""));
     AdController::LogAnalyticsEvent("Day_" + std::to_string(dayCount) + "_Logged");
-    if (ui && ui->currentDayTxt)
-        ui->currentDayTxt->setText("Day " + std::to_string(dayCount) + (dayCount >= 3 ? "\nLAST DAY" : ""));
     CancelInvoke("HideDay");
     Invoke("HideDay", 3.f);
 }
 
 void GameManager::HideDay()
 {
-    UIManager* ui = uiManager.get();
-    if (!ui || !ui->dayPanel)
-        return;
-    if (auto* animator = ui->dayPanel->GetComponent<Platform::Animator>()) {
-        animator->ResetTrigger("fadeIn");
-        animator->SetTrigger("fadeOut");
-    }
+    if (UIManager* ui = uiManager.get())
+        ui->HideDayBanner();
 }
 
 // Spawn and the end of a day ------------------------------------------------------------------
@@ -369,8 +362,8 @@ bool GameManager::SetPlayerPosition()
     }
     Log::Message("Gameover, now show end screen");
     m_State = FlowState::ExtraDayOffer;
-    if (uiManager && uiManager->addDayPanel)
-        uiManager->addDayPanel->SetActive(true);
+    if (uiManager)
+        uiManager->ShowExtraDayOffer(true);
     return false;
 }
 
@@ -396,8 +389,8 @@ void GameManager::WatchVideoSuccess()
     if (m_State != FlowState::ExtraDayOffer)
         return;
     m_State = FlowState::Playing;
-    if (uiManager && uiManager->addDayPanel)
-        uiManager->addDayPanel->SetActive(false);
+    if (uiManager)
+        uiManager->ShowExtraDayOffer(false);
     ShowCurrentDay();
     if (CurrentPlayer)
         if (auto* death = CurrentPlayer->GetComponentInChildren<PlayerDeath>(true))
@@ -410,12 +403,12 @@ void GameManager::CloseWatchVideo()
         return;
     m_State = FlowState::GameOver;
     UIManager* ui = uiManager.get();
-    if (ui && ui->gameoverPanel)
-        ui->gameoverPanel->SetActive(true);
+    if (ui)
+        ui->ShowGameOver();
     if (AdController* ads = AdController::instance())
         ads->CheckRateGame();
-    if (ui && ui->addDayPanel)
-        ui->addDayPanel->SetActive(false);
+    if (ui)
+        ui->ShowExtraDayOffer(false);
     SetHudVisible(false);
     SetActive(gameOverScene.get(), true);
     // The dead player's fader still covers the view: clear it onto the game-over backdrop.
@@ -430,8 +423,8 @@ void GameManager::ShowGameWin()
     if (IsGameFinished())
         return;
     m_State = FlowState::Won;
-    if (uiManager && uiManager->gameWinPanel)
-        uiManager->gameWinPanel->SetActive(true);
+    if (uiManager)
+        uiManager->ShowGameWin();
     AdController::LogAnalyticsEvent("GameWin_Logged");
     SetHudVisible(false);
     SetActive(scene1.get(), true);
@@ -485,13 +478,12 @@ void GameManager::CheckInteraction()
         if (currentItem)
             currentItem->SetActive(false);
         if (ui)
-            ui->UpdateSpecialKeyCount();
+            ui->SetKey(specialKeyCount - 1);
     }
     if (interactionItemName == "DoorKey") {
+        AddDoorKeys(1);
         if (ui)
-            ui->UpdateDoorKeyCount(1);
-        else
-            ++doorKeyCount;
+            ui->ShowDoorKeyCount(doorKeyCount);
         if (currentItem)
             currentItem->SetActive(false);
     }
@@ -502,12 +494,12 @@ void GameManager::CollectNumber()
     UIManager* ui = uiManager ? uiManager.get() : UIManager::instance();
     if (!ui)
         return;
-    if (collectedNumberCount == 1 && ui->firstNumberTxt)
-        ui->firstNumberTxt->setText(std::to_string(firstNumber));
-    else if (collectedNumberCount == 2 && ui->secondNumberTxt)
-        ui->secondNumberTxt->setText(std::to_string(secondNumber));
-    else if (collectedNumberCount == 3 && ui->thirdNumberTxt)
-        ui->thirdNumberTxt->setText(std::to_string(thirdNumber));
+    if (collectedNumberCount == 1)
+        ui->ShowDigit(1, firstNumber);
+    else if (collectedNumberCount == 2)
+        ui->ShowDigit(2, secondNumber);
+    else if (collectedNumberCount == 3)
+        ui->ShowDigit(3, thirdNumber);
 }
 
 void GameManager::Ineteract()
@@ -523,6 +515,18 @@ void GameManager::ResetAllValues()
 }
 
 void GameManager::Quit() { Platform::Engine::Quit(); }
+
+void GameManager::ToggleMap()
+{
+    if (!mapObject)
+        return;
+    const bool show = !mapObject->activeSelf();
+    mapObject->SetActive(show);
+    if (mapCloseBtn)
+        mapCloseBtn->SetActive(show);
+    SetCanvasEnabled(hudCanvas.get(), !show);
+    SetCanvasEnabled(joySktickCanvas.get(), !show);
+}
 
 // Run report ----------------------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "framework/core/EntityDeathHandler.h"
+#include "framework/damage/EntityDeathHandler.h"
 
 #include "framework/core/LivingEntity.h"
 #include "platform/scene/Lifecycle.h"

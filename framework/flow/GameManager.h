@@ -26,6 +26,7 @@
 // so door and chest scripts plug in by registering those methods (t.Method("OpenDoor", ...)),
 // or by registering a handler when they need more. After a drawer or the sliding door the
 // prompt shows interactionItemName (a door that opened clears it).
+#include "framework/core/GameFlow.h"
 #include "framework/core/Singleton.h"
 
 #include <functional>
@@ -40,10 +41,14 @@ namespace Ordvane {
 class Player;
 class UIManager;
 
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager>, public GameFlow {
     HH_COMPONENT(GameManager)
 public:
     enum class FlowState { Story, Playing, ExtraDayOffer, GameOver, Won };
+
+    // Installs the lookup behind GameFlow::Current() (before any Awake, as Instance() finds a
+    // manager by type before it has woken).
+    GameManager();
 
     // Set in Awake; null once its scene is gone. Instance() prefers it, else finds one by type.
     static inline Platform::Ref<GameManager> _instance;
@@ -58,35 +63,40 @@ public:
     // Story and days ---------------------------------------------------------------------------
     Platform::Routine StartStory();
     // During the story only: fade in, stop the story, StartGame().
-    void SkipIntro();
+    void SkipIntro() override;
     // Once, from the story: turns the HUD and the main camera on and shows day 1.
     void StartGame();
     // Bound to an interface control; does nothing.
-    void StartGame(int index) { (void)index; }
+    void StartGame(int index) override { (void)index; }
     void ShowCurrentDay();
     void HideDay();
 
     // After a death and the respawn delay: moves the player to a spawn point, then begins the
     // next day (true: revive now) or shows the extra-day offer (false: stay dead until
     // WatchVideoSuccess). False without effect once the game has ended.
-    bool SetPlayerPosition();
+    bool SetPlayerPosition() override;
     Platform::Vector3 GetSpawnPoint();
     Platform::Quaternion GetSpawnRotation();
     // The rewarded video was watched: hides the offer, shows the next day, revives the player.
-    void WatchVideoSuccess();
+    void WatchVideoSuccess() override;
     // The offer was declined: game over.
-    void CloseWatchVideo();
+    void CloseWatchVideo() override;
     // The player entered "gameWinTrigger": the win screen, once.
-    void ShowGameWin();
+    void ShowGameWin() override;
 
     // Interaction ------------------------------------------------------------------------------
-    void CheckInteraction();
+    void CheckInteraction() override;
     // Writes the digits collected so far into the interface's digit texts.
     void CollectNumber();
     // WantsToInteract from the input button "Interact".
     void Ineteract();
     void ResetAllValues();
-    void Quit();
+    void Quit() override;
+    // The map and its close button on or off, the HUD and joystick canvases the other way.
+    void ToggleMap() override;
+    bool IsMapShown() const override { return mapObject && mapObject->activeSelf(); }
+    int AddDoorKeys(int num) override { return doorKeyCount += num; }
+    int SpecialKeyCount() const override { return specialKeyCount; }
 
     // What ended the coming death, told to the player when it happens ("The ghost caught you").
     // Set by whatever deals the blow just before it; cleared by the death it explains.
@@ -95,7 +105,8 @@ public:
     int Deaths() const { return m_Deaths; }
 
     FlowState State() const { return m_State; }
-    bool IsGameFinished() const { return m_State == FlowState::GameOver || m_State == FlowState::Won; }
+    bool IsGameFinished() const override { return m_State == FlowState::GameOver || m_State == FlowState::Won; }
+    bool InStory() const override { return m_State == FlowState::Story; }
     bool IsWaitingForExtraDay() const { return m_State == FlowState::ExtraDayOffer; }
 
     // Scene references and state (the game's own camel-case names).

@@ -1,4 +1,4 @@
-#include "framework/core/PlayerSpawnPoints.h"
+#include "framework/flow/PlayerSpawnPoints.h"
 
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"

@@ -1,0 +1,151 @@
+#pragma once
+// Still mesh renderers merged into few draws. Members are grouped by layer, by a coarse grid
+// cell (about a room; the cell of their bounds' centre), by lit or unlit, one- or two-sided,
+// and by the kind of their texture (size, filtering, wrap); everything else that tells their
+// materials apart travels with the vertices: the material colour is folded into the vertex
+// colour, tiling and offset into the texture coordinates, specular and emission are per-vertex
+// constants, and each texture is one layer of an array texture of its kind. A batch is drawn in
+// world space with the batch variant of the scene shader, which computes what the separate
+// draws compute.
+//
+// A renderer joins once its world pose, mesh and materials have held still for a few frames;
+// it leaves (and its batch is rebuilt) the frame any of them changes or it is disabled or
+// destroyed, and is drawn on its own from that frame on. Blended materials and camera-facing
+// or rebuilt renderers never join.
+//
+// Owned by the scene renderer on its GL context; Update runs once at the start of each drawn
+// frame, after LateUpdate, so nothing moves between it and the draws. The merged vertices and
+// the textures keep their CPU copies, so a lost context re-uploads them on the next draw.
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+class Light;
+class Renderer;
+
+class StaticBatches {
+public:
+    // One merged vertex (the batch shader's attributes 0..6).
+    struct Vertex {
+        float pos[3];      // world, metres
+        float nrm[3];      // world, the inverse-transpose normal matrix applied, not normalised
+        float uv[2];       // tiling and offset applied
+        float col[4];      // vertex colour times the material colour
+        float layer;       // of the batch's array texture
+        float spec[2];     // highlight strength 0..1, shininess 1..256
+        float emission[3]; // display colour, added after the curve
+    };
+    struct Batch {
+        int layer = 0;
+        int cell[3] = {0, 0, 0};
+        bool unlit = false;
+        bool doubleSided = false;
+        int texKind = -1; // index into the array textures
+        // The point lights (lamps) in range of any member, by address, sorted; kept to at most
+        // kMaxLamps so that with a moving light the batch still fits one light set. Compared,
+        // never followed (a destroyed light's address may linger until the batch is rebuilt).
+        std::vector<const Light*> lamps;
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices; // clockwise front faces
+        Bounds bounds;         // world, around the vertices
+        float radius = 0.f;    // of the sphere around `bounds`
+        std::vector<Vector4> spheres; // each member's bounds as it is lit on its own: centre, radius
+        std::vector<int> members;     // member slots
+        bool dirty = true;            // rebuilt at the next Update
+        bool drawnAlone = false;      // this camera draws its members one by one (set per camera)
+        // GL copy: names, context generation, vertex data version uploaded.
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        uint64_t generation = 0, uploaded = 0, version = 1;
+    };
+
+    StaticBatches() = default;
+    ~StaticBatches();
+    StaticBatches(const StaticBatches&) = delete;
+    StaticBatches& operator=(const StaticBatches&) = delete;
+
+    // Off: every batch is dropped and every renderer draws on its own.
+    void SetEnabled(bool on);
+    // Once per frame before any draw: drops members that changed or went, admits renderers
+    // that held still, rebuilds the batches that changed.
+    void Update();
+
+    std::vector<Batch>& batches() { return m_Batches; }
+    // The batch drawing sub-mesh `subMesh` of `r`, or -1 when that sub-mesh is drawn on its own.
+    int BatchOf(const Renderer& r, int subMesh) const;
+    // Every sub-mesh of `r` is drawn by a batch this camera draws whole.
+    bool Covers(const Renderer& r) const;
+
+    // Binds the batch's vertex array (uploading it first when needed) and its array texture
+    // on the active texture unit. Needs the context current.
+    void Bind(Batch& b);
+
+    // Frames a renderer must hold still before it joins; after it left by moving or could not join.
+    static constexpr int kSettleFrames = 2;
+    static constexpr int kResettleFrames = 120;
+    // Grid cell of a batch, metres (x and z about two rooms, y one storey): larger cells make
+    // fewer draws but send more geometry that is out of view.
+    static constexpr float kCellWidth = 8.f;
+    static constexpr float kCellHeight = 3.f;
+    // Lamps one batch may gather: one of the 8 lights of a set is left for a moving light.
+    static constexpr size_t kMaxLamps = 7;
+
+private:
+    struct Part {
+        int subMesh = 0;
+        const Material* material = nullptr;
+        Material look; // as it was when the member joined
+        int batch = -1;
+        float texLayer = 0.f;
+    };
+    struct Member {
+        Renderer* renderer = nullptr; // null: a free slot
+        const Mesh* mesh = nullptr;
+        uint64_t meshVersion = 0;
+        uint32_t worldVersion = 0;
+        Matrix4 matrix{1.f};
+        Vector4 sphere{0.f}; // world bounds: centre, radius
+        int layer = 0;
+        std::vector<const Light*> lamps; // point lights in range when it joined, sorted
+        std::vector<Part> parts; // index = sub-mesh; batch -1 for empty sub-meshes
+    };
+    // Textures of one size, filtering and wrap as the layers of one array texture.
+    struct TexKind {
+        int width = 1, height = 1;
+        FilterMode filter = FilterMode::Bilinear;
+        TextureWrapMode wrap = TextureWrapMode::Repeat;
+        std::vector<std::shared_ptr<Texture2D>> textures; // layer order; kept alive here
+        std::vector<uint64_t> versions;                   // uploaded per layer
+        unsigned id = 0;
+        uint64_t generation = 0;
+        size_t uploadedLayers = 0;
+    };
+
+    // Whether `r` still draws exactly what member `m` baked (pose, mesh, materials, layer).
+    bool Unchanged(Member& m) const;
+    bool TryAdmit(Renderer& r);
+    void Drop(int slot, bool moved);
+    // The texture's kind and layer, added when new.
+    void Place(const std::shared_ptr<Texture2D>& tex, int& kind, int& layer);
+    int FindOrAddBatch(int layer, const int cell[3], bool unlit, bool doubleSided, int texKind, const std::vector<const Light*>& lamps);
+    void Rebuild(Batch& b);
+    void UploadKind(TexKind& k);
+    void FreeGl();
+    void Clear();
+
+    bool m_Enabled = true;
+    std::vector<Member> m_Members;
+    std::vector<int> m_FreeSlots;
+    std::vector<Batch> m_Batches;
+    std::vector<TexKind> m_Kinds;
+};
+
+// Same appearance apart from texture tiling, offset and name.
+bool SameLook(const Material& a, const Material& b);
+
+} // namespace Platform
