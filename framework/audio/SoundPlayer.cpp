@@ -8,9 +8,9 @@ namespace Ordvane {
 HH_REGISTER_RECORD(Ordvane::SoundPlayer, RegisterSoundPlayerFields)
 {
     r.Field("m_Clips", &SoundPlayer::m_Clips);
-    r.Field("m_VolumeRange", &SoundPlayer::m_VolumeRange);
-    r.Field("m_PitchRange", &SoundPlayer::m_PitchRange);
-    r.Field("m_VolumeMultiplier", &SoundPlayer::m_VolumeMultiplier);
+    r.Field("m_VolumeRange", &SoundPlayer::m_VolumeRange).Range(0, 1).Unit("fraction");
+    r.Field("m_PitchRange", &SoundPlayer::m_PitchRange).Range(0.5, 1.5).Unit("factor");
+    r.Field("m_VolumeMultiplier", &SoundPlayer::m_VolumeMultiplier).Range(0, 1).Unit("fraction");
     r.Field("m_LastClipPlayed", &SoundPlayer::m_LastClipPlayed);
 }
 

@@ -7,8 +7,8 @@ HH_REGISTER_RECORD(Ordvane::CameraShakeSettings, RegisterCameraShakeSettingsFiel
     r.Field("PositionAmplitude", &CameraShakeSettings::PositionAmplitude);
     r.Field("RotationAmplitude", &CameraShakeSettings::RotationAmplitude);
     r.Field("Decay", &CameraShakeSettings::Decay);
-    r.Field("Duration", &CameraShakeSettings::Duration);
-    r.Field("Speed", &CameraShakeSettings::Speed);
+    r.Field("Duration", &CameraShakeSettings::Duration).Range(0, 10).Unit("s");
+    r.Field("Speed", &CameraShakeSettings::Speed).Range(0, 1000).Unit("factor");
 }
 
 } // namespace Ordvane

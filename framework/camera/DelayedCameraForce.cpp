@@ -4,7 +4,7 @@ namespace Ordvane {
 
 HH_REGISTER_RECORD(Ordvane::DelayedCameraForce, RegisterDelayedCameraForceFields)
 {
-    r.Field("Delay", &DelayedCameraForce::Delay);
+    r.Field("Delay", &DelayedCameraForce::Delay).Range(0, 60).Unit("s");
     r.Field("Force", &DelayedCameraForce::Force);
 }
 

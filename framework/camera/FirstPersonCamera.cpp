@@ -21,12 +21,12 @@ HH_REGISTER_RECORD(Ordvane::CameraHeadBob, RegisterCameraHeadBobFields)
 {
     r.Field("PosAmplitude", &CameraHeadBob::PosAmplitude);
     r.Field("RotationAmplitude", &CameraHeadBob::RotationAmplitude);
-    r.Field("HeadBobSpeed", &CameraHeadBob::HeadBobSpeed);
+    r.Field("HeadBobSpeed", &CameraHeadBob::HeadBobSpeed).Range(0.1, 100).Unit("rad/s");
 }
 HH_REGISTER_RECORD(Ordvane::FirstPersonCamera::SpringsModule, RegisterSpringsModuleFields)
 {
     using M = FirstPersonCamera::SpringsModule;
-    r.Field("SpringLerpSpeed", &M::SpringLerpSpeed);
+    r.Field("SpringLerpSpeed", &M::SpringLerpSpeed).Range(0, 1000).Unit("1/s");
     r.Field("ForceSprings", &M::ForceSprings);
     r.Field("HeadbobSprings", &M::HeadbobSprings);
 }
@@ -47,7 +47,7 @@ HH_REGISTER_RECORD(Ordvane::FirstPersonCamera::ShakesModule, RegisterShakesModul
 HH_REGISTER_RECORD(Ordvane::FirstPersonCamera::FallImpactModule, RegisterFallImpactModuleFields)
 {
     using M = FirstPersonCamera::FallImpactModule;
-    r.Field("FallImpactRange", &M::FallImpactRange);
+    r.Field("FallImpactRange", &M::FallImpactRange).Range(0, 100).Unit("m/s");
     r.Field("PosForce", &M::PosForce);
     r.Field("RotForce", &M::RotForce);
 }

@@ -9,13 +9,13 @@ namespace Ordvane {
 HH_REGISTER_RECORD(Ordvane::EasingOptions, RegisterEasingOptionsFields)
 {
     r.Field("Function", &EasingOptions::Function);
-    r.Field("Duration", &EasingOptions::Duration);
+    r.Field("Duration", &EasingOptions::Duration).Range(0, 10).Unit("s");
 }
 
 HH_REGISTER_COMPONENT(RootHeightHandler, PlayerComponent)
 void RootHeightHandler::RegisterType(Platform::TypeBuilder<RootHeightHandler>& t)
 {
-    t.Field("m_CrouchOffset", &RootHeightHandler::m_CrouchOffset);
+    t.Field("m_CrouchOffset", &RootHeightHandler::m_CrouchOffset).Range(-2, 0).Unit("m");
     t.Field("m_CrouchEasing", &RootHeightHandler::m_CrouchEasing);
 }
 

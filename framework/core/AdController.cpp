@@ -24,7 +24,7 @@ void AdController::RegisterType(Platform::TypeBuilder<AdController>& t)
     t.Field("isPortraitGame", &AdController::isPortraitGame);
     t.Field("moreGamesUrl", &AdController::moreGamesUrl);
     t.Field("useTestAds", &AdController::useTestAds);
-    t.Field("m_FirstSceneDelay", &AdController::m_FirstSceneDelay);
+    t.Field("m_FirstSceneDelay", &AdController::m_FirstSceneDelay).Range(0, 60).Unit("s");
     t.Method("OpenFirstScene", &AdController::OpenFirstScene);
 }
 

@@ -10,7 +10,7 @@ namespace Ordvane {
 HH_REGISTER_ABSTRACT(BodyPart, Platform::Behaviour)
 void BodyPart::RegisterType(Platform::TypeBuilder<BodyPart>& t)
 {
-    t.Field("m_DamageMultiplier", &BodyPart::m_DamageMultiplier);
+    t.Field("m_DamageMultiplier", &BodyPart::m_DamageMultiplier).Range(0, 100).Unit("factor");
     t.Field("m_GroundImpactSound", &BodyPart::m_GroundImpactSound);
     t.Field("m_Collider", &BodyPart::m_Collider);
     t.Field("m_Rigidbody", &BodyPart::m_Rigidbody);

@@ -4,11 +4,11 @@ namespace Ordvane {
 
 HH_REGISTER_RECORD(Ordvane::DamageResistance, RegisterDamageResistanceFields)
 {
-    r.Field("m_GenericResistance", &DamageResistance::m_GenericResistance);
-    r.Field("m_CutResistance", &DamageResistance::m_CutResistance);
-    r.Field("m_HitResistance", &DamageResistance::m_HitResistance);
-    r.Field("m_StabResistance", &DamageResistance::m_StabResistance);
-    r.Field("m_BulletResistance", &DamageResistance::m_BulletResistance);
+    r.Field("m_GenericResistance", &DamageResistance::m_GenericResistance).Range(0, 1).Unit("fraction");
+    r.Field("m_CutResistance", &DamageResistance::m_CutResistance).Range(0, 1).Unit("fraction");
+    r.Field("m_HitResistance", &DamageResistance::m_HitResistance).Range(0, 1).Unit("fraction");
+    r.Field("m_StabResistance", &DamageResistance::m_StabResistance).Range(0, 1).Unit("fraction");
+    r.Field("m_BulletResistance", &DamageResistance::m_BulletResistance).Range(0, 1).Unit("fraction");
 }
 
 float DamageResistance::GetDamageResistance(const HealthEventData& damageData) const

@@ -15,7 +15,7 @@ void EntityDeathHandler::RegisterType(Platform::TypeBuilder<EntityDeathHandler>&
     t.Field("m_CollidersToDisable", &EntityDeathHandler::m_CollidersToDisable);
     t.Field("m_EnableDeathAnim", &EntityDeathHandler::m_EnableDeathAnim);
     t.Field("m_Animator", &EntityDeathHandler::m_Animator);
-    t.Field("m_DestroyTimer", &EntityDeathHandler::m_DestroyTimer);
+    t.Field("m_DestroyTimer", &EntityDeathHandler::m_DestroyTimer).Range(0, 3600).Unit("s");
 }
 
 void EntityDeathHandler::Awake()

@@ -11,13 +11,13 @@ namespace Ordvane {
 HH_REGISTER_COMPONENT(EntityVitals, GenericVitals)
 void EntityVitals::RegisterType(Platform::TypeBuilder<EntityVitals>& t)
 {
-    t.Field("m_MinFallSpeed", &EntityVitals::m_MinFallSpeed);
-    t.Field("m_MaxFallSpeed", &EntityVitals::m_MaxFallSpeed);
+    t.Field("m_MinFallSpeed", &EntityVitals::m_MinFallSpeed).Range(0, 100).Unit("m/s");
+    t.Field("m_MaxFallSpeed", &EntityVitals::m_MaxFallSpeed).Range(0, 100).Unit("m/s");
     t.Field("m_HurtAudio", &EntityVitals::m_HurtAudio);
-    t.Field("m_TimeBetweenScreams", &EntityVitals::m_TimeBetweenScreams);
+    t.Field("m_TimeBetweenScreams", &EntityVitals::m_TimeBetweenScreams).Range(0, 60).Unit("s");
     t.Field("m_FallDamageAudio", &EntityVitals::m_FallDamageAudio);
     t.Field("m_Animator", &EntityVitals::m_Animator);
-    t.Field("m_GetHitMax", &EntityVitals::m_GetHitMax);
+    t.Field("m_GetHitMax", &EntityVitals::m_GetHitMax).Range(0, 100000).Unit("hit points");
 }
 
 void EntityVitals::Awake()

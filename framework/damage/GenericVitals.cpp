@@ -10,7 +10,7 @@ HH_REGISTER_COMPONENT(GenericVitals, LivingEntityComponent)
 void GenericVitals::RegisterType(Platform::TypeBuilder<GenericVitals>& t)
 {
     t.Field("m_DamageResistance", &GenericVitals::m_DamageResistance);
-    t.Field("m_MaxHealth", &GenericVitals::m_MaxHealth);
+    t.Field("m_MaxHealth", &GenericVitals::m_MaxHealth).Range(0, 1000000).Unit("hit points");
     t.Field("m_HealthRegeneration", &GenericVitals::m_HealthRegeneration);
     t.Field("m_AudioSource", &GenericVitals::m_AudioSource);
 }

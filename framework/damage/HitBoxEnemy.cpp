@@ -7,7 +7,7 @@ namespace Ordvane {
 HH_REGISTER_COMPONENT(HitBoxEnemy, Ordvane::BodyPart)
 void HitBoxEnemy::RegisterType(Platform::TypeBuilder<HitBoxEnemy>& t)
 {
-    t.Field("health", &HitBoxEnemy::health);
+    t.Field("health", &HitBoxEnemy::health).Range(0, 1000).Unit("hits");
 }
 
 void HitBoxEnemy::Awake()

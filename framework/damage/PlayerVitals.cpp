@@ -12,17 +12,17 @@ namespace Ordvane {
 HH_REGISTER_COMPONENT(PlayerVitals, EntityVitals)
 void PlayerVitals::RegisterType(Platform::TypeBuilder<PlayerVitals>& t)
 {
-    t.Field("m_StaminaDepletionRate", &PlayerVitals::m_StaminaDepletionRate);
+    t.Field("m_StaminaDepletionRate", &PlayerVitals::m_StaminaDepletionRate).Range(0, 1000).Unit("stamina/s");
     t.Field("m_StaminaRegeneration", &PlayerVitals::m_StaminaRegeneration);
     t.Field("m_BreathingHeavyAudio", &PlayerVitals::m_BreathingHeavyAudio);
-    t.Field("m_BreathingHeavyDuration", &PlayerVitals::m_BreathingHeavyDuration);
-    t.Field("m_JumpStaminaTake", &PlayerVitals::m_JumpStaminaTake);
+    t.Field("m_BreathingHeavyDuration", &PlayerVitals::m_BreathingHeavyDuration).Range(0, 600).Unit("s");
+    t.Field("m_JumpStaminaTake", &PlayerVitals::m_JumpStaminaTake).Range(0, 1000).Unit("stamina");
     t.Field("m_JumpAudio", &PlayerVitals::m_JumpAudio);
     t.Field("m_CrouchAudio", &PlayerVitals::m_CrouchAudio);
     t.Field("m_StandUpAudio", &PlayerVitals::m_StandUpAudio);
     t.Field("m_EarRingingAudio", &PlayerVitals::m_EarRingingAudio);
-    t.Field("m_EarRingingAudioVolumeDecrease", &PlayerVitals::m_EarRingingAudioVolumeDecrease);
-    t.Field("m_EarRingVolumeGainSpeed", &PlayerVitals::m_EarRingVolumeGainSpeed);
+    t.Field("m_EarRingingAudioVolumeDecrease", &PlayerVitals::m_EarRingingAudioVolumeDecrease).Range(0, 1).Unit("fraction");
+    t.Field("m_EarRingVolumeGainSpeed", &PlayerVitals::m_EarRingVolumeGainSpeed).Range(0, 100).Unit("1/s");
 }
 
 Player* PlayerVitals::GetPlayer()

@@ -7,8 +7,8 @@ namespace Ordvane {
 HH_REGISTER_RECORD(Ordvane::StatRegenData, RegisterStatRegenDataFields)
 {
     r.Field("m_Enabled", &StatRegenData::m_Enabled);
-    r.Field("m_Pause", &StatRegenData::m_Pause);
-    r.Field("m_Speed", &StatRegenData::m_Speed);
+    r.Field("m_Pause", &StatRegenData::m_Pause).Range(0, 600).Unit("s");
+    r.Field("m_Speed", &StatRegenData::m_Speed).Range(0, 10000).Unit("1/s");
 }
 
 bool StatRegenData::IsPaused() const { return Platform::Time::time() < m_NextRegenTime; }

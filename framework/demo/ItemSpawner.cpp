@@ -18,7 +18,7 @@ namespace Ordvane {
 HH_REGISTER_RECORD(ItemSpawner::ItemToSpawn, RegisterItemToSpawnFields)
 {
     r.Field("ItemPickup", &ItemSpawner::ItemToSpawn::Pickup);
-    r.Field("Amount", &ItemSpawner::ItemToSpawn::Amount);
+    r.Field("Amount", &ItemSpawner::ItemToSpawn::Amount).Range(0, 1000).Unit("pickups");
 }
 
 HH_REGISTER_COMPONENT(ItemSpawner, Platform::Behaviour)
@@ -29,10 +29,10 @@ void ItemSpawner::RegisterType(Platform::TypeBuilder<ItemSpawner>& t)
     t.Field("m_ItemsToSpawn", &ItemSpawner::m_ItemsToSpawn);
     t.Field("m_RandomRotation", &ItemSpawner::m_RandomRotation);
     t.Field("m_ParticleEffects", &ItemSpawner::m_ParticleEffects);
-    t.Field("m_CanSpawnDelay", &ItemSpawner::m_CanSpawnDelay);
-    t.Field("m_InitialItemSpawnDelay", &ItemSpawner::m_InitialItemSpawnDelay);
-    t.Field("m_DelayBetweenItemSpawns", &ItemSpawner::m_DelayBetweenItemSpawns);
-    t.Field("m_ItemDestroyDelay", &ItemSpawner::m_ItemDestroyDelay);
+    t.Field("m_CanSpawnDelay", &ItemSpawner::m_CanSpawnDelay).Range(0, 3600).Unit("s");
+    t.Field("m_InitialItemSpawnDelay", &ItemSpawner::m_InitialItemSpawnDelay).Range(0, 3600).Unit("s");
+    t.Field("m_DelayBetweenItemSpawns", &ItemSpawner::m_DelayBetweenItemSpawns).Range(0, 3600).Unit("s");
+    t.Field("m_ItemDestroyDelay", &ItemSpawner::m_ItemDestroyDelay).Range(0, 3600).Unit("s");
     t.Field("m_StartSpawnAudio", &ItemSpawner::m_StartSpawnAudio);
     t.Field("m_EndSpawnAudio", &ItemSpawner::m_EndSpawnAudio);
     // Persistent calls take no argument: the largest batch the entries allow.

@@ -15,7 +15,7 @@ HH_REGISTER_COMPONENT(DebrisFader, Platform::Behaviour)
 void DebrisFader::RegisterType(TypeBuilder<DebrisFader>& t)
 {
     t.Field("m_StartAutomatically", &DebrisFader::m_StartAutomatically);
-    t.Field("m_FadeDuration", &DebrisFader::m_FadeDuration);
+    t.Field("m_FadeDuration", &DebrisFader::m_FadeDuration).Range(0.01, 30).Unit("s");
     t.Field("m_FadeMaterial", &DebrisFader::m_FadeMaterial);
     t.Field("m_FadeCurve", &DebrisFader::m_FadeCurve);
     t.Method("StartFading", &DebrisFader::StartFading);

@@ -25,15 +25,15 @@ HH_REGISTER_RECORD(Ordvane::DestructibleObject::DebrisFragment, RegisterDebrisFr
 HH_REGISTER_COMPONENT(DestructibleObject, Platform::Behaviour)
 void DestructibleObject::RegisterType(TypeBuilder<DestructibleObject>& t)
 {
-    t.Field("m_InitialHealth", &DestructibleObject::m_InitialHealth);
+    t.Field("m_InitialHealth", &DestructibleObject::m_InitialHealth).Range(0, 100).Unit("hit points");
     t.Field("m_DamageResistance", &DestructibleObject::m_DamageResistance);
     t.Field("m_AllPossibleLoot", &DestructibleObject::m_AllPossibleLoot);
-    t.Field("m_LootGiveAmount", &DestructibleObject::m_LootGiveAmount);
+    t.Field("m_LootGiveAmount", &DestructibleObject::m_LootGiveAmount).Range(0, 10).Unit("items");
     t.Field("m_LootSpawnOffset", &DestructibleObject::m_LootSpawnOffset);
     t.Field("m_DestroyedVersion", &DestructibleObject::m_DestroyedVersion);
     t.Field("m_DebrisFragments", &DestructibleObject::m_DebrisFragments);
     t.Field("m_ApplyDefaultDebrisForce", &DestructibleObject::m_ApplyDefaultDebrisForce);
-    t.Field("m_CustomDebrisForceMult", &DestructibleObject::m_CustomDebrisForceMult);
+    t.Field("m_CustomDebrisForceMult", &DestructibleObject::m_CustomDebrisForceMult).Range(0, 100).Unit("factor");
     t.Field("m_BreakSounds", &DestructibleObject::m_BreakSounds);
 }
 

@@ -24,13 +24,13 @@ HH_REGISTER_COMPONENT(Explosion, Platform::Behaviour)
 void Explosion::RegisterType(TypeBuilder<Explosion>& t)
 {
     t.Field("m_DetonateOnStart", &Explosion::m_DetonateOnStart);
-    t.Field("m_Force", &Explosion::m_Force);
-    t.Field("m_Damage", &Explosion::m_Damage);
-    t.Field("m_Radius", &Explosion::m_Radius);
-    t.Field("m_Scale", &Explosion::m_Scale);
+    t.Field("m_Force", &Explosion::m_Force).Range(0, 100000);
+    t.Field("m_Damage", &Explosion::m_Damage).Range(0, 100000).Unit("hit points");
+    t.Field("m_Radius", &Explosion::m_Radius).Range(0, 1000).Unit("m");
+    t.Field("m_Scale", &Explosion::m_Scale).Range(0, 10).Unit("factor");
     t.Field("m_Effect", &Explosion::m_Effect);
-    t.Field("m_EffectLifetime", &Explosion::m_EffectLifetime);
-    t.Field("m_FlashDuration", &Explosion::m_FlashDuration);
+    t.Field("m_EffectLifetime", &Explosion::m_EffectLifetime).Range(0, 600).Unit("s");
+    t.Field("m_FlashDuration", &Explosion::m_FlashDuration).Range(0, 60).Unit("s");
 }
 
 float Explosion::FallOff(float distanceSqr, float radius)

@@ -18,10 +18,10 @@ void WaterBarrel::RegisterType(TypeBuilder<WaterBarrel>& t)
 {
     t.Field("m_AudioSource", &WaterBarrel::m_AudioSource);
     t.Field("m_Rigidbody", &WaterBarrel::m_Rigidbody);
-    t.Field("m_MassWithoutWater", &WaterBarrel::m_MassWithoutWater);
+    t.Field("m_MassWithoutWater", &WaterBarrel::m_MassWithoutWater).Range(0.001, 100000).Unit("kg");
     t.Field("m_WaterFX", &WaterBarrel::m_WaterFX);
-    t.Field("m_WaterQuantity", &WaterBarrel::m_WaterQuantity);
-    t.Field("m_DefaultStartSpeed", &WaterBarrel::m_DefaultStartSpeed);
+    t.Field("m_WaterQuantity", &WaterBarrel::m_WaterQuantity).Range(0, 100000);
+    t.Field("m_DefaultStartSpeed", &WaterBarrel::m_DefaultStartSpeed).Range(0, 1000).Unit("m/s");
 }
 
 float WaterBarrel::MassAt(float water, float quantity, float initialMass, float massWithoutWater)

@@ -14,7 +14,7 @@ HH_REGISTER_COMPONENT(Explosive, Ordvane::Projectile)
 void Explosive::RegisterType(TypeBuilder<Explosive>& t)
 {
     t.Field("m_DetonateOnImpact", &Explosive::m_DetonateOnImpact);
-    t.Field("m_DetonationDelay", &Explosive::m_DetonationDelay);
+    t.Field("m_DetonationDelay", &Explosive::m_DetonationDelay).Range(0, 600).Unit("s");
     t.Field("m_ObjectToDisable", &Explosive::m_ObjectToDisable);
     t.Field("m_Explosion", &Explosive::m_Explosion);
     t.Field("m_LingeringFire", &Explosive::m_LingeringFire);

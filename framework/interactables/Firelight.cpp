@@ -11,10 +11,10 @@ namespace Ordvane {
 HH_REGISTER_COMPONENT(Firelight, Platform::Behaviour)
 void Firelight::RegisterType(Platform::TypeBuilder<Firelight>& t)
 {
-    t.Field("m_ToggleDuration", &Firelight::m_ToggleDuration);
-    t.Field("m_LightIntensity", &Firelight::m_LightIntensity);
-    t.Field("m_LightRange", &Firelight::m_LightRange);
-    t.Field("m_IntensityNoise", &Firelight::m_IntensityNoise);
+    t.Field("m_ToggleDuration", &Firelight::m_ToggleDuration).Range(0, 60).Unit("s");
+    t.Field("m_LightIntensity", &Firelight::m_LightIntensity).Range(0, 100);
+    t.Field("m_LightRange", &Firelight::m_LightRange).Range(0, 1000).Unit("m");
+    t.Field("m_IntensityNoise", &Firelight::m_IntensityNoise).Range(0, 100);
     t.Method("ToggleOn", [](Firelight& f) { f.Toggle(true); });
     t.Method("ToggleOff", [](Firelight& f) { f.Toggle(false); });
 }

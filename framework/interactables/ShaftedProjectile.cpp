@@ -24,8 +24,8 @@ using namespace Platform;
 HH_REGISTER_RECORD(Ordvane::ShaftedProjectile::TwangSettings, RegisterTwangSettingsFields)
 {
     using S = ShaftedProjectile::TwangSettings;
-    r.Field("Duration", &S::Duration);
-    r.Field("Range", &S::Range);
+    r.Field("Duration", &S::Duration).Range(0, 60).Unit("s");
+    r.Field("Range", &S::Range).Range(0, 180).Unit("degrees");
     r.Field("MovementPivot", &S::MovementPivot);
     r.Field("Audio", &S::Audio);
 }
@@ -34,15 +34,15 @@ HH_REGISTER_COMPONENT(ShaftedProjectile, Ordvane::Projectile)
 void ShaftedProjectile::RegisterType(TypeBuilder<ShaftedProjectile>& t)
 {
     t.Field("m_Mask", &ShaftedProjectile::m_Mask);
-    t.Field("m_MaxDistance", &ShaftedProjectile::m_MaxDistance);
+    t.Field("m_MaxDistance", &ShaftedProjectile::m_MaxDistance).Range(0, 1000).Unit("m");
     t.Field("m_Trail", &ShaftedProjectile::m_Trail);
     t.Field("m_AllowSticking", &ShaftedProjectile::m_AllowSticking);
-    t.Field("m_MaxDamageSpeed", &ShaftedProjectile::m_MaxDamageSpeed);
-    t.Field("m_MaxDamage", &ShaftedProjectile::m_MaxDamage);
+    t.Field("m_MaxDamageSpeed", &ShaftedProjectile::m_MaxDamageSpeed).Range(0, 10000).Unit("m/s");
+    t.Field("m_MaxDamage", &ShaftedProjectile::m_MaxDamage).Range(0, 100000).Unit("hit points");
     t.Field("m_DamageCurve", &ShaftedProjectile::m_DamageCurve);
-    t.Field("m_ImpactForce", &ShaftedProjectile::m_ImpactForce);
-    t.Field("m_PenetrationOffset", &ShaftedProjectile::m_PenetrationOffset);
-    t.Field("m_RandomRotation", &ShaftedProjectile::m_RandomRotation);
+    t.Field("m_ImpactForce", &ShaftedProjectile::m_ImpactForce).Range(0, 100000).Unit("N·s");
+    t.Field("m_PenetrationOffset", &ShaftedProjectile::m_PenetrationOffset).Range(0, 10).Unit("m");
+    t.Field("m_RandomRotation", &ShaftedProjectile::m_RandomRotation).Range(0, 180).Unit("degrees");
     t.Field("m_PlayTwangAnimation", &ShaftedProjectile::m_PlayTwangAnimation);
     t.Field("m_OnImpact", &ShaftedProjectile::m_OnImpact);
     t.Field("m_TwangSettings", &ShaftedProjectile::m_TwangSettings);

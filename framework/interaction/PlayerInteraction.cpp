@@ -18,9 +18,9 @@ HH_REGISTER_COMPONENT(PlayerInteraction, PlayerComponent)
 void PlayerInteraction::RegisterType(Platform::TypeBuilder<PlayerInteraction>& t)
 {
     t.Field("m_WorldCamera", &PlayerInteraction::m_WorldCamera);
-    t.Field("m_InteractionDistance", &PlayerInteraction::m_InteractionDistance);
-    t.Field("m_ProximityDistance", &PlayerInteraction::m_ProximityDistance);
-    t.Field("m_MaxInteractionAngle", &PlayerInteraction::m_MaxInteractionAngle);
+    t.Field("m_InteractionDistance", &PlayerInteraction::m_InteractionDistance).Range(0, 100).Unit("m");
+    t.Field("m_ProximityDistance", &PlayerInteraction::m_ProximityDistance).Range(0, 100).Unit("m");
+    t.Field("m_MaxInteractionAngle", &PlayerInteraction::m_MaxInteractionAngle).Range(0, 60).Unit("degrees");
     t.Field("m_LayerMask", &PlayerInteraction::m_LayerMask);
 }
 

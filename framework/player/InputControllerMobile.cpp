@@ -14,8 +14,8 @@ void InputControllerMobile::RegisterType(Platform::TypeBuilder<InputControllerMo
     t.Field("touchZoom", &InputControllerMobile::touchZoom);
     t.Field("touchJump", &InputControllerMobile::touchJump);
     t.Field("touchSwitch", &InputControllerMobile::touchSwitch);
-    t.Field("TouchSensMult", &InputControllerMobile::TouchSensMult);
-    t.Field("m_MouseLookScale", &InputControllerMobile::m_MouseLookScale);
+    t.Field("TouchSensMult", &InputControllerMobile::TouchSensMult).Range(0, 100).Unit("look units/px");
+    t.Field("m_MouseLookScale", &InputControllerMobile::m_MouseLookScale).Range(0, 100).Unit("factor");
 }
 
 void InputControllerMobile::Awake()

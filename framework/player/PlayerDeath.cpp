@@ -25,7 +25,7 @@ void PlayerDeath::RegisterType(Platform::TypeBuilder<PlayerDeath>& t)
     t.Field("m_CollidersToDisable", &PlayerDeath::m_CollidersToDisable);
     t.Field("m_HeadCollider", &PlayerDeath::m_HeadCollider);
     t.Field("m_HeadRigidbody", &PlayerDeath::m_HeadRigidbody);
-    t.Field("m_RespawnDuration", &PlayerDeath::m_RespawnDuration);
+    t.Field("m_RespawnDuration", &PlayerDeath::m_RespawnDuration).Range(0, 600).Unit("s");
     t.Field("m_RestartSceneOnRespawn", &PlayerDeath::m_RestartSceneOnRespawn);
 }
 

@@ -13,11 +13,11 @@ HH_REGISTER_COMPONENT(PlayerFootsteps, PlayerComponent)
 void PlayerFootsteps::RegisterType(Platform::TypeBuilder<PlayerFootsteps>& t)
 {
     t.Field("m_GroundMask", &PlayerFootsteps::m_GroundMask);
-    t.Field("m_RaycastDistance", &PlayerFootsteps::m_RaycastDistance);
-    t.Field("m_FallImpactThreeshold", &PlayerFootsteps::m_FallImpactThreeshold);
-    t.Field("m_WalkVolume", &PlayerFootsteps::m_WalkVolume);
-    t.Field("m_CrouchVolume", &PlayerFootsteps::m_CrouchVolume);
-    t.Field("m_RunVolume", &PlayerFootsteps::m_RunVolume);
+    t.Field("m_RaycastDistance", &PlayerFootsteps::m_RaycastDistance).Range(0, 1).Unit("m");
+    t.Field("m_FallImpactThreeshold", &PlayerFootsteps::m_FallImpactThreeshold).Range(0, 10).Unit("m/s");
+    t.Field("m_WalkVolume", &PlayerFootsteps::m_WalkVolume).Range(0, 1).Unit("fraction");
+    t.Field("m_CrouchVolume", &PlayerFootsteps::m_CrouchVolume).Range(0, 1).Unit("fraction");
+    t.Field("m_RunVolume", &PlayerFootsteps::m_RunVolume).Range(0, 1).Unit("fraction");
 }
 
 void PlayerFootsteps::Start()

@@ -22,30 +22,30 @@ void PlayerMovement::RegisterType(Platform::TypeBuilder<PlayerMovement>& t)
 {
     t.Field("m_Controller", &PlayerMovement::m_Controller);
     t.Field("m_ObstacleCheckMask", &PlayerMovement::m_ObstacleCheckMask);
-    t.Field("m_Acceleration", &PlayerMovement::m_Acceleration);
-    t.Field("m_Damping", &PlayerMovement::m_Damping);
-    t.Field("m_AirborneControl", &PlayerMovement::m_AirborneControl);
-    t.Field("m_StepLength", &PlayerMovement::m_StepLength);
-    t.Field("m_ForwardSpeed", &PlayerMovement::m_ForwardSpeed);
-    t.Field("m_BackSpeed", &PlayerMovement::m_BackSpeed);
-    t.Field("m_SideSpeed", &PlayerMovement::m_SideSpeed);
+    t.Field("m_Acceleration", &PlayerMovement::m_Acceleration).Range(0, 20).Unit("1/s");
+    t.Field("m_Damping", &PlayerMovement::m_Damping).Range(0, 20).Unit("1/s");
+    t.Field("m_AirborneControl", &PlayerMovement::m_AirborneControl).Range(0, 1).Unit("factor");
+    t.Field("m_StepLength", &PlayerMovement::m_StepLength).Range(0, 3).Unit("m");
+    t.Field("m_ForwardSpeed", &PlayerMovement::m_ForwardSpeed).Range(0, 10).Unit("m/s");
+    t.Field("m_BackSpeed", &PlayerMovement::m_BackSpeed).Range(0, 10).Unit("m/s");
+    t.Field("m_SideSpeed", &PlayerMovement::m_SideSpeed).Range(0, 10).Unit("m/s");
     t.Field("m_SlopeSpeedMult", &PlayerMovement::m_SlopeSpeedMult);
-    t.Field("m_AntiBumpFactor", &PlayerMovement::m_AntiBumpFactor);
+    t.Field("m_AntiBumpFactor", &PlayerMovement::m_AntiBumpFactor).Range(0, 10).Unit("m per frame");
     t.Field("m_EnableRunning", &PlayerMovement::m_EnableRunning);
-    t.Field("m_RunSpeed", &PlayerMovement::m_RunSpeed);
-    t.Field("m_RunStepLength", &PlayerMovement::m_RunStepLength);
+    t.Field("m_RunSpeed", &PlayerMovement::m_RunSpeed).Range(1, 10).Unit("m/s");
+    t.Field("m_RunStepLength", &PlayerMovement::m_RunStepLength).Range(0, 3).Unit("m");
     t.Field("m_EnableJumping", &PlayerMovement::m_EnableJumping);
-    t.Field("m_JumpHeight", &PlayerMovement::m_JumpHeight);
-    t.Field("m_JumpTimer", &PlayerMovement::m_JumpTimer);
+    t.Field("m_JumpHeight", &PlayerMovement::m_JumpHeight).Range(0, 3).Unit("m");
+    t.Field("m_JumpTimer", &PlayerMovement::m_JumpTimer).Range(0, 1.5).Unit("s");
     t.Field("m_EnableCrouching", &PlayerMovement::m_EnableCrouching);
-    t.Field("m_CrouchSpeedMult", &PlayerMovement::m_CrouchSpeedMult);
-    t.Field("m_CrouchStepLength", &PlayerMovement::m_CrouchStepLength);
-    t.Field("m_CrouchHeight", &PlayerMovement::m_CrouchHeight);
-    t.Field("m_CrouchDuration", &PlayerMovement::m_CrouchDuration);
+    t.Field("m_CrouchSpeedMult", &PlayerMovement::m_CrouchSpeedMult).Range(0, 1).Unit("factor");
+    t.Field("m_CrouchStepLength", &PlayerMovement::m_CrouchStepLength).Range(0, 3).Unit("m");
+    t.Field("m_CrouchHeight", &PlayerMovement::m_CrouchHeight).Range(0, 2).Unit("m");
+    t.Field("m_CrouchDuration", &PlayerMovement::m_CrouchDuration).Range(0, 1).Unit("s");
     t.Field("m_EnableSliding", &PlayerMovement::m_EnableSliding);
-    t.Field("m_SlideTreeshold", &PlayerMovement::m_SlideTreeshold);
-    t.Field("m_SlideSpeed", &PlayerMovement::m_SlideSpeed);
-    t.Field("m_Gravity", &PlayerMovement::m_Gravity);
+    t.Field("m_SlideTreeshold", &PlayerMovement::m_SlideTreeshold).Range(20, 90).Unit("degrees");
+    t.Field("m_SlideSpeed", &PlayerMovement::m_SlideSpeed).Range(0, 50).Unit("m/s²");
+    t.Field("m_Gravity", &PlayerMovement::m_Gravity).Range(0, 100).Unit("m/s²");
 }
 
 // Properties ----------------------------------------------------------------------------------

@@ -15,22 +15,22 @@ HH_REGISTER_COMPONENT(RotationController, Platform::Behaviour)
 void RotationController::RegisterType(Platform::TypeBuilder<RotationController>& t)
 {
     t.Field("ObjectToRotate", &RotationController::ObjectToRotate);
-    t.Field("sensitivityXMult", &RotationController::sensitivityXMult);
-    t.Field("sensitivityYMult", &RotationController::sensitivityYMult);
-    t.Field("sensitivityX", &RotationController::sensitivityX);
-    t.Field("sensitivityY", &RotationController::sensitivityY);
-    t.Field("minimumX", &RotationController::minimumX);
-    t.Field("maximumX", &RotationController::maximumX);
-    t.Field("minimumY", &RotationController::minimumY);
-    t.Field("maximumY", &RotationController::maximumY);
+    t.Field("sensitivityXMult", &RotationController::sensitivityXMult).Range(0, 100).Unit("factor");
+    t.Field("sensitivityYMult", &RotationController::sensitivityYMult).Range(0, 100).Unit("factor");
+    t.Field("sensitivityX", &RotationController::sensitivityX).Range(0, 1000).Unit("degrees per look unit");
+    t.Field("sensitivityY", &RotationController::sensitivityY).Range(0, 1000).Unit("degrees per look unit");
+    t.Field("minimumX", &RotationController::minimumX).Range(-360, 360).Unit("degrees");
+    t.Field("maximumX", &RotationController::maximumX).Range(-360, 360).Unit("degrees");
+    t.Field("minimumY", &RotationController::minimumY).Range(-180, 180).Unit("degrees");
+    t.Field("maximumY", &RotationController::maximumY).Range(-180, 180).Unit("degrees");
     t.Field("delayMouse", &RotationController::delayMouse);
     t.Field("noiseX", &RotationController::noiseX);
     t.Field("noiseY", &RotationController::noiseY);
     t.Field("Noise", &RotationController::Noise);
-    t.Field("clamXMin", &RotationController::clamXMin);
-    t.Field("clamXMax", &RotationController::clamXMax);
-    t.Field("clamYMin", &RotationController::clamYMin);
-    t.Field("clamYMax", &RotationController::clamYMax);
+    t.Field("clamXMin", &RotationController::clamXMin).Range(-360, 360).Unit("degrees");
+    t.Field("clamXMax", &RotationController::clamXMax).Range(-360, 360).Unit("degrees");
+    t.Field("clamYMin", &RotationController::clamYMin).Range(-360, 360).Unit("degrees");
+    t.Field("clamYMax", &RotationController::clamYMax).Range(-360, 360).Unit("degrees");
 }
 
 float RotationController::SaneSetting(float value, float lo, float hi, float fallback)

@@ -22,8 +22,8 @@ HH_REGISTER_RECORD(Ordvane::TouchScreenVal, RegisterTouchScreenValFields)
 {
     r.Field("Position", &TouchScreenVal::Position);
     r.Field("ButtonArea", &TouchScreenVal::ButtonArea);
-    r.Field("valx", &TouchScreenVal::valx);
-    r.Field("valy", &TouchScreenVal::valy);
+    r.Field("valx", &TouchScreenVal::valx).Range(0, 1).Unit("fraction");
+    r.Field("valy", &TouchScreenVal::valy).Range(0, 1).Unit("fraction");
 }
 
 void TouchScreenVal::Initial()

@@ -8,7 +8,7 @@ HH_REGISTER_COMPONENT(cameraFollow, Platform::Behaviour)
 void cameraFollow::RegisterType(Platform::TypeBuilder<cameraFollow>& t)
 {
     t.Field("TargetOB", &cameraFollow::TargetOB);
-    t.Field("SmootFactor", &cameraFollow::SmootFactor);
+    t.Field("SmootFactor", &cameraFollow::SmootFactor).Range(0, 1000).Unit("1/s");
     t.Field("offSet", &cameraFollow::offSet);
 }
 

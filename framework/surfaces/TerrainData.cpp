@@ -12,10 +12,10 @@ HH_REGISTER_RECORD(Ordvane::TerrainLayer, RegisterTerrainLayerFields)
 HH_REGISTER_RECORD(Ordvane::TerrainData, RegisterTerrainDataFields)
 {
     r.Field("m_Size", &TerrainData::m_Size);
-    r.Field("m_AlphamapWidth", &TerrainData::m_AlphamapWidth);
-    r.Field("m_AlphamapHeight", &TerrainData::m_AlphamapHeight);
+    r.Field("m_AlphamapWidth", &TerrainData::m_AlphamapWidth).Range(0, 4096).Unit("cells");
+    r.Field("m_AlphamapHeight", &TerrainData::m_AlphamapHeight).Range(0, 4096).Unit("cells");
     r.Field("m_TerrainLayers", &TerrainData::m_TerrainLayers);
-    r.Field("m_Alphamaps", &TerrainData::m_Alphamaps);
+    r.Field("m_Alphamaps", &TerrainData::m_Alphamaps).Range(0, 1).Unit("weight");
 }
 
 bool TerrainData::IsValid() const

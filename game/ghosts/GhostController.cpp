@@ -23,11 +23,11 @@ void GhostController::RegisterType(TypeBuilder<GhostController>& t)
 {
     t.Field("agent", &GhostController::agent);
     t.Field("target", &GhostController::target);
-    t.Field("health", &GhostController::health);
+    t.Field("health", &GhostController::health).Range(0, 1000).Unit("hits");
     t.Field("Player", &GhostController::Player);
-    t.Field("distanceToChase", &GhostController::distanceToChase);
-    t.Field("distanceToAttack", &GhostController::distanceToAttack);
-    t.Field("respawnGrace", &GhostController::respawnGrace);
+    t.Field("distanceToChase", &GhostController::distanceToChase).Range(0, 1000).Unit("m");
+    t.Field("distanceToAttack", &GhostController::distanceToAttack).Range(0, 1000).Unit("m");
+    t.Field("respawnGrace", &GhostController::respawnGrace).Range(0, 600).Unit("s");
     t.Field("animator", &GhostController::animator);
     t.Field("audioSource", &GhostController::audioSource);
     t.Field("chaseSound", &GhostController::chaseSound);

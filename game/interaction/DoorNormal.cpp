@@ -21,10 +21,10 @@ void DoorNormal::RegisterType(TypeBuilder<DoorNormal>& t)
 {
     t.Field("anim", &DoorNormal::anim);
     t.Field("animationObject", &DoorNormal::animationObject);
-    t.Field("playTime", &DoorNormal::playTime);
+    t.Field("playTime", &DoorNormal::playTime).Range(0, 60).Unit("s");
     t.Field("uiManager", &DoorNormal::uiManager);
-    t.Field("openAngle", &DoorNormal::openAngle);
-    t.Field("openTime", &DoorNormal::openTime);
+    t.Field("openAngle", &DoorNormal::openAngle).Range(-180, 180).Unit("degrees");
+    t.Field("openTime", &DoorNormal::openTime).Range(0, 60).Unit("s");
     t.Field("openSound", &DoorNormal::openSound);
     t.Field("closeSound", &DoorNormal::closeSound);
     t.Field("lockedSound", &DoorNormal::lockedSound);

@@ -22,7 +22,7 @@ void DoorSlider::RegisterType(TypeBuilder<DoorSlider>& t)
 {
     t.Field("uiManager", &DoorSlider::uiManager);
     t.Field("openOffset", &DoorSlider::openOffset);
-    t.Field("openTime", &DoorSlider::openTime);
+    t.Field("openTime", &DoorSlider::openTime).Range(0, 60).Unit("s");
     t.Field("openSound", &DoorSlider::openSound);
     t.Field("closeSound", &DoorSlider::closeSound);
     t.Field("lockedSound", &DoorSlider::lockedSound);

@@ -13,8 +13,8 @@ using namespace Platform;
 HH_REGISTER_COMPONENT(HollowHouse::MainDoor, Platform::Behaviour)
 void MainDoor::RegisterType(TypeBuilder<MainDoor>& t)
 {
-    t.Field("openAngle", &MainDoor::openAngle);
-    t.Field("openTime", &MainDoor::openTime);
+    t.Field("openAngle", &MainDoor::openAngle).Range(-180, 180).Unit("degrees");
+    t.Field("openTime", &MainDoor::openTime).Range(0, 60).Unit("s");
     t.Field("openSound", &MainDoor::openSound);
     t.Field("lockedSound", &MainDoor::lockedSound);
     t.Method("OpenDoor", &MainDoor::OpenDoor);

@@ -28,7 +28,7 @@ void RaycastDetect::RegisterType(TypeBuilder<RaycastDetect>& t)
     t.Field("chestOfDrwers", &RaycastDetect::chestOfDrwers);
     t.Field("gameManager", &RaycastDetect::gameManager);
     t.Field("uiManager", &RaycastDetect::uiManager);
-    t.Field("rayLength", &RaycastDetect::rayLength);
+    t.Field("rayLength", &RaycastDetect::rayLength).Range(0, 1000).Unit("m");
     t.Field("rayLayerMask", &RaycastDetect::rayLayerMask);
 }
 

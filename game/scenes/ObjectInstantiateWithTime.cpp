@@ -12,7 +12,7 @@ HH_REGISTER_COMPONENT(HollowHouse::ObjectInstantiateWithTime, Platform::Behaviou
 void ObjectInstantiateWithTime::RegisterType(Platform::TypeBuilder<ObjectInstantiateWithTime>& t)
 {
     t.Field("objectToInstantiate", &ObjectInstantiateWithTime::objectToInstantiate);
-    t.Field("timeToInstantiate", &ObjectInstantiateWithTime::timeToInstantiate);
+    t.Field("timeToInstantiate", &ObjectInstantiateWithTime::timeToInstantiate).Range(0, 86400).Unit("s");
     t.Method("InstantiateObject", &ObjectInstantiateWithTime::InstantiateObject);
 }
 

@@ -9,10 +9,10 @@ namespace HollowHouse {
 HH_REGISTER_COMPONENT(HollowHouse::QT_LightBlink, Platform::Behaviour)
 void QT_LightBlink::RegisterType(Platform::TypeBuilder<QT_LightBlink>& t)
 {
-    t.Field("MinTime", &QT_LightBlink::MinTime);
-    t.Field("MaxTime", &QT_LightBlink::MaxTime);
-    t.Field("MinIntensity", &QT_LightBlink::MinIntensity);
-    t.Field("MaxIntensity", &QT_LightBlink::MaxIntensity);
+    t.Field("MinTime", &QT_LightBlink::MinTime).Range(0, 60).Unit("s");
+    t.Field("MaxTime", &QT_LightBlink::MaxTime).Range(0, 60).Unit("s");
+    t.Field("MinIntensity", &QT_LightBlink::MinIntensity).Range(0, 100);
+    t.Field("MaxIntensity", &QT_LightBlink::MaxIntensity).Range(0, 100);
     t.Field("BlinkOn", &QT_LightBlink::BlinkOn);
 }
 

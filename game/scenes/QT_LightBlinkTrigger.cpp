@@ -12,10 +12,10 @@ namespace HollowHouse {
 HH_REGISTER_COMPONENT(HollowHouse::QT_LightBlinkTrigger, Platform::Behaviour)
 void QT_LightBlinkTrigger::RegisterType(Platform::TypeBuilder<QT_LightBlinkTrigger>& t)
 {
-    t.Field("MinTime", &QT_LightBlinkTrigger::MinTime);
-    t.Field("MaxTime", &QT_LightBlinkTrigger::MaxTime);
-    t.Field("MinIntensity", &QT_LightBlinkTrigger::MinIntensity);
-    t.Field("MaxIntensity", &QT_LightBlinkTrigger::MaxIntensity);
+    t.Field("MinTime", &QT_LightBlinkTrigger::MinTime).Range(0, 60).Unit("s");
+    t.Field("MaxTime", &QT_LightBlinkTrigger::MaxTime).Range(0, 60).Unit("s");
+    t.Field("MinIntensity", &QT_LightBlinkTrigger::MinIntensity).Range(0, 100);
+    t.Field("MaxIntensity", &QT_LightBlinkTrigger::MaxIntensity).Range(0, 100);
 }
 
 void QT_LightBlinkTrigger::Awake()

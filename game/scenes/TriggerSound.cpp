@@ -20,7 +20,7 @@ HH_REGISTER_COMPONENT(HollowHouse::TriggerSound, Platform::Behaviour)
 void TriggerSound::RegisterType(Platform::TypeBuilder<TriggerSound>& t)
 {
     t.Field("m_Sound", &TriggerSound::m_Sound);
-    t.Field("m_Volume", &TriggerSound::m_Volume);
+    t.Field("m_Volume", &TriggerSound::m_Volume).Range(0, 1).Unit("fraction");
     t.Field("m_Caption", &TriggerSound::m_Caption);
 }
 

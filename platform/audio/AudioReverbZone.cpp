@@ -24,13 +24,13 @@ HH_REGISTER_COMPONENT(Platform::AudioReverbZone, Platform::Behaviour)
 void AudioReverbZone::RegisterType(TypeBuilder<AudioReverbZone>& t)
 {
     t.Field("m_Size", &AudioReverbZone::m_Size);
-    t.Field("m_DecayTime", &AudioReverbZone::m_DecayTime);
-    t.Field("m_Gain", &AudioReverbZone::m_Gain);
-    t.Field("m_ReflectionsGain", &AudioReverbZone::m_ReflectionsGain);
-    t.Field("m_LateReverbGain", &AudioReverbZone::m_LateReverbGain);
-    t.Field("m_HfRatio", &AudioReverbZone::m_HfRatio);
-    t.Field("m_Density", &AudioReverbZone::m_Density);
-    t.Field("m_Diffusion", &AudioReverbZone::m_Diffusion);
+    t.Field("m_DecayTime", &AudioReverbZone::m_DecayTime).Range(0.1, 20).Unit("s");
+    t.Field("m_Gain", &AudioReverbZone::m_Gain).Range(0, 1).Unit("fraction");
+    t.Field("m_ReflectionsGain", &AudioReverbZone::m_ReflectionsGain).Range(0, 3.16).Unit("factor");
+    t.Field("m_LateReverbGain", &AudioReverbZone::m_LateReverbGain).Range(0, 10).Unit("factor");
+    t.Field("m_HfRatio", &AudioReverbZone::m_HfRatio).Range(0.1, 2).Unit("factor");
+    t.Field("m_Density", &AudioReverbZone::m_Density).Range(0, 1).Unit("fraction");
+    t.Field("m_Diffusion", &AudioReverbZone::m_Diffusion).Range(0, 1).Unit("fraction");
 }
 
 AudioReverbZone* AudioReverbZone::Active() { return g_Active; }

@@ -16,13 +16,13 @@ HH_REGISTER_COMPONENT(AudioSource, Platform::Behaviour)
 void AudioSource::RegisterType(TypeBuilder<AudioSource>& t)
 {
     t.Field("m_Clip", &AudioSource::m_Clip);
-    t.Field("m_Volume", &AudioSource::m_Volume);
-    t.Field("m_Pitch", &AudioSource::m_Pitch);
+    t.Field("m_Volume", &AudioSource::m_Volume).Range(0, 1).Unit("fraction");
+    t.Field("m_Pitch", &AudioSource::m_Pitch).Range(0.01, 4).Unit("factor");
     t.Field("m_Loop", &AudioSource::m_Loop);
     t.Field("m_PlayOnAwake", &AudioSource::m_PlayOnAwake);
-    t.Field("m_SpatialBlend", &AudioSource::m_SpatialBlend);
-    t.Field("m_MinDistance", &AudioSource::m_MinDistance);
-    t.Field("m_MaxDistance", &AudioSource::m_MaxDistance);
+    t.Field("m_SpatialBlend", &AudioSource::m_SpatialBlend).Range(0, 1).Unit("fraction");
+    t.Field("m_MinDistance", &AudioSource::m_MinDistance).Range(0, 10000).Unit("m");
+    t.Field("m_MaxDistance", &AudioSource::m_MaxDistance).Range(0, 10000).Unit("m");
     t.Field("m_RolloffMode", &AudioSource::m_RolloffMode);
     t.Field("m_Mute", &AudioSource::m_Mute);
     t.Field("m_IgnoreListenerPause", &AudioSource::m_IgnoreListenerPause);

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include "platform/app/AppLifecycle.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputRecorder.h"
@@ -598,10 +599,9 @@ void Input::Latch()
 const Touch& Input::GetTouch(int index)
 {
     const auto& t = S().touches;
-    if (index < 0 || index >= static_cast<int>(t.size())) {
-        Log::Errorf("[Input] GetTouch({}) out of range: there are {} touches this frame", index, t.size());
+    if (!HH_ASSERT(index >= 0 && index < static_cast<int>(t.size()),
+            fmt::format("ask GetTouch for 0..touchCount()-1: there are {} touches this frame, not {}", t.size(), index + 1)))
         return kNoTouch;
-    }
     return t[static_cast<size_t>(index)];
 }
 

@@ -32,10 +32,10 @@ HH_REGISTER_COMPONENT(VirtualJoystick, Platform::Behaviour)
 void VirtualJoystick::RegisterType(TypeBuilder<VirtualJoystick>& t)
 {
     t.Field("m_Name", &VirtualJoystick::m_Name);
-    t.Field("m_Centre", &VirtualJoystick::m_Centre);
-    t.Field("m_Radius", &VirtualJoystick::m_Radius);
-    t.Field("m_CaptureScale", &VirtualJoystick::m_CaptureScale);
-    t.Field("m_DeadZone", &VirtualJoystick::m_DeadZone);
+    t.Field("m_Centre", &VirtualJoystick::m_Centre).Range(0, 1).Unit("fraction");
+    t.Field("m_Radius", &VirtualJoystick::m_Radius).Range(0, 1).Unit("fraction");
+    t.Field("m_CaptureScale", &VirtualJoystick::m_CaptureScale).Range(0, 10).Unit("factor");
+    t.Field("m_DeadZone", &VirtualJoystick::m_DeadZone).Range(0, 0.99).Unit("fraction");
     t.Field("m_HorizontalAxis", &VirtualJoystick::m_HorizontalAxis);
     t.Field("m_VerticalAxis", &VirtualJoystick::m_VerticalAxis);
 }

@@ -8,14 +8,14 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::NavMeshAgent, Platform::Behaviour)
 void NavMeshAgent::RegisterType(TypeBuilder<NavMeshAgent>& t)
 {
-    t.Field("m_Speed", &NavMeshAgent::m_Speed);
-    t.Field("m_Acceleration", &NavMeshAgent::m_Acceleration);
-    t.Field("m_AngularSpeed", &NavMeshAgent::m_AngularSpeed);
-    t.Field("m_StoppingDistance", &NavMeshAgent::m_StoppingDistance);
-    t.Field("m_Radius", &NavMeshAgent::m_Radius);
-    t.Field("m_Height", &NavMeshAgent::m_Height);
-    t.Field("m_RepathDistance", &NavMeshAgent::m_RepathDistance);
-    t.Field("m_RepathInterval", &NavMeshAgent::m_RepathInterval);
+    t.Field("m_Speed", &NavMeshAgent::m_Speed).Range(0, 1000).Unit("m/s");
+    t.Field("m_Acceleration", &NavMeshAgent::m_Acceleration).Range(0, 10000).Unit("m/s²");
+    t.Field("m_AngularSpeed", &NavMeshAgent::m_AngularSpeed).Range(0, 100000).Unit("degrees/s");
+    t.Field("m_StoppingDistance", &NavMeshAgent::m_StoppingDistance).Range(0, 1000).Unit("m");
+    t.Field("m_Radius", &NavMeshAgent::m_Radius).Range(0, 100).Unit("m");
+    t.Field("m_Height", &NavMeshAgent::m_Height).Range(0, 100).Unit("m");
+    t.Field("m_RepathDistance", &NavMeshAgent::m_RepathDistance).Range(0, 1000).Unit("m");
+    t.Field("m_RepathInterval", &NavMeshAgent::m_RepathInterval).Range(0, 3600).Unit("s");
 }
 
 void NavMeshAgent::OnEnable()

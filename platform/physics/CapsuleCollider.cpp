@@ -9,9 +9,9 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::CapsuleCollider, Platform::Collider)
 void CapsuleCollider::RegisterType(TypeBuilder<CapsuleCollider>& t)
 {
-    t.Field("m_Radius", &CapsuleCollider::m_Radius);
-    t.Field("m_Height", &CapsuleCollider::m_Height);
-    t.Field("m_Direction", &CapsuleCollider::m_Direction);
+    t.Field("m_Radius", &CapsuleCollider::m_Radius).Range(0, 1000).Unit("m");
+    t.Field("m_Height", &CapsuleCollider::m_Height).Range(0, 1000).Unit("m");
+    t.Field("m_Direction", &CapsuleCollider::m_Direction).Range(0, 2).Unit("axis");
 }
 
 CapsuleCollider::~CapsuleCollider() = default;

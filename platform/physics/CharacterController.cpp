@@ -17,12 +17,12 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::CharacterController, Platform::Collider)
 void CharacterController::RegisterType(TypeBuilder<CharacterController>& t)
 {
-    t.Field("m_Radius", &CharacterController::m_Radius);
-    t.Field("m_Height", &CharacterController::m_Height);
-    t.Field("m_SlopeLimit", &CharacterController::m_SlopeLimit);
-    t.Field("m_StepOffset", &CharacterController::m_StepOffset);
-    t.Field("m_SkinWidth", &CharacterController::m_SkinWidth);
-    t.Field("m_MinMoveDistance", &CharacterController::m_MinMoveDistance);
+    t.Field("m_Radius", &CharacterController::m_Radius).Range(0, 100).Unit("m");
+    t.Field("m_Height", &CharacterController::m_Height).Range(0, 100).Unit("m");
+    t.Field("m_SlopeLimit", &CharacterController::m_SlopeLimit).Range(0, 180).Unit("degrees");
+    t.Field("m_StepOffset", &CharacterController::m_StepOffset).Range(0, 10).Unit("m");
+    t.Field("m_SkinWidth", &CharacterController::m_SkinWidth).Range(0, 1).Unit("m");
+    t.Field("m_MinMoveDistance", &CharacterController::m_MinMoveDistance).Range(0, 10).Unit("m");
 }
 
 CharacterController::~CharacterController() = default;

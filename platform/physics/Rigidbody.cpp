@@ -14,9 +14,9 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::Rigidbody, Platform::Component)
 void Rigidbody::RegisterType(TypeBuilder<Rigidbody>& t)
 {
-    t.Field("m_Mass", &Rigidbody::m_Mass);
-    t.Field("m_Drag", &Rigidbody::m_Drag);
-    t.Field("m_AngularDrag", &Rigidbody::m_AngularDrag);
+    t.Field("m_Mass", &Rigidbody::m_Mass).Range(0.001, 1000000).Unit("kg");
+    t.Field("m_Drag", &Rigidbody::m_Drag).Range(0, 1000).Unit("1/s");
+    t.Field("m_AngularDrag", &Rigidbody::m_AngularDrag).Range(0, 1000).Unit("1/s");
     t.Field("m_UseGravity", &Rigidbody::m_UseGravity);
     t.Field("m_IsKinematic", &Rigidbody::m_IsKinematic);
     t.Field("m_MaxLinearVelocity", &Rigidbody::m_MaxLinearVelocity);

@@ -7,7 +7,7 @@
 namespace Platform {
 
 HH_REGISTER_COMPONENT(Platform::SphereCollider, Platform::Collider)
-void SphereCollider::RegisterType(TypeBuilder<SphereCollider>& t) { t.Field("m_Radius", &SphereCollider::m_Radius); }
+void SphereCollider::RegisterType(TypeBuilder<SphereCollider>& t) { t.Field("m_Radius", &SphereCollider::m_Radius).Range(0, 1000).Unit("m"); }
 
 SphereCollider::~SphereCollider() = default;
 

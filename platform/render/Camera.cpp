@@ -11,9 +11,9 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::Camera, Platform::Behaviour)
 void Camera::RegisterType(TypeBuilder<Camera>& t)
 {
-    t.Field("m_FieldOfView", &Camera::m_FieldOfView)
-        .Field("m_NearClipPlane", &Camera::m_NearClipPlane)
-        .Field("m_FarClipPlane", &Camera::m_FarClipPlane)
+    t.Field("m_FieldOfView", &Camera::m_FieldOfView).Range(1, 179).Unit("degrees")
+        .Field("m_NearClipPlane", &Camera::m_NearClipPlane).Range(0.001, 1000).Unit("m")
+        .Field("m_FarClipPlane", &Camera::m_FarClipPlane).Range(0.01, 100000).Unit("m")
         .Field("m_ClearFlags", &Camera::m_ClearFlags)
         .Field("m_BackgroundColor", &Camera::m_BackgroundColor)
         .Field("m_Depth", &Camera::m_Depth)

@@ -12,10 +12,10 @@ void Light::RegisterType(TypeBuilder<Light>& t)
 {
     t.Field("m_Type", &Light::m_Type)
         .Field("m_Color", &Light::m_Color)
-        .Field("m_Intensity", &Light::m_Intensity)
-        .Field("m_Range", &Light::m_Range)
-        .Field("m_SpotAngle", &Light::m_SpotAngle)
-        .Field("m_SpotBlend", &Light::m_SpotBlend)
+        .Field("m_Intensity", &Light::m_Intensity).Range(0, 100)
+        .Field("m_Range", &Light::m_Range).Range(0, 1000).Unit("m")
+        .Field("m_SpotAngle", &Light::m_SpotAngle).Range(1, 179).Unit("degrees")
+        .Field("m_SpotBlend", &Light::m_SpotBlend).Range(0, 1).Unit("fraction")
         .Field("m_Shadows", &Light::m_Shadows);
 }
 

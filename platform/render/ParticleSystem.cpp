@@ -12,27 +12,27 @@ namespace Platform {
 
 HH_REGISTER_RECORD(Platform::ParticleBurst, RegisterParticleBurstFields)
 {
-    r.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    r.Field("time", &ParticleBurst::time).Range(0, 3600).Unit("s").Field("count", &ParticleBurst::count).Range(0, 100000).Unit("particles");
 }
 
 HH_REGISTER_COMPONENT(Platform::ParticleSystem, Platform::Renderer)
 void ParticleSystem::RegisterType(TypeBuilder<ParticleSystem>& t)
 {
-    t.Field("m_Duration", &ParticleSystem::m_Duration)
+    t.Field("m_Duration", &ParticleSystem::m_Duration).Range(0, 3600).Unit("s")
         .Field("m_Looping", &ParticleSystem::m_Looping)
         .Field("m_PlayOnAwake", &ParticleSystem::m_PlayOnAwake)
-        .Field("m_StartLifetime", &ParticleSystem::m_StartLifetime)
-        .Field("m_StartSpeed", &ParticleSystem::m_StartSpeed)
-        .Field("m_StartSize", &ParticleSystem::m_StartSize)
+        .Field("m_StartLifetime", &ParticleSystem::m_StartLifetime).Range(0, 3600).Unit("s")
+        .Field("m_StartSpeed", &ParticleSystem::m_StartSpeed).Range(-1000, 1000).Unit("m/s")
+        .Field("m_StartSize", &ParticleSystem::m_StartSize).Range(0, 1000).Unit("m")
         .Field("m_StartColor", &ParticleSystem::m_StartColor)
         .Field("m_EndColor", &ParticleSystem::m_EndColor)
-        .Field("m_GravityModifier", &ParticleSystem::m_GravityModifier)
+        .Field("m_GravityModifier", &ParticleSystem::m_GravityModifier).Range(-100, 100).Unit("factor")
         .Field("m_SimulationSpace", &ParticleSystem::m_SimulationSpace)
-        .Field("m_RateOverTime", &ParticleSystem::m_RateOverTime)
+        .Field("m_RateOverTime", &ParticleSystem::m_RateOverTime).Range(0, 100000).Unit("particles/s")
         .Field("m_Bursts", &ParticleSystem::m_Bursts)
-        .Field("m_MaxParticles", &ParticleSystem::m_MaxParticles)
-        .Field("m_ShapeAngle", &ParticleSystem::m_ShapeAngle)
-        .Field("m_ShapeRadius", &ParticleSystem::m_ShapeRadius);
+        .Field("m_MaxParticles", &ParticleSystem::m_MaxParticles).Range(0, 100000).Unit("particles")
+        .Field("m_ShapeAngle", &ParticleSystem::m_ShapeAngle).Range(0, 90).Unit("degrees")
+        .Field("m_ShapeRadius", &ParticleSystem::m_ShapeRadius).Range(0, 1000).Unit("m");
     t.Method("Play", [](ParticleSystem& p) { p.Play(); });
     t.Method("Stop", [](ParticleSystem& p) { p.Stop(); });
 }

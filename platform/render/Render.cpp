@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -24,10 +25,8 @@ float g_RenderScale = 1.f; // the player's setting, outlives the render system
 
 bool Render::Install(Window& window)
 {
-    if (g_System) {
-        Log::Error("[Render] - already installed; call Render::Uninstall() first");
+    if (!HH_ASSERT(!g_System, "call Render::Uninstall() before installing the renderer again"))
         return false;
-    }
     auto sys = std::make_unique<RenderSystem>(window);
     sys->renderScale = g_RenderScale;
     const bool ok = sys->Init();

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/render/GpuContext.h"
 #include "platform/resources/Resources.h"
@@ -144,10 +145,10 @@ void Texture2D::SetPixel(int x, int y, Color32 c)
 
 bool Texture2D::SetPixels(std::vector<Color32> pixels)
 {
-    if (pixels.size() != static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height)) {
-        Log::Errorf("[Texture2D] - '{}': {} pixels given for a {} x {} texture", m_Name, pixels.size(), m_Width, m_Height);
+    if (!HH_ASSERT(pixels.size() == static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height),
+                   fmt::format("give SetPixels width x height pixels: '{}' is {} x {}, not {} pixels", m_Name, m_Width, m_Height,
+                               pixels.size())))
         return false;
-    }
     m_Fill = nullptr; // replaced before it was made
     m_Pixels = std::move(pixels);
     ++m_Version;

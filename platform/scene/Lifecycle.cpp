@@ -1,5 +1,6 @@
 #include "platform/scene/Lifecycle.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/GameObject.h"
@@ -293,10 +294,8 @@ void Lifecycle::DestroyImmediate(Object* o)
         return;
     State& s = S();
     if (auto* c = dynamic_cast<Component*>(o)) {
-        if (dynamic_cast<Transform*>(c)) {
-            Log::Error("A transform cannot be destroyed on its own: destroy its game object");
+        if (!HH_ASSERT(!dynamic_cast<Transform*>(c), "destroy the transform's game object, not the transform"))
             return;
-        }
         if (c->m_EnabledState) {
             c->m_EnabledState = false;
             c->OnDisable();

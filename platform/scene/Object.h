@@ -64,6 +64,7 @@ template <class T> const Object* AsObject(const T* p)
 
 template <class T> class Ref {
 public:
+    using element_type = T;
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }

@@ -83,7 +83,7 @@ void ReadComponentFields(Component& c, const Json& cj, LoadContext& ctx)
         ctx.field = key;
         ctx.fieldOwner = &c;
         std::string err;
-        if (!f->read(c, *it, ctx, err))
+        if (!f->Load(c, *it, ctx, err, key))
             ctx.Error(key, err);
         ctx.field.clear();
         ctx.fieldOwner = nullptr;

@@ -3,6 +3,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneLoader.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -118,15 +120,61 @@ void TypeInfo::CopyFields(Component& dst, const Component& src, const RemapConte
         f.copy(dst, src, r);
 }
 
+namespace {
+std::string Where(const LoadContext& ctx, std::string_view field)
+{
+    std::string where = "object '" + ctx.object + "'";
+    if (!ctx.component.empty())
+        where += ", " + ctx.component;
+    if (!field.empty())
+        where += (ctx.component.empty() ? ", " : ".") + std::string(field);
+    return where;
+}
+} // namespace
+
 void LoadContext::Error(std::string_view field, std::string_view what)
 {
     ++errors;
-    std::string where = "object '" + object + "'";
-    if (!component.empty())
-        where += ", " + component;
-    if (!field.empty())
-        where += (component.empty() ? ", " : ".") + std::string(field);
-    Log::Errorf("{}: {}: {}", file, where, what);
+    Log::Errorf("{}: {}: {}", file, Where(*this, field), what);
+}
+
+void LoadContext::Warning(std::string_view field, std::string_view what)
+{
+    ++warnings;
+    Log::Warningf("{}: {}: {}", file, Where(*this, field), what);
+}
+
+void LoadContext::WarnClamped(std::string_view field, const FieldRange& range, const std::string& unit,
+                              const std::vector<OutOfRange>& clamped)
+{
+    for (const OutOfRange& c : clamped)
+        Warning(std::string(field) + c.where,
+            fmt::format("{} is outside {}; clamped to {}", c.value, RangeText(range, unit), c.clampedTo));
+}
+
+std::string RangeText(const FieldRange& r, const std::string& unit)
+{
+    std::string s = fmt::format("{}..{}", r.min, r.max);
+    return unit.empty() ? s : s + " " + unit;
+}
+
+std::vector<RecordInfo>& RecordTypes()
+{
+    static std::vector<RecordInfo> all;
+    return all;
+}
+
+std::string detail::ReadableTypeName(const std::type_info& t)
+{
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string s = status == 0 && d ? d : t.name();
+    std::free(d);
+    for (const char* ns : {"Platform::", "Ordvane::", "HollowHouse::", "std::__cxx11::", "std::"}) {
+        for (size_t p = s.find(ns); p != std::string::npos; p = s.find(ns, p))
+            s.erase(p, std::string_view(ns).size());
+    }
+    return s;
 }
 
 void LoadContext::DropFixups(const void* owner, std::string_view fieldName)

@@ -7,19 +7,24 @@
 //     HH_REGISTER_COMPONENT(DoorNormal, Platform::Behaviour)
 //     void DoorNormal::RegisterType(Platform::TypeBuilder<DoorNormal>& t)
 //     {
-//         t.Field("m_Speed", &DoorNormal::m_Speed);
+//         t.Field("m_Speed", &DoorNormal::m_Speed).Range(0, 20).Unit("m/s");
 //         t.Method("OpenDoor", &DoorNormal::OpenDoor);
 //     }
 //
 // Defaults are the members' initialisers. Plain records used as fields register with HH_RECORD.
+// A numeric field may declare an inclusive range and a unit on the same line: a value read outside
+// the range is clamped into it with a warning naming file, object, component, field, value and
+// range. docs/field-reference.md is generated from these declarations (hh_fieldref).
 //
 // The types of a layer register when its registration call runs (platform/Registration.h and
 // its peers in framework/, game/, shell/; each call registers the layers below first), which
 // main and the test executables make before anything loads. The build generates those calls
 // from the HH_REGISTER_* lines it finds in each library's sources (cmake/HollowHouse.cmake).
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/math/AnimationCurve.h"
+#include "platform/scene/FieldMeta.h"
 #include "platform/scene/Object.h"
 
 #include <nlohmann/json.hpp>
@@ -73,13 +78,21 @@ struct LoadContext {
     std::unordered_map<std::string, Object*> ids; // "id" of objects and components in the file
     std::vector<LoadFixup> fixups;                // run once the whole file is created
     std::set<std::pair<const void*, std::string>> fixupFields; // (owner, field) of the fix-ups, to skip scans
+    std::string subPath; // inside `field`: "[2].Damage" while a record in a list is read
     int errors = 0;
+    int warnings = 0;
 
     // Forgets the pending fix-ups of `owner`'s `field`, before that field is read again.
     void DropFixups(const void* owner, std::string_view field);
 
     // Logs "<file>: object '<object>', <component>.<field>: <what>" at error level.
     void Error(std::string_view field, std::string_view what);
+    // The same at warning level.
+    void Warning(std::string_view field, std::string_view what);
+    // Warns once per number that was clamped into `range`; `field` is the label ("m_Speed",
+    // "m_Recoil.Kick").
+    void WarnClamped(std::string_view field, const FieldRange& range, const std::string& unit,
+                     const std::vector<OutOfRange>& clamped);
     // Loads (once) and returns the root of a template file by content path; null on failure.
     GameObject* Asset(const std::string& path);
 };
@@ -169,6 +182,75 @@ template <class Owner> struct FieldEntry {
     std::string name;
     std::function<bool(Owner&, const Json&, LoadContext&, std::string&)> read;
     std::function<void(Owner&, const Owner&, const RemapContext&)> copy;
+    std::string (*typeName)() = nullptr;
+    std::function<std::string(const Owner&)> show;
+    FieldRange range;
+    std::string unit;
+    // Clamps the field into `range`, adding each number that was outside; set by Range().
+    std::function<void(Owner&, const FieldRange&, std::vector<OutOfRange>&)> clamp;
+
+    // Reads the field from `j`, then clamps it into its range with a warning labelled `label`.
+    bool Load(Owner& o, const Json& j, LoadContext& ctx, std::string& err, std::string_view label) const
+    {
+        if (!read(o, j, ctx, err))
+            return false;
+        if (clamp) {
+            std::vector<OutOfRange> clamped;
+            clamp(o, range, clamped);
+            if (!clamped.empty())
+                ctx.WarnClamped(label, range, unit, clamped);
+        }
+        return true;
+    }
+    // The field for the reference; `defaults` null when the owner type cannot be made.
+    FieldDoc Describe(Owner* defaults) const
+    {
+        FieldDoc d{name, typeName ? typeName() : "", unit, "", range, {}};
+        if (defaults) {
+            d.value = show ? show(*defaults) : "";
+            if (clamp)
+                clamp(*defaults, range, d.defaultOutOfRange);
+        }
+        return d;
+    }
+};
+template <class Owner, class M, class Class, class Read, class Copy>
+FieldEntry<Owner> MakeFieldEntry(std::string name, M Class::*member, Read read, Copy copy)
+{
+    FieldEntry<Owner> e{std::move(name), std::move(read), std::move(copy), &TypeNameOf<M>,
+        [member](const Owner& o) { return ShowValue(static_cast<const Class&>(o).*member); }, {}, {}, {}};
+    return e;
+}
+// What TypeBuilder::Field and RecordBuilder::Field return: declares the range and unit of the
+// field just added, and goes on to the next field or method of the same builder.
+template <class Builder, class Owner, class Class, class M> class FieldDecl {
+public:
+    FieldDecl(Builder& b, FieldEntry<Owner>& e, M Class::*member) : m_Builder(b), m_Entry(e), m_Member(member) {}
+    // Inclusive bounds in the field's unit; a loaded value outside them is clamped with a warning.
+    FieldDecl& Range(double min, double max)
+    {
+        static_assert(IsRangeable<M>(), "Range() is for numbers, float vectors and lists of those");
+        if (!HH_ASSERT(min <= max, "give Range(min, max) its smaller bound first"))
+            return *this;
+        m_Entry.range = {min, max, true};
+        m_Entry.clamp = [member = m_Member](Owner& o, const FieldRange& r, std::vector<OutOfRange>& out) {
+            ClampInto(static_cast<Class&>(o).*member, r, "", out);
+        };
+        return *this;
+    }
+    // The unit of the field's numbers as the reference prints it: "m/s", "s", "degrees", "0..1".
+    FieldDecl& Unit(std::string unit)
+    {
+        m_Entry.unit = std::move(unit);
+        return *this;
+    }
+    template <class... A> auto Field(A&&... a) { return m_Builder.Field(std::forward<A>(a)...); }
+    template <class... A> Builder& Method(A&&... a) { return m_Builder.Method(std::forward<A>(a)...); }
+
+private:
+    Builder& m_Builder;
+    FieldEntry<Owner>& m_Entry;
+    M Class::*m_Member;
 };
 template <class T> inline constexpr bool IsRef = false;
 template <class T> inline constexpr bool IsRef<Ref<T>> = true;
@@ -280,9 +362,16 @@ template <class T> struct FieldTraits<std::vector<T>> {
         if (!j.is_array()) { err = "expected an array"; return false; }
         v.clear();
         v.reserve(j.size()); // references inside point at elements: no reallocation after this
+        const size_t outer = ctx.subPath.size();
         for (size_t i = 0; i < j.size(); ++i) {
             v.emplace_back();
-            if (!FieldTraits<T>::Read(v.back(), j[i], ctx, err)) {
+            if constexpr (!std::is_arithmetic_v<T>) { // records inside name their element in warnings
+                ctx.subPath.resize(outer);
+                ctx.subPath += "[" + std::to_string(i) + "]";
+            }
+            const bool ok = FieldTraits<T>::Read(v.back(), j[i], ctx, err);
+            ctx.subPath.resize(outer);
+            if (!ok) {
                 err = "[" + std::to_string(i) + "] " + err;
                 return false;
             }
@@ -334,18 +423,35 @@ template <class T> struct FieldCopy<T, std::void_t<decltype(FieldTraits<T>::Copy
 // Record types (plain structs used as fields) ------------------------------------------------
 template <class R> class RecordBuilder {
 public:
-    template <class M> RecordBuilder& Field(std::string name, M R::*member)
+    template <class M> detail::FieldDecl<RecordBuilder, R, R, M> Field(std::string name, M R::*member)
     {
-        RecordTable<R>::fields.push_back({std::move(name),
+        auto& fields = RecordTable<R>::fields;
+        for (const auto& f : fields)
+            HH_ASSERT(f.name != name, "register the record field '" + name + "' once");
+        fields.push_back(detail::MakeFieldEntry<R>(std::move(name), member,
             [member](R& r, const Json& j, LoadContext& ctx, std::string& err) { return FieldTraits<M>::Read(r.*member, j, ctx, err); },
-            [member](R& d, const R& s, const RemapContext& rc) { FieldCopy<M>::Copy(d.*member, s.*member, rc); }});
-        return *this;
+            [member](R& d, const R& s, const RemapContext& rc) { FieldCopy<M>::Copy(d.*member, s.*member, rc); }));
+        return {*this, fields.back(), member};
     }
 };
 template <class R> struct RecordTable {
     static inline std::vector<detail::FieldEntry<R>> fields;
     static inline bool registered = false;
 };
+// Every record type, for the field reference.
+struct RecordInfo {
+    std::string name;
+    std::function<std::vector<FieldDoc>()> describe; // fields with the defaults of `R{}`
+};
+std::vector<RecordInfo>& RecordTypes();
+template <class R> std::vector<FieldDoc> DescribeRecord()
+{
+    std::vector<FieldDoc> out;
+    R defaults{};
+    for (const auto& f : RecordTable<R>::fields)
+        out.push_back(f.Describe(&defaults));
+    return out;
+}
 template <class R> struct FieldTraits<R, std::enable_if_t<R::HH_IsRecord>> {
     static bool Read(R& r, const Json& j, LoadContext& ctx, std::string& err)
     {
@@ -355,7 +461,13 @@ template <class R> struct FieldTraits<R, std::enable_if_t<R::HH_IsRecord>> {
             for (const auto& e : RecordTable<R>::fields)
                 if (e.name == it.key()) f = &e;
             if (!f) { err = "unknown field '" + it.key() + "'"; return false; }
-            if (!f->read(r, it.value(), ctx, err)) { err = it.key() + ": " + err; return false; }
+            const size_t outer = ctx.subPath.size();
+            ctx.subPath += "." + it.key();
+            // A record read on its own (a data asset's entry) has no field around it.
+            const std::string label = ctx.field.empty() ? ctx.subPath.substr(1) : ctx.field + ctx.subPath;
+            const bool ok = f->Load(r, it.value(), ctx, err, label);
+            ctx.subPath.resize(outer);
+            if (!ok) { err = it.key() + ": " + err; return false; }
         }
         return true;
     }
@@ -376,16 +488,14 @@ template <class R> struct FieldTraits<R, std::enable_if_t<R::HH_IsRecord>> {
         ::Platform::RecordBuilder<R> b;                                                               \
         FN(b);                                                                                        \
         ::Platform::RecordTable<R>::registered = true;                                                \
+        ::Platform::RecordTypes().push_back({::Platform::TypeRegistry::ShortName(#R, true),           \
+                                             &::Platform::DescribeRecord<R>});                        \
     }                                                                                                 \
     HH_REGISTRATION_STEP(FN##_register)                                                               \
     static void FN([[maybe_unused]] ::Platform::RecordBuilder<R>& r)
 
 // Types ----------------------------------------------------------------------------------------
-struct FieldInfo {
-    std::string name;
-    std::function<bool(Component&, const Json&, LoadContext&, std::string&)> read;
-    std::function<void(Component&, const Component&, const RemapContext&)> copy;
-};
+using FieldInfo = detail::FieldEntry<Component>;
 struct MethodInfo {
     std::string name;
     std::function<void(Component&)> call;
@@ -397,6 +507,9 @@ struct TypeInfo {
     const TypeInfo* (*baseFn)() = nullptr;
     const TypeInfo* base() const { return baseFn ? baseFn() : nullptr; }
     std::function<Component*(GameObject&)> create; // null for abstract bases
+    // A free-standing default object (no game object, never awake): the field reference's
+    // defaults. Null for abstract types.
+    std::function<std::unique_ptr<Component>()> makeDefault;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     uint32_t callbacks = CallsAll;
@@ -411,16 +524,18 @@ struct TypeInfo {
 template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : m_Info(info) {}
-    template <class M> TypeBuilder& Field(std::string name, M T::*member)
+    template <class M> detail::FieldDecl<TypeBuilder, Component, T, M> Field(std::string name, M T::*member)
     {
-        m_Info.fields.push_back({std::move(name),
+        for (const auto& f : m_Info.fields)
+            HH_ASSERT(f.name != name, "register the field '" + name + "' of '" + m_Info.name + "' once");
+        m_Info.fields.push_back(detail::MakeFieldEntry<Component>(std::move(name), member,
             [member](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
                 return FieldTraits<M>::Read(static_cast<T&>(c).*member, j, ctx, err);
             },
             [member](Component& d, const Component& s, const RemapContext& r) {
                 FieldCopy<M>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, r);
-            }});
-        return *this;
+            }));
+        return {*this, m_Info.fields.back(), member};
     }
     TypeBuilder& Method(std::string name, void (T::*method)())
     {
@@ -451,12 +566,14 @@ public:
     template <class T, class Base> static TypeInfo& Register(std::string name, bool concrete)
     {
         TypeInfo& info = Slot(typeid(T));
+        HH_ASSERT(info.name.empty(), "register '" + name + "' once (one HH_REGISTER_COMPONENT per type)");
         info.name = std::move(name);
         info.baseFn = &Base::StaticTypeInfo;
         info.callbacks = CallbackMaskOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             if (concrete)
                 info.create = [](GameObject& go) -> Component* { return CreateOn<T>(go); };
+            info.makeDefault = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         }
         // A name already taken by another type stays with that one (the lower layer's: layers
         // register bottom-up); the later type is still found by its C++ type.
@@ -481,10 +598,11 @@ public:
     // Added to the error of an unknown type name: which layers' types this program registered,
     // when the whole game's are not (empty when they are).
     static std::string MissingLayerHint();
-    // "Ns::Type" -> "Type".
-    static std::string ShortName(std::string_view qualified)
+    // "Ns::Type" -> "Type"; with `keepOuter`, only the namespace goes ("Ns::Outer::Inner" ->
+    // "Outer::Inner", for records nested in a class).
+    static std::string ShortName(std::string_view qualified, bool keepOuter = false)
     {
-        auto p = qualified.rfind("::");
+        auto p = keepOuter ? qualified.find("::") : qualified.rfind("::");
         return std::string(p == std::string_view::npos ? qualified : qualified.substr(p + 2));
     }
 

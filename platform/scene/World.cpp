@@ -1,5 +1,6 @@
 #include "platform/scene/World.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
@@ -68,6 +69,11 @@ std::vector<World::SystemEntry>& World::Systems()
 void World::AddSystem(EngineSystem* system, int order)
 {
     auto& s = Systems();
+    if (!HH_ASSERT(system, "pass AddSystem a live system (it keeps the pointer until RemoveSystem)"))
+        return;
+    for (const auto& e : s)
+        if (!HH_ASSERT(e.system != system, "add each engine system once; RemoveSystem it before adding it again"))
+            return;
     s.push_back({system, order, s_Seq++});
     std::stable_sort(s.begin(), s.end(), [](auto& a, auto& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
 }

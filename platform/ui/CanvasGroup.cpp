@@ -5,7 +5,7 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::CanvasGroup, Platform::Behaviour)
 void CanvasGroup::RegisterType(TypeBuilder<CanvasGroup>& t)
 {
-    t.Field("m_Alpha", &CanvasGroup::m_Alpha);
+    t.Field("m_Alpha", &CanvasGroup::m_Alpha).Range(0, 1).Unit("fraction");
     t.Field("m_Interactable", &CanvasGroup::m_Interactable);
     t.Field("m_BlocksRaycasts", &CanvasGroup::m_BlocksRaycasts);
     t.Field("m_IgnoreParentGroups", &CanvasGroup::m_IgnoreParentGroups);

@@ -9,10 +9,10 @@ HH_REGISTER_COMPONENT(Platform::CanvasScaler, Platform::Behaviour)
 void CanvasScaler::RegisterType(TypeBuilder<CanvasScaler>& t)
 {
     t.Field("m_UiScaleMode", &CanvasScaler::m_UiScaleMode);
-    t.Field("m_ReferenceResolution", &CanvasScaler::m_ReferenceResolution);
+    t.Field("m_ReferenceResolution", &CanvasScaler::m_ReferenceResolution).Range(1, 16384).Unit("px");
     t.Field("m_ScreenMatchMode", &CanvasScaler::m_ScreenMatchMode);
-    t.Field("m_MatchWidthOrHeight", &CanvasScaler::m_MatchWidthOrHeight);
-    t.Field("m_ScaleFactor", &CanvasScaler::m_ScaleFactor);
+    t.Field("m_MatchWidthOrHeight", &CanvasScaler::m_MatchWidthOrHeight).Range(0, 1).Unit("fraction");
+    t.Field("m_ScaleFactor", &CanvasScaler::m_ScaleFactor).Range(0.01, 100).Unit("factor");
 }
 
 float CanvasScaler::ScaleFactorFor(const Vector2& screen) const

@@ -8,12 +8,12 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::GridLayoutGroup, Platform::LayoutGroup)
 void GridLayoutGroup::RegisterType(TypeBuilder<GridLayoutGroup>& t)
 {
-    t.Field("m_CellSize", &GridLayoutGroup::m_CellSize);
+    t.Field("m_CellSize", &GridLayoutGroup::m_CellSize).Range(0, 16384).Unit("canvas units");
     t.Field("m_Spacing", &GridLayoutGroup::m_Spacing);
     t.Field("m_StartCorner", &GridLayoutGroup::m_StartCorner);
     t.Field("m_StartAxis", &GridLayoutGroup::m_StartAxis);
     t.Field("m_Constraint", &GridLayoutGroup::m_Constraint);
-    t.Field("m_ConstraintCount", &GridLayoutGroup::m_ConstraintCount);
+    t.Field("m_ConstraintCount", &GridLayoutGroup::m_ConstraintCount).Range(1, 1000).Unit("cells");
 }
 
 void GridLayoutGroup::Dimensions(size_t n, int& cols, int& rows) const

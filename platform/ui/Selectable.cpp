@@ -11,8 +11,8 @@ HH_REGISTER_RECORD(Platform::ColorBlock, RegisterColorBlockFields)
     r.Field("m_HighlightedColor", &ColorBlock::m_HighlightedColor);
     r.Field("m_PressedColor", &ColorBlock::m_PressedColor);
     r.Field("m_DisabledColor", &ColorBlock::m_DisabledColor);
-    r.Field("m_ColorMultiplier", &ColorBlock::m_ColorMultiplier);
-    r.Field("m_FadeDuration", &ColorBlock::m_FadeDuration);
+    r.Field("m_ColorMultiplier", &ColorBlock::m_ColorMultiplier).Range(0, 5).Unit("factor");
+    r.Field("m_FadeDuration", &ColorBlock::m_FadeDuration).Range(0, 60).Unit("s");
 }
 
 HH_REGISTER_COMPONENT(Platform::Selectable, Platform::Behaviour)

@@ -13,7 +13,7 @@ HH_REGISTER_COMPONENT(Platform::Text, Platform::Graphic)
 void Text::RegisterType(TypeBuilder<Text>& t)
 {
     t.Field("m_Text", &Text::m_Text);
-    t.Field("m_FontSize", &Text::m_FontSize);
+    t.Field("m_FontSize", &Text::m_FontSize).Range(1, 1000).Unit("px");
     t.Field("m_Alignment", &Text::m_Alignment);
     t.Field("m_RichText", &Text::m_RichText);
     t.Field("m_HorizontalOverflow", &Text::m_HorizontalOverflow);

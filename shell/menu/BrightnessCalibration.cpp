@@ -20,7 +20,7 @@ void BrightnessCalibration::RegisterType(Platform::TypeBuilder<BrightnessCalibra
     t.Field("m_Slider", &BrightnessCalibration::m_Slider);
     t.Field("m_Symbol", &BrightnessCalibration::m_Symbol);
     t.Field("m_CaptionsLabel", &BrightnessCalibration::m_CaptionsLabel);
-    t.Field("m_SymbolShade", &BrightnessCalibration::m_SymbolShade);
+    t.Field("m_SymbolShade", &BrightnessCalibration::m_SymbolShade).Range(0, 1).Unit("fraction");
     t.Method("Show", &BrightnessCalibration::Show);
     t.Method("Done", &BrightnessCalibration::Done);
     t.Method("ToggleCaptions", &BrightnessCalibration::ToggleCaptions);

@@ -8,9 +8,9 @@ HH_REGISTER_COMPONENT(MenuBlur, Platform::Behaviour)
 void MenuBlur::RegisterType(Platform::TypeBuilder<MenuBlur>& t)
 {
     t.Field("m_Veil", &MenuBlur::m_Veil);
-    t.Field("m_InAlpha", &MenuBlur::m_InAlpha);
-    t.Field("m_OutAlpha", &MenuBlur::m_OutAlpha);
-    t.Field("m_Duration", &MenuBlur::m_Duration);
+    t.Field("m_InAlpha", &MenuBlur::m_InAlpha).Range(0, 1).Unit("fraction");
+    t.Field("m_OutAlpha", &MenuBlur::m_OutAlpha).Range(0, 1).Unit("fraction");
+    t.Field("m_Duration", &MenuBlur::m_Duration).Range(0, 60).Unit("s");
 }
 
 void MenuBlur::FadeTo(float alpha)

@@ -23,7 +23,7 @@ using Ordvane::AdController;
 HH_REGISTER_COMPONENT(MoreGamesPanel, Platform::Behaviour)
 void MoreGamesPanel::RegisterType(Platform::TypeBuilder<MoreGamesPanel>& t)
 {
-    t.Field("waitTime", &MoreGamesPanel::waitTime);
+    t.Field("waitTime", &MoreGamesPanel::waitTime).Range(0, 3600).Unit("s");
     t.Method("OnMoreGamesClick", &MoreGamesPanel::OnMoreGamesClick);
 }
 

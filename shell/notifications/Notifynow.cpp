@@ -16,7 +16,7 @@ HH_REGISTER_COMPONENT(Notifynow, Platform::Behaviour)
 void Notifynow::RegisterType(Platform::TypeBuilder<Notifynow>& t)
 {
     t.Field("content", &Notifynow::content);
-    t.Field("Timervalueinhrs", &Notifynow::Timervalueinhrs);
+    t.Field("Timervalueinhrs", &Notifynow::Timervalueinhrs).Range(0, 8760).Unit("hours");
     t.Method("CheckNotificationsnow", &Notifynow::CheckNotificationsnow);
 }
 

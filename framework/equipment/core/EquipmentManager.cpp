@@ -41,10 +41,10 @@ void EquipmentManager::RegisterType(Platform::TypeBuilder<EquipmentManager>& t)
     t.Field("m_AutoReload", &EquipmentManager::m_AutoReload);
     t.Field("m_ReloadIfDryFire", &EquipmentManager::m_ReloadIfDryFire);
     t.Field("m_ArmsIndex", &EquipmentManager::m_ArmsIndex);
-    t.Field("m_FOVSetSpeed", &EquipmentManager::m_FOVSetSpeed);
-    t.Field("m_NormalFOV", &EquipmentManager::m_NormalFOV);
-    t.Field("m_AimFOV", &EquipmentManager::m_AimFOV);
-    t.Field("m_AimPlayerSpeedMultiplier", &EquipmentManager::m_AimPlayerSpeedMultiplier);
+    t.Field("m_FOVSetSpeed", &EquipmentManager::m_FOVSetSpeed).Range(0, 1000).Unit("degrees/s");
+    t.Field("m_NormalFOV", &EquipmentManager::m_NormalFOV).Range(1, 179).Unit("degrees");
+    t.Field("m_AimFOV", &EquipmentManager::m_AimFOV).Range(1, 179).Unit("degrees");
+    t.Field("m_AimPlayerSpeedMultiplier", &EquipmentManager::m_AimPlayerSpeedMultiplier).Range(0, 10).Unit("factor");
     t.Field("m_EquipmentHandlers", &EquipmentManager::m_EquipmentHandlers);
     t.Field("m_EquipableCategories", &EquipmentManager::m_EquipableCategories);
 }

@@ -20,9 +20,9 @@ void EquipmentSelection::RegisterType(Platform::TypeBuilder<EquipmentSelection>&
     t.Field("m_FirstSelected", &EquipmentSelection::m_FirstSelected);
     t.Field("m_EnableScrolling", &EquipmentSelection::m_EnableScrolling);
     t.Field("m_ScrollThreshold", &EquipmentSelection::m_ScrollThreshold);
-    t.Field("m_ScrollPause", &EquipmentSelection::m_ScrollPause);
+    t.Field("m_ScrollPause", &EquipmentSelection::m_ScrollPause).Range(0, 10).Unit("s");
     t.Field("m_SelectByDigits", &EquipmentSelection::m_SelectByDigits);
-    t.Field("m_SelectThreshold", &EquipmentSelection::m_SelectThreshold);
+    t.Field("m_SelectThreshold", &EquipmentSelection::m_SelectThreshold).Range(0, 10).Unit("s");
 }
 
 void EquipmentSelection::Start()

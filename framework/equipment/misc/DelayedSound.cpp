@@ -10,7 +10,7 @@ namespace Ordvane {
 HH_REGISTER_RECORD(Ordvane::DelayedSound, RegisterDelayedSoundFields)
 {
     r.Field("Sound", &DelayedSound::Sound);
-    r.Field("DelayRange", &DelayedSound::DelayRange);
+    r.Field("DelayRange", &DelayedSound::DelayRange).Range(0, 60).Unit("s");
 }
 
 float DelayedSound::GetDelay() const

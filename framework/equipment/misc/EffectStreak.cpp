@@ -10,8 +10,8 @@ namespace Ordvane {
 HH_REGISTER_COMPONENT(EffectStreak, Platform::Behaviour)
 void EffectStreak::RegisterType(Platform::TypeBuilder<EffectStreak>& t)
 {
-    t.Field("m_Speed", &EffectStreak::m_Speed);
-    t.Field("m_Lifetime", &EffectStreak::m_Lifetime);
+    t.Field("m_Speed", &EffectStreak::m_Speed).Range(0, 1000).Unit("m/s");
+    t.Field("m_Lifetime", &EffectStreak::m_Lifetime).Range(0, 10).Unit("s");
 }
 
 void EffectStreak::OnEnable()

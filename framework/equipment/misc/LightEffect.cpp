@@ -18,29 +18,29 @@ HH_REGISTER_RECORD(Ordvane::LightEffect::PulseSettings, RegisterLightEffectPulse
     using S = LightEffect::PulseSettings;
     r.Field("Enabled", &S::Enabled);
     r.Field("Mode", &S::Mode);
-    r.Field("Duration", &S::Duration);
+    r.Field("Duration", &S::Duration).Range(0, 60).Unit("s");
     r.Field("Color", &S::Color);
     r.Field("IntensityAmplitude", &S::IntensityAmplitude);
     r.Field("RangeAmplitude", &S::RangeAmplitude);
-    r.Field("ColorWeight", &S::ColorWeight);
+    r.Field("ColorWeight", &S::ColorWeight).Range(0, 1).Unit("fraction");
 }
 HH_REGISTER_RECORD(Ordvane::LightEffect::NoiseSettings, RegisterLightEffectNoiseFields)
 {
     using S = LightEffect::NoiseSettings;
     r.Field("Enabled", &S::Enabled);
-    r.Field("Intensity", &S::Intensity);
-    r.Field("Speed", &S::Speed);
+    r.Field("Intensity", &S::Intensity).Range(0, 10).Unit("factor");
+    r.Field("Speed", &S::Speed).Range(0, 1000).Unit("1/s");
 }
 
 HH_REGISTER_COMPONENT(LightEffect, Platform::Behaviour)
 void LightEffect::RegisterType(Platform::TypeBuilder<LightEffect>& t)
 {
     t.Field("m_PlayOnAwake", &LightEffect::m_PlayOnAwake);
-    t.Field("m_Intensity", &LightEffect::m_Intensity);
-    t.Field("m_Range", &LightEffect::m_Range);
+    t.Field("m_Intensity", &LightEffect::m_Intensity).Range(0, 100);
+    t.Field("m_Range", &LightEffect::m_Range).Range(0, 1000).Unit("m");
     t.Field("m_Color", &LightEffect::m_Color);
-    t.Field("m_FadeInTime", &LightEffect::m_FadeInTime);
-    t.Field("m_FadeOutTime", &LightEffect::m_FadeOutTime);
+    t.Field("m_FadeInTime", &LightEffect::m_FadeInTime).Range(0, 60).Unit("s");
+    t.Field("m_FadeOutTime", &LightEffect::m_FadeOutTime).Range(0, 60).Unit("s");
     t.Field("m_Pulse", &LightEffect::m_Pulse);
     t.Field("m_Noise", &LightEffect::m_Noise);
     t.Method("Play", [](LightEffect& e) { e.Play(true); });

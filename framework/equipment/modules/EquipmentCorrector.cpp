@@ -19,14 +19,14 @@ HH_REGISTER_RECORD(Ordvane::EquipmentCorrector::CartridgeCorrector, RegisterCart
     using S = EquipmentCorrector::CartridgeCorrector;
     r.Field("CartridgeChangeMethod", &S::CartridgeChangeMethod);
     r.Field("ChangeCartridgeWhileFiring", &S::ChangeCartridgeWhileFiring);
-    r.Field("ChangeCartridgeDelay", &S::ChangeCartridgeDelay);
+    r.Field("ChangeCartridgeDelay", &S::ChangeCartridgeDelay).Range(0, 60).Unit("s");
     r.Field("CartridgePrefab", &S::CartridgePrefab);
     r.Field("FakeExtraCartridges", &S::FakeExtraCartridges);
     r.Field("BulletOffsets", &S::BulletOffsets);
     r.Field("BulletsRotation", &S::BulletsRotation);
-    r.Field("CassingDelay", &S::CassingDelay);
-    r.Field("CartridgeDelay", &S::CartridgeDelay);
-    r.Field("DisableAllCartridgesDelay", &S::DisableAllCartridgesDelay);
+    r.Field("CassingDelay", &S::CassingDelay).Range(0, 60).Unit("s");
+    r.Field("CartridgeDelay", &S::CartridgeDelay).Range(0, 60).Unit("s");
+    r.Field("DisableAllCartridgesDelay", &S::DisableAllCartridgesDelay).Range(0, 60).Unit("s");
 }
 HH_REGISTER_RECORD(Ordvane::EquipmentCorrector::MovingPart, RegisterMovingPartFields)
 {
@@ -38,7 +38,7 @@ HH_REGISTER_RECORD(Ordvane::EquipmentCorrector::MovingPart, RegisterMovingPartFi
 HH_REGISTER_RECORD(Ordvane::EquipmentCorrector::MovingPartsCorrector, RegisterMovingPartsCorrectorFields)
 {
     using S = EquipmentCorrector::MovingPartsCorrector;
-    r.Field("MoveToEmptyPosDelay", &S::MoveToEmptyPosDelay);
+    r.Field("MoveToEmptyPosDelay", &S::MoveToEmptyPosDelay).Range(0, 60).Unit("s");
     r.Field("MovingParts", &S::MovingParts);
 }
 

@@ -21,7 +21,7 @@ HH_REGISTER_RECORD(Ordvane::GunVisualEffects::VisualEffectsSettings, RegisterGun
     using S = GunVisualEffects::VisualEffectsSettings;
     r.Field("MuzzleFlashPrefab", &S::MuzzleFlashPrefab);
     r.Field("MuzzleFlashOffset", &S::MuzzleFlashOffset);
-    r.Field("MuzzleFlashRandomScale", &S::MuzzleFlashRandomScale);
+    r.Field("MuzzleFlashRandomScale", &S::MuzzleFlashRandomScale).Range(0, 100).Unit("factor");
     r.Field("MuzzleFlashRandomRot", &S::MuzzleFlashRandomRot);
     r.Field("TracerPrefab", &S::TracerPrefab);
     r.Field("TracerOffset", &S::TracerOffset);
@@ -31,9 +31,9 @@ HH_REGISTER_RECORD(Ordvane::GunVisualEffects::CasingEjectionSettings, RegisterCa
 {
     using S = GunVisualEffects::CasingEjectionSettings;
     r.Field("CasingPrefab", &S::CasingPrefab);
-    r.Field("SpawnDelay", &S::SpawnDelay);
-    r.Field("CasingScale", &S::CasingScale);
-    r.Field("Spin", &S::Spin);
+    r.Field("SpawnDelay", &S::SpawnDelay).Range(0, 10).Unit("s");
+    r.Field("CasingScale", &S::CasingScale).Range(0, 100).Unit("factor");
+    r.Field("Spin", &S::Spin).Range(0, 1000).Unit("rad/s");
     r.Field("SpawnOffset", &S::SpawnOffset);
     r.Field("SpawnVelocity", &S::SpawnVelocity);
 }
@@ -41,7 +41,7 @@ HH_REGISTER_RECORD(Ordvane::GunVisualEffects::MagazineEjectionSettings, Register
 {
     using S = GunVisualEffects::MagazineEjectionSettings;
     r.Field("MagazinePrefab", &S::MagazinePrefab);
-    r.Field("SpawnDelay", &S::SpawnDelay);
+    r.Field("SpawnDelay", &S::SpawnDelay).Range(0, 10).Unit("s");
     r.Field("MagazineOffset", &S::MagazineOffset);
     r.Field("MagazineAngularVelocity", &S::MagazineAngularVelocity);
 }

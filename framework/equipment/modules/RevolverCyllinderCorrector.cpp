@@ -16,9 +16,9 @@ HH_REGISTER_RECORD(Ordvane::RevolverCyllinderCorrector::CyllinderCorrector, Regi
     using S = RevolverCyllinderCorrector::CyllinderCorrector;
     r.Field("CyllinderBoneName", &S::CyllinderBoneName);
     r.Field("RotationPerShot", &S::RotationPerShot);
-    r.Field("RotationDelay", &S::RotationDelay);
-    r.Field("RotationSpeed", &S::RotationSpeed);
-    r.Field("ReloadResetCyllinderDelay", &S::ReloadResetCyllinderDelay);
+    r.Field("RotationDelay", &S::RotationDelay).Range(0, 60).Unit("s");
+    r.Field("RotationSpeed", &S::RotationSpeed).Range(0, 1000).Unit("1/s");
+    r.Field("ReloadResetCyllinderDelay", &S::ReloadResetCyllinderDelay).Range(0, 60).Unit("s");
 }
 
 HH_REGISTER_COMPONENT(RevolverCyllinderCorrector, EquipmentCorrector)

@@ -17,7 +17,7 @@ HH_REGISTER_RECORD(Ordvane::BobModule, RegisterBobModuleFields)
 HH_REGISTER_RECORD(Ordvane::NoiseModule, RegisterNoiseModuleFields)
 {
     r.Field("MaxJitter", &NoiseModule::MaxJitter);
-    r.Field("NoiseSpeed", &NoiseModule::NoiseSpeed);
+    r.Field("NoiseSpeed", &NoiseModule::NoiseSpeed).Range(0, 1000).Unit("1/s");
     r.Field("PosNoiseAmplitude", &NoiseModule::PosNoiseAmplitude);
     r.Field("RotNoiseAmplitude", &NoiseModule::RotNoiseAmplitude);
 }
@@ -27,8 +27,8 @@ HH_REGISTER_RECORD(Ordvane::EquipmentMotionState, RegisterEquipmentMotionStateFi
     r.Field("PositionSpring", &S::PositionSpring);
     r.Field("RotationSpring", &S::RotationSpring);
     r.Field("HasEntryOffset", &S::HasEntryOffset);
-    r.Field("EntryOffsetDuration", &S::EntryOffsetDuration);
-    r.Field("LerpToDefaultOffestSpeed", &S::LerpToDefaultOffestSpeed);
+    r.Field("EntryOffsetDuration", &S::EntryOffsetDuration).Range(0, 60).Unit("s");
+    r.Field("LerpToDefaultOffestSpeed", &S::LerpToDefaultOffestSpeed).Range(0, 1000).Unit("1/s");
     r.Field("EntryOffset", &S::EntryOffset);
     r.Field("Offset", &S::Offset);
     r.Field("Bob", &S::Bob);
@@ -47,14 +47,14 @@ HH_REGISTER_RECORD(Ordvane::EquipmentPhysics::BaseSettings, RegisterEquipmentPhy
 }
 HH_REGISTER_RECORD(Ordvane::EquipmentPhysics::InputModule, RegisterEquipmentPhysicsInputFields)
 {
-    r.Field("LookInputMultiplier", &EquipmentPhysics::InputModule::LookInputMultiplier);
+    r.Field("LookInputMultiplier", &EquipmentPhysics::InputModule::LookInputMultiplier).Range(0, 100).Unit("factor");
     r.Field("MaxLookInput", &EquipmentPhysics::InputModule::MaxLookInput);
 }
 HH_REGISTER_RECORD(Ordvane::EquipmentPhysics::SwayModule, RegisterEquipmentPhysicsSwayFields)
 {
     using S = EquipmentPhysics::SwayModule;
     r.Field("Enabled", &S::Enabled);
-    r.Field("AimMultiplier", &S::AimMultiplier);
+    r.Field("AimMultiplier", &S::AimMultiplier).Range(0, 10).Unit("factor");
     r.Field("LookPositionSway", &S::LookPositionSway);
     r.Field("LookRotationSway", &S::LookRotationSway);
     r.Field("FallSway", &S::FallSway);

@@ -22,10 +22,10 @@ using Platform::Vector3;
 HH_REGISTER_RECORD(Ordvane::EquipmentPhysicsHandler::GeneralSettings, RegisterEquipmentPhysicsHandlerFields)
 {
     using S = EquipmentPhysicsHandler::GeneralSettings;
-    r.Field("SpringLerpSpeed", &S::SpringLerpSpeed);
+    r.Field("SpringLerpSpeed", &S::SpringLerpSpeed).Range(0, 1000).Unit("1/s");
     r.Field("PositionBobOffset", &S::PositionBobOffset);
     r.Field("RotationBobOffset", &S::RotationBobOffset);
-    r.Field("SpringForceMultiplier", &S::SpringForceMultiplier);
+    r.Field("SpringForceMultiplier", &S::SpringForceMultiplier).Range(0, 100).Unit("factor");
 }
 
 HH_REGISTER_COMPONENT(EquipmentPhysicsHandler, PlayerComponent)

@@ -45,12 +45,12 @@ HH_REGISTER_RECORD(Ordvane::WeaponRecoil::WeaponRecoilModule, RegisterWeaponReco
 HH_REGISTER_RECORD(Ordvane::WeaponRecoil::CameraRecoilModule, RegisterCameraRecoilModuleFields)
 {
     using S = WeaponRecoil::CameraRecoilModule;
-    r.Field("AimMultiplier", &S::AimMultiplier);
-    r.Field("RecoilPatternMultiplier", &S::RecoilPatternMultiplier);
+    r.Field("AimMultiplier", &S::AimMultiplier).Range(0, 10).Unit("factor");
+    r.Field("RecoilPatternMultiplier", &S::RecoilPatternMultiplier).Range(0, 100).Unit("factor");
     r.Field("RecoilPattern", &S::RecoilPattern);
     r.Field("RecoilControlEasing", &S::RecoilControlEasing);
-    r.Field("RecoilControlDelay", &S::RecoilControlDelay);
-    r.Field("RecoilControlDuration", &S::RecoilControlDuration);
+    r.Field("RecoilControlDelay", &S::RecoilControlDelay).Range(0, 60).Unit("s");
+    r.Field("RecoilControlDuration", &S::RecoilControlDuration).Range(0, 60).Unit("s");
     r.Field("SpringData", &S::SpringData);
     r.Field("ShootForce", &S::ShootForce);
     r.Field("ShootShake", &S::ShootShake);

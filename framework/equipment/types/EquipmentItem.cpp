@@ -15,19 +15,19 @@ namespace Ordvane {
 HH_REGISTER_RECORD(Ordvane::EquipmentItem::GeneralSettings, RegisterItemGeneralSettingsFields)
 {
     using S = EquipmentItem::GeneralSettings;
-    r.Field("FieldOfView", &S::FieldOfView);
+    r.Field("FieldOfView", &S::FieldOfView).Range(1, 179).Unit("degrees");
     r.Field("EnableAiming", &S::EnableAiming);
     r.Field("UseWhileAirborne", &S::UseWhileAirborne);
     r.Field("CanStopReloading", &S::CanStopReloading);
-    r.Field("StaminaTakePerUse", &S::StaminaTakePerUse);
+    r.Field("StaminaTakePerUse", &S::StaminaTakePerUse).Range(0, 1000).Unit("stamina");
 }
 HH_REGISTER_RECORD(Ordvane::EquipmentItem::AnimationSettings, RegisterItemAnimationSettingsFields)
 {
     using S = EquipmentItem::AnimationSettings;
-    r.Field("EquipSpeed", &S::EquipSpeed);
-    r.Field("EquipTime", &S::EquipTime);
-    r.Field("UnequipSpeed", &S::UnequipSpeed);
-    r.Field("UnequipTime", &S::UnequipTime);
+    r.Field("EquipSpeed", &S::EquipSpeed).Range(0, 10).Unit("factor");
+    r.Field("EquipTime", &S::EquipTime).Range(0, 60).Unit("s");
+    r.Field("UnequipSpeed", &S::UnequipSpeed).Range(0, 10).Unit("factor");
+    r.Field("UnequipTime", &S::UnequipTime).Range(0, 60).Unit("s");
 }
 HH_REGISTER_RECORD(Ordvane::EquipmentItem::AudioSettings, RegisterItemAudioSettingsFields)
 {
@@ -47,8 +47,8 @@ HH_REGISTER_RECORD(Ordvane::EquipmentItem::AmmoSettings, RegisterItemAmmoSetting
 {
     using S = EquipmentItem::AmmoSettings;
     r.Field("AmmoItem", &S::AmmoItem);
-    r.Field("MagazineSize", &S::MagazineSize);
-    r.Field("StorageSize", &S::StorageSize);
+    r.Field("MagazineSize", &S::MagazineSize).Range(0, 10000).Unit("rounds");
+    r.Field("StorageSize", &S::StorageSize).Range(0, 100000).Unit("rounds");
 }
 HH_REGISTER_RECORD(Ordvane::EquipmentItem::AmmoSettingsModule, RegisterItemAmmoModuleFields)
 {
@@ -65,7 +65,7 @@ void EquipmentItem::RegisterType(Platform::TypeBuilder<EquipmentItem>& t)
     t.Field("m_BaseAudio", &EquipmentItem::m_BaseAudio);
     t.Field("m_BaseCamera", &EquipmentItem::m_BaseCamera);
     t.Field("m_Ammo", &EquipmentItem::m_Ammo);
-    t.Field("m_UseThreshold", &EquipmentItem::m_UseThreshold);
+    t.Field("m_UseThreshold", &EquipmentItem::m_UseThreshold).Range(0, 60).Unit("s");
 }
 
 void EquipmentItem::Awake()

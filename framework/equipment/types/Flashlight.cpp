@@ -12,8 +12,8 @@ HH_REGISTER_RECORD(Ordvane::Flashlight::FlashlightSettings, RegisterFlashlightSe
     using S = Flashlight::FlashlightSettings;
     r.Field("Light", &S::Light);
     r.Field("LightFadeIn", &S::LightFadeIn);
-    r.Field("SwitchDuration", &S::SwitchDuration);
-    r.Field("AnimSwitchSpeed", &S::AnimSwitchSpeed);
+    r.Field("SwitchDuration", &S::SwitchDuration).Range(0, 60).Unit("s");
+    r.Field("AnimSwitchSpeed", &S::AnimSwitchSpeed).Range(0, 10).Unit("factor");
 }
 HH_REGISTER_RECORD(Ordvane::Flashlight::FlashlightAudioSettings, RegisterFlashlightAudioFields)
 {

@@ -21,24 +21,24 @@ namespace Ordvane {
 
 HH_REGISTER_RECORD(Ordvane::HitscanImpact, RegisterHitscanImpactFields)
 {
-    r.Field("m_MaxDamage", &HitscanImpact::m_MaxDamage);
-    r.Field("m_MaxImpulse", &HitscanImpact::m_MaxImpulse);
+    r.Field("m_MaxDamage", &HitscanImpact::m_MaxDamage).Range(0, 100000).Unit("hit points");
+    r.Field("m_MaxImpulse", &HitscanImpact::m_MaxImpulse).Range(0, 100000).Unit("N·s");
     r.Field("m_DistanceCurve", &HitscanImpact::m_DistanceCurve);
 }
 HH_REGISTER_RECORD(Ordvane::GunSettings::Shooting, RegisterGunShootingFields)
 {
     using S = GunSettings::Shooting;
     r.Field("Mask", &S::Mask);
-    r.Field("MaxDistance", &S::MaxDistance);
-    r.Field("RayCount", &S::RayCount);
+    r.Field("MaxDistance", &S::MaxDistance).Range(0, 10000).Unit("m");
+    r.Field("RayCount", &S::RayCount).Range(1, 100).Unit("rays");
     r.Field("RayImpact", &S::RayImpact);
-    r.Field("AimThreeshold", &S::AimThreeshold);
+    r.Field("AimThreeshold", &S::AimThreeshold).Range(0, 10).Unit("s");
     r.Field("SpreadOverTime", &S::SpreadOverTime);
-    r.Field("AimSpreadFactor", &S::AimSpreadFactor);
-    r.Field("CrouchSpreadFactor", &S::CrouchSpreadFactor);
-    r.Field("WalkSpreadFactor", &S::WalkSpreadFactor);
-    r.Field("RunSpreadFactor", &S::RunSpreadFactor);
-    r.Field("JumpSpreadFactor", &S::JumpSpreadFactor);
+    r.Field("AimSpreadFactor", &S::AimSpreadFactor).Range(0, 10).Unit("factor");
+    r.Field("CrouchSpreadFactor", &S::CrouchSpreadFactor).Range(0, 10).Unit("factor");
+    r.Field("WalkSpreadFactor", &S::WalkSpreadFactor).Range(0, 10).Unit("factor");
+    r.Field("RunSpreadFactor", &S::RunSpreadFactor).Range(0, 10).Unit("factor");
+    r.Field("JumpSpreadFactor", &S::JumpSpreadFactor).Range(0, 10).Unit("factor");
 }
 
 HH_REGISTER_COMPONENT(Gun, ProjectileBasedWeapon)

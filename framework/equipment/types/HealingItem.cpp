@@ -15,11 +15,11 @@ namespace Ordvane {
 HH_REGISTER_RECORD(Ordvane::HealingItem::HealingSettings, RegisterHealingSettingsFields)
 {
     using S = HealingItem::HealingSettings;
-    r.Field("HealTime", &S::HealTime);
+    r.Field("HealTime", &S::HealTime).Range(0, 60).Unit("s");
     r.Field("UseAnimSpeed", &S::UseAnimSpeed);
-    r.Field("GiveHealthDelay", &S::GiveHealthDelay);
-    r.Field("MinHealingAmount", &S::MinHealingAmount);
-    r.Field("MaxHealingAmount", &S::MaxHealingAmount);
+    r.Field("GiveHealthDelay", &S::GiveHealthDelay).Range(0, 60).Unit("s");
+    r.Field("MinHealingAmount", &S::MinHealingAmount).Range(0, 100000).Unit("hit points");
+    r.Field("MaxHealingAmount", &S::MaxHealingAmount).Range(0, 100000).Unit("hit points");
 }
 
 HH_REGISTER_COMPONENT(HealingItem, EquipmentItem)

@@ -17,20 +17,20 @@ using namespace Platform;
 HH_REGISTER_RECORD(Ordvane::LauncherWeapon::LauncherSettings, RegisterLauncherSettingsFields)
 {
     using S = LauncherWeapon::LauncherSettings;
-    r.Field("ProjectileSpread", &S::ProjectileSpread);
-    r.Field("AimSpreadFactor", &S::AimSpreadFactor);
-    r.Field("CrouchSpreadFactor", &S::CrouchSpreadFactor);
-    r.Field("WalkSpreadFactor", &S::WalkSpreadFactor);
-    r.Field("RunSpreadFactor", &S::RunSpreadFactor);
-    r.Field("JumpSpreadFactor", &S::JumpSpreadFactor);
+    r.Field("ProjectileSpread", &S::ProjectileSpread).Range(0, 180).Unit("degrees");
+    r.Field("AimSpreadFactor", &S::AimSpreadFactor).Range(0, 10).Unit("factor");
+    r.Field("CrouchSpreadFactor", &S::CrouchSpreadFactor).Range(0, 10).Unit("factor");
+    r.Field("WalkSpreadFactor", &S::WalkSpreadFactor).Range(0, 10).Unit("factor");
+    r.Field("RunSpreadFactor", &S::RunSpreadFactor).Range(0, 10).Unit("factor");
+    r.Field("JumpSpreadFactor", &S::JumpSpreadFactor).Range(0, 10).Unit("factor");
 }
 HH_REGISTER_RECORD(Ordvane::LauncherWeapon::ProjectileSettings, RegisterLauncherProjectileFields)
 {
     using S = LauncherWeapon::ProjectileSettings;
     r.Field("Projectile", &S::Projectile);
-    r.Field("LaunchSpeed", &S::LaunchSpeed);
+    r.Field("LaunchSpeed", &S::LaunchSpeed).Range(0, 10000).Unit("m/s");
     r.Field("SpawnOffset", &S::SpawnOffset);
-    r.Field("SpawnDelay", &S::SpawnDelay);
+    r.Field("SpawnDelay", &S::SpawnDelay).Range(0, 10).Unit("s");
 }
 
 HH_REGISTER_COMPONENT(LauncherWeapon, Ordvane::ProjectileBasedWeapon)

@@ -14,25 +14,25 @@ HH_REGISTER_RECORD(Ordvane::MeleeWeapon::MeleeWeaponSettings, RegisterMeleeWeapo
 {
     using S = MeleeWeapon::MeleeWeaponSettings;
     r.Field("HitMask", &S::HitMask);
-    r.Field("CastDistance", &S::CastDistance);
+    r.Field("CastDistance", &S::CastDistance).Range(0, 100).Unit("m");
     r.Field("ImpactEffect", &S::ImpactEffect);
     r.Field("DamageType", &S::DamageType);
     r.Field("CanContinuouslyAttack", &S::CanContinuouslyAttack);
     r.Field("ResetSwingsIfNotUsed", &S::ResetSwingsIfNotUsed);
-    r.Field("ResetSwingsDelay", &S::ResetSwingsDelay);
+    r.Field("ResetSwingsDelay", &S::ResetSwingsDelay).Range(0, 60).Unit("s");
 }
 HH_REGISTER_RECORD(Ordvane::MeleeWeapon::SwingData, RegisterMeleeSwingFields)
 {
     using S = MeleeWeapon::SwingData;
     r.Field("Name", &S::Name);
-    r.Field("Cooldown", &S::Cooldown);
-    r.Field("CastDelay", &S::CastDelay);
-    r.Field("CastRadius", &S::CastRadius);
-    r.Field("DamagePerHit", &S::DamagePerHit);
-    r.Field("ImpactForcePerHit", &S::ImpactForcePerHit);
+    r.Field("Cooldown", &S::Cooldown).Range(0, 60).Unit("s");
+    r.Field("CastDelay", &S::CastDelay).Range(0, 60).Unit("s");
+    r.Field("CastRadius", &S::CastRadius).Range(0, 10).Unit("m");
+    r.Field("DamagePerHit", &S::DamagePerHit).Range(0, 100000).Unit("hit points");
+    r.Field("ImpactForcePerHit", &S::ImpactForcePerHit).Range(0, 100000).Unit("N·s");
     r.Field("Audio", &S::Audio);
     r.Field("AnimationIndex", &S::AnimationIndex);
-    r.Field("AnimationSpeed", &S::AnimationSpeed);
+    r.Field("AnimationSpeed", &S::AnimationSpeed).Range(0, 10).Unit("factor");
     r.Field("SwingCamForce", &S::SwingCamForce);
     r.Field("SwingCamPositionForce", &S::SwingCamPositionForce);
     r.Field("ImpactCamForce", &S::ImpactCamForce);

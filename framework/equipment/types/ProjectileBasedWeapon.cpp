@@ -18,27 +18,27 @@ HH_REGISTER_RECORD(Ordvane::ProjectileBasedWeapon::FireModeSettings, RegisterFir
     using S = ProjectileBasedWeapon::FireModeSettings;
     r.Field("Modes", &S::Modes);
     r.Field("FireRateOverTime", &S::FireRateOverTime);
-    r.Field("FireDuration", &S::FireDuration);
-    r.Field("BurstLength", &S::BurstLength);
-    r.Field("BurstDuration", &S::BurstDuration);
-    r.Field("BurstPause", &S::BurstPause);
-    r.Field("RoundsPerMinute", &S::RoundsPerMinute);
+    r.Field("FireDuration", &S::FireDuration).Range(0, 60).Unit("s");
+    r.Field("BurstLength", &S::BurstLength).Range(1, 1000).Unit("shots");
+    r.Field("BurstDuration", &S::BurstDuration).Range(0, 60).Unit("s");
+    r.Field("BurstPause", &S::BurstPause).Range(0, 60).Unit("s");
+    r.Field("RoundsPerMinute", &S::RoundsPerMinute).Range(1, 100000).Unit("rounds/min");
     r.Field("HasDryFireAnim", &S::HasDryFireAnim);
     r.Field("HasAlternativeFireAnim", &S::HasAlternativeFireAnim);
-    r.Field("FireAnimationSpeed", &S::FireAnimationSpeed);
+    r.Field("FireAnimationSpeed", &S::FireAnimationSpeed).Range(0, 10).Unit("factor");
 }
 HH_REGISTER_RECORD(Ordvane::ProjectileBasedWeapon::ReloadSettings, RegisterReloadSettingsFields)
 {
     using S = ProjectileBasedWeapon::ReloadSettings;
     r.Field("ReloadType", &S::ReloadType);
-    r.Field("ReloadStartDuration", &S::ReloadStartDuration);
-    r.Field("ReloadDuration", &S::ReloadDuration);
-    r.Field("ReloadEndDuration", &S::ReloadEndDuration);
+    r.Field("ReloadStartDuration", &S::ReloadStartDuration).Range(0, 60).Unit("s");
+    r.Field("ReloadDuration", &S::ReloadDuration).Range(0, 60).Unit("s");
+    r.Field("ReloadEndDuration", &S::ReloadEndDuration).Range(0, 60).Unit("s");
     r.Field("HasEmptyReload", &S::HasEmptyReload);
-    r.Field("EmptyReloadDuration", &S::EmptyReloadDuration);
+    r.Field("EmptyReloadDuration", &S::EmptyReloadDuration).Range(0, 60).Unit("s");
     r.Field("ProgressiveEmptyReload", &S::ProgressiveEmptyReload);
-    r.Field("ReloadAnimationSpeed", &S::ReloadAnimationSpeed);
-    r.Field("EmptyReloadAnimationSpeed", &S::EmptyReloadAnimationSpeed);
+    r.Field("ReloadAnimationSpeed", &S::ReloadAnimationSpeed).Range(0, 10).Unit("factor");
+    r.Field("EmptyReloadAnimationSpeed", &S::EmptyReloadAnimationSpeed).Range(0, 10).Unit("factor");
 }
 HH_REGISTER_RECORD(Ordvane::ProjectileBasedWeapon::CameraForcesModule, RegisterWeaponCameraForcesFields)
 {

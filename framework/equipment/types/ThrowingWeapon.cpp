@@ -29,12 +29,12 @@ HH_REGISTER_RECORD(Ordvane::ThrowingWeapon::ThrowingWeaponGeneralModule, Registe
 HH_REGISTER_RECORD(Ordvane::ThrowingWeapon::ThrowingSettings, RegisterThrowingSettingsFields)
 {
     using S = ThrowingWeapon::ThrowingSettings;
-    r.Field("ThrowVelocity", &S::ThrowVelocity);
-    r.Field("AngularSpeed", &S::AngularSpeed);
+    r.Field("ThrowVelocity", &S::ThrowVelocity).Range(0, 1000).Unit("m/s");
+    r.Field("AngularSpeed", &S::AngularSpeed).Range(0, 1000).Unit("rad/s");
     r.Field("SpawnOffset", &S::SpawnOffset);
-    r.Field("AnimThrowSpeed", &S::AnimThrowSpeed);
-    r.Field("ModelDisableDelay", &S::ModelDisableDelay);
-    r.Field("SpawnDelay", &S::SpawnDelay);
+    r.Field("AnimThrowSpeed", &S::AnimThrowSpeed).Range(0.01, 10).Unit("factor");
+    r.Field("ModelDisableDelay", &S::ModelDisableDelay).Range(0, 60).Unit("s");
+    r.Field("SpawnDelay", &S::SpawnDelay).Range(0, 60).Unit("s");
     r.Field("CameraForces", &S::CameraForces);
     r.Field("ThrowAudio", &S::ThrowAudio);
 }

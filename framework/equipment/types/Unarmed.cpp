@@ -12,8 +12,8 @@ HH_REGISTER_RECORD(Ordvane::Unarmed::GeneralUnarmedSettings, RegisterUnarmedGene
 {
     using S = Unarmed::GeneralUnarmedSettings;
     r.Field("AlwaysShowArms", &S::AlwaysShowArms);
-    r.Field("ArmsShowDuration", &S::ArmsShowDuration);
-    r.Field("RunAnimSpeed", &S::RunAnimSpeed);
+    r.Field("ArmsShowDuration", &S::ArmsShowDuration).Range(0, 60).Unit("s");
+    r.Field("RunAnimSpeed", &S::RunAnimSpeed).Range(0, 10).Unit("factor");
 }
 HH_REGISTER_RECORD(Ordvane::Unarmed::PunchingModule, RegisterUnarmedPunchFields)
 {
@@ -21,14 +21,14 @@ HH_REGISTER_RECORD(Ordvane::Unarmed::PunchingModule, RegisterUnarmedPunchFields)
     r.Field("HitMask", &S::HitMask);
     r.Field("ImpactEffect", &S::ImpactEffect);
     r.Field("DamageType", &S::DamageType);
-    r.Field("Cooldown", &S::Cooldown);
-    r.Field("CastDistance", &S::CastDistance);
-    r.Field("CastDelay", &S::CastDelay);
-    r.Field("CastRadius", &S::CastRadius);
-    r.Field("DamagePerHit", &S::DamagePerHit);
-    r.Field("ImpactForcePerHit", &S::ImpactForcePerHit);
+    r.Field("Cooldown", &S::Cooldown).Range(0, 60).Unit("s");
+    r.Field("CastDistance", &S::CastDistance).Range(0, 100).Unit("m");
+    r.Field("CastDelay", &S::CastDelay).Range(0, 60).Unit("s");
+    r.Field("CastRadius", &S::CastRadius).Range(0, 10).Unit("m");
+    r.Field("DamagePerHit", &S::DamagePerHit).Range(0, 100000).Unit("hit points");
+    r.Field("ImpactForcePerHit", &S::ImpactForcePerHit).Range(0, 100000).Unit("N·s");
     r.Field("PunchAudio", &S::PunchAudio);
-    r.Field("AnimationAmount", &S::AnimationAmount);
+    r.Field("AnimationAmount", &S::AnimationAmount).Range(1, 100).Unit("animations");
     r.Field("PunchCamForce", &S::PunchCamForce);
     r.Field("ImpactCamForce", &S::ImpactCamForce);
 }

@@ -13,12 +13,12 @@ void Panel::RegisterType(Platform::TypeBuilder<Panel>& t)
     t.Field("m_RequiresManualOpening", &Panel::m_RequiresManualOpening);
     t.Field("m_CanvasGroup", &Panel::m_CanvasGroup);
     t.Field("m_Animator", &Panel::m_Animator);
-    t.Field("m_DefaultSpeed", &Panel::m_DefaultSpeed);
-    t.Field("m_ShowSpeed", &Panel::m_ShowSpeed);
-    t.Field("m_HideSpeed", &Panel::m_HideSpeed);
-    t.Field("m_RefreshSpeed", &Panel::m_RefreshSpeed);
+    t.Field("m_DefaultSpeed", &Panel::m_DefaultSpeed).Range(0, 2).Unit("factor");
+    t.Field("m_ShowSpeed", &Panel::m_ShowSpeed).Range(0, 2).Unit("factor");
+    t.Field("m_HideSpeed", &Panel::m_HideSpeed).Range(0, 2).Unit("factor");
+    t.Field("m_RefreshSpeed", &Panel::m_RefreshSpeed).Range(0, 2).Unit("factor");
     t.Field("m_ShowSound", &Panel::m_ShowSound);
-    t.Field("m_ShowSoundVolume", &Panel::m_ShowSoundVolume);
+    t.Field("m_ShowSoundVolume", &Panel::m_ShowSoundVolume).Range(0, 1).Unit("fraction");
     t.Method("Show", [](Panel& p) { p.TryShow(true); });
     t.Method("Hide", [](Panel& p) { p.TryShow(false); });
     t.Method("Toggle", [](Panel& p) { p.TryShow(!p.IsVisible()); });

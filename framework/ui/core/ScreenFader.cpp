@@ -12,8 +12,8 @@ HH_REGISTER_COMPONENT(ScreenFader, UserInterfaceBehaviour)
 void ScreenFader::RegisterType(Platform::TypeBuilder<ScreenFader>& t)
 {
     t.Field("m_Image", &ScreenFader::m_Image);
-    t.Field("m_FadeSpeed", &ScreenFader::m_FadeSpeed);
-    t.Field("m_FadePause", &ScreenFader::m_FadePause);
+    t.Field("m_FadeSpeed", &ScreenFader::m_FadeSpeed).Range(0, 100).Unit("1/s");
+    t.Field("m_FadePause", &ScreenFader::m_FadePause).Range(0, 60).Unit("s");
     t.Method("FadeInScreen", &ScreenFader::FadeInScreen);
     t.Method("FadeOutScreen", &ScreenFader::FadeOutScreen);
 }

@@ -18,19 +18,19 @@ using Platform::Color;
 HH_REGISTER_RECORD(Ordvane::StaticCrosshairSettings, RegisterStaticCrosshairSettingsFields)
 {
     r.Field("Sprite", &StaticCrosshairSettings::Sprite);
-    r.Field("Size", &StaticCrosshairSettings::Size);
+    r.Field("Size", &StaticCrosshairSettings::Size).Range(0, 4096).Unit("canvas units");
 }
 
 HH_REGISTER_RECORD(Ordvane::DynamicCrosshairSettings, RegisterDynamicCrosshairSettingsFields)
 {
-    r.Field("IdleScale", &DynamicCrosshairSettings::IdleScale);
-    r.Field("CrouchScale", &DynamicCrosshairSettings::CrouchScale);
-    r.Field("WalkScale", &DynamicCrosshairSettings::WalkScale);
-    r.Field("RunScale", &DynamicCrosshairSettings::RunScale);
-    r.Field("JumpScale", &DynamicCrosshairSettings::JumpScale);
-    r.Field("AimMultiplier", &DynamicCrosshairSettings::AimMultiplier);
-    r.Field("m_PunchSize", &DynamicCrosshairSettings::m_PunchSize);
-    r.Field("m_MoveSpeed", &DynamicCrosshairSettings::m_MoveSpeed);
+    r.Field("IdleScale", &DynamicCrosshairSettings::IdleScale).Range(0, 3).Unit("factor");
+    r.Field("CrouchScale", &DynamicCrosshairSettings::CrouchScale).Range(0, 3).Unit("factor");
+    r.Field("WalkScale", &DynamicCrosshairSettings::WalkScale).Range(0, 3).Unit("factor");
+    r.Field("RunScale", &DynamicCrosshairSettings::RunScale).Range(0, 3).Unit("factor");
+    r.Field("JumpScale", &DynamicCrosshairSettings::JumpScale).Range(0, 3).Unit("factor");
+    r.Field("AimMultiplier", &DynamicCrosshairSettings::AimMultiplier).Range(0, 1).Unit("factor");
+    r.Field("m_PunchSize", &DynamicCrosshairSettings::m_PunchSize).Range(0, 10).Unit("factor");
+    r.Field("m_MoveSpeed", &DynamicCrosshairSettings::m_MoveSpeed).Range(0, 20).Unit("1/s");
 }
 
 HH_REGISTER_RECORD(Ordvane::CrosshairData, RegisterCrosshairDataFields)

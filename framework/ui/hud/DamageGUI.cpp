@@ -17,10 +17,10 @@ using Platform::Vector3;
 HH_REGISTER_RECORD(Ordvane::DamageGUI::ImageFader, RegisterDamageImageFaderFields)
 {
     r.Field("m_Image", &DamageGUI::ImageFader::m_Image);
-    r.Field("m_MinAlpha", &DamageGUI::ImageFader::m_MinAlpha);
-    r.Field("m_FadeInSpeed", &DamageGUI::ImageFader::m_FadeInSpeed);
-    r.Field("m_FadeOutSpeed", &DamageGUI::ImageFader::m_FadeOutSpeed);
-    r.Field("m_FadeOutPause", &DamageGUI::ImageFader::m_FadeOutPause);
+    r.Field("m_MinAlpha", &DamageGUI::ImageFader::m_MinAlpha).Range(0, 1).Unit("fraction");
+    r.Field("m_FadeInSpeed", &DamageGUI::ImageFader::m_FadeInSpeed).Range(0, 100).Unit("1/s");
+    r.Field("m_FadeOutSpeed", &DamageGUI::ImageFader::m_FadeOutSpeed).Range(0, 100).Unit("1/s");
+    r.Field("m_FadeOutPause", &DamageGUI::ImageFader::m_FadeOutPause).Range(0, 10).Unit("s");
 }
 
 HH_REGISTER_COMPONENT(DamageGUI, HUD_DisplayerBehaviour)
@@ -29,7 +29,7 @@ void DamageGUI::RegisterType(Platform::TypeBuilder<DamageGUI>& t)
     t.Field("m_BloodScreenFader", &DamageGUI::m_BloodScreenFader);
     t.Field("m_DamageIndicatorRT", &DamageGUI::m_DamageIndicatorRT);
     t.Field("m_DamageIndicatorFader", &DamageGUI::m_DamageIndicatorFader);
-    t.Field("m_DamageIndicatorDistance", &DamageGUI::m_DamageIndicatorDistance);
+    t.Field("m_DamageIndicatorDistance", &DamageGUI::m_DamageIndicatorDistance).Range(0, 512).Unit("canvas units");
 }
 
 void DamageGUI::ImageFader::DoFadeCycle(Platform::Behaviour* parent, float targetAlpha)

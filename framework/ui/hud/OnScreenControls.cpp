@@ -11,7 +11,7 @@ HH_REGISTER_COMPONENT(OnScreenControls, Platform::Behaviour)
 void OnScreenControls::RegisterType(Platform::TypeBuilder<OnScreenControls>& t)
 {
     t.Field("m_Controls", &OnScreenControls::m_Controls);
-    t.Field("m_FadeSpeed", &OnScreenControls::m_FadeSpeed);
+    t.Field("m_FadeSpeed", &OnScreenControls::m_FadeSpeed).Range(0, 100).Unit("1/s");
 }
 
 void OnScreenControls::Start()

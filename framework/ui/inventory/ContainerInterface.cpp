@@ -15,7 +15,7 @@ void ContainerInterface::RegisterType(Platform::TypeBuilder<ContainerInterface>&
 {
     t.Field("m_SlotTemplate", &ContainerInterface::m_SlotTemplate);
     t.Field("m_SlotsParent", &ContainerInterface::m_SlotsParent);
-    t.Field("m_DefaultSlotCount", &ContainerInterface::m_DefaultSlotCount);
+    t.Field("m_DefaultSlotCount", &ContainerInterface::m_DefaultSlotCount).Range(0, 1000).Unit("slots");
     t.Field("m_DisableTemplateAfterGen", &ContainerInterface::m_DisableTemplateAfterGen);
 }
 

@@ -26,15 +26,15 @@ void ItemWheel::RegisterType(Platform::TypeBuilder<ItemWheel>& t)
 {
     t.Field("m_Panel", &ItemWheel::m_Panel);
     t.Field("m_WheelArrow", &ItemWheel::m_WheelArrow);
-    t.Field("m_WheelToggleCooldown", &ItemWheel::m_WheelToggleCooldown);
+    t.Field("m_WheelToggleCooldown", &ItemWheel::m_WheelToggleCooldown).Range(0, 2).Unit("s");
     t.Field("m_ContainerName", &ItemWheel::m_ContainerName);
-    t.Field("m_Sensitivity", &ItemWheel::m_Sensitivity);
+    t.Field("m_Sensitivity", &ItemWheel::m_Sensitivity).Range(0, 100).Unit("factor");
     t.Field("m_Range", &ItemWheel::m_Range);
     t.Field("m_DescriptionText", &ItemWheel::m_DescriptionText);
     t.Field("m_ItemNameText", &ItemWheel::m_ItemNameText);
-    t.Field("m_RadialSpacing", &ItemWheel::m_RadialSpacing);
-    t.Field("m_RadialDistance", &ItemWheel::m_RadialDistance);
-    t.Field("m_RadialOffset", &ItemWheel::m_RadialOffset);
+    t.Field("m_RadialSpacing", &ItemWheel::m_RadialSpacing).Range(0, 360).Unit("degrees");
+    t.Field("m_RadialDistance", &ItemWheel::m_RadialDistance).Range(0, 10000).Unit("canvas units");
+    t.Field("m_RadialOffset", &ItemWheel::m_RadialOffset).Range(-360, 360).Unit("degrees");
 }
 
 namespace {

@@ -11,7 +11,7 @@ HH_REGISTER_RECORD(Ordvane::Slot::Transition, RegisterSlotTransitionFields)
     r.Field("NormalColor", &Slot::Transition::NormalColor);
     r.Field("HighlightedColor", &Slot::Transition::HighlightedColor);
     r.Field("PressedColor", &Slot::Transition::PressedColor);
-    r.Field("FadeDuration", &Slot::Transition::FadeDuration);
+    r.Field("FadeDuration", &Slot::Transition::FadeDuration).Range(0.01, 1).Unit("s");
 }
 
 HH_REGISTER_COMPONENT(Slot, UserInterfaceBehaviour)

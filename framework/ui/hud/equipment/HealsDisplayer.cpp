@@ -13,7 +13,7 @@ void HealsDisplayer::RegisterType(Platform::TypeBuilder<HealsDisplayer>& t)
 {
     t.Field("m_HealsAmountText", &HealsDisplayer::m_HealsAmountText);
     t.Field("m_HealsContainerName", &HealsDisplayer::m_HealsContainerName);
-    t.Field("m_LowHealthThreshold", &HealsDisplayer::m_LowHealthThreshold);
+    t.Field("m_LowHealthThreshold", &HealsDisplayer::m_LowHealthThreshold).Range(0, 100000).Unit("hit points");
     t.Field("m_HealCanvas", &HealsDisplayer::m_HealCanvas);
 }
 

@@ -27,15 +27,15 @@ HH_REGISTER_RECORD(Ordvane::WeaponPropertiesDisplayer::BulletDisplayer, Register
     r.Field("BulletSpriteSize", &B::BulletSpriteSize);
     r.Field("LayoutGroupSpacing", &B::LayoutGroupSpacing);
     r.Field("XOffset", &B::XOffset);
-    r.Field("BulletLineWidth", &B::BulletLineWidth);
+    r.Field("BulletLineWidth", &B::BulletLineWidth).Range(0, 100000).Unit("canvas units");
 }
 
 HH_REGISTER_RECORD(Ordvane::WeaponPropertiesDisplayer::AmmoAmountDisplayer, RegisterAmmoAmountDisplayerFields)
 {
     using A = WeaponPropertiesDisplayer::AmmoAmountDisplayer;
     r.Field("StorageTxt", &A::StorageTxt);
-    r.Field("MaxMagSize", &A::MaxMagSize);
-    r.Field("LowAmmoPercent", &A::LowAmmoPercent);
+    r.Field("MaxMagSize", &A::MaxMagSize).Range(1, 100).Unit("images");
+    r.Field("LowAmmoPercent", &A::LowAmmoPercent).Range(1, 100).Unit("%");
     r.Field("BulletsLayoutGroup", &A::BulletsLayoutGroup);
     r.Field("BulletImage", &A::BulletImage);
     r.Field("NormalBulletColor", &A::NormalBulletColor);

@@ -1,0 +1,159 @@
+#pragma once
+// What the type registry knows about a field besides reading and copying it: the declared range
+// and unit (`t.Field("m_Speed", &T::m_Speed).Range(0, 20).Unit("m/s")`), the clamp the loader
+// applies to a value read outside the range, and the text of a value and of its type for the
+// generated field reference (docs/field-reference.md). Included by TypeRegistry.h only.
+#include "platform/core/Math.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/scene/Object.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace Platform {
+
+template <class E> struct EnumNames; // TypeRegistry.h
+
+// Inclusive bounds of a numeric field in its unit; `set` false = any value.
+struct FieldRange {
+    double min = 0;
+    double max = 0;
+    bool set = false;
+};
+
+// One number that was outside its field's range and what it was clamped to. `where` is empty for
+// a plain number, ".y" for a vector's component, "[3]" for a list's element.
+struct OutOfRange {
+    std::string where;
+    std::string value;
+    std::string clampedTo;
+};
+
+// A field as the field reference lists it.
+struct FieldDoc {
+    std::string name;
+    std::string type;
+    std::string unit;
+    std::string value; // the default; empty when no object could be made
+    FieldRange range;
+    std::vector<OutOfRange> defaultOutOfRange; // a default outside its own range: a registration fault
+};
+
+// "min..max" of a range with its unit: "0..20 m/s".
+std::string RangeText(const FieldRange& r, const std::string& unit);
+
+namespace detail {
+
+// Demangled C++ name of `t` without the project's namespaces ("Ordvane::DamageType" -> "DamageType").
+std::string ReadableTypeName(const std::type_info& t);
+
+template <class T> inline constexpr bool IsStdVector = false;
+template <class T, class A> inline constexpr bool IsStdVector<std::vector<T, A>> = true;
+template <class T> inline constexpr bool IsRefType = false;
+template <class T> inline constexpr bool IsRefType<Ref<T>> = true;
+template <class T> inline constexpr bool IsSharedPtr = false;
+template <class T> inline constexpr bool IsSharedPtr<std::shared_ptr<T>> = true;
+
+// Types Range() accepts: numbers, vectors of floats (each component), lists of those.
+template <class M> constexpr bool IsRangeable()
+{
+    if constexpr (std::is_same_v<M, bool>)
+        return false;
+    else if constexpr (std::is_arithmetic_v<M>)
+        return true;
+    else if constexpr (std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3> || std::is_same_v<M, Vector4>)
+        return true;
+    else if constexpr (IsStdVector<M>)
+        return IsRangeable<typename M::value_type>();
+    else
+        return false;
+}
+
+template <class M> void ClampInto(M& v, const FieldRange& r, const std::string& where, std::vector<OutOfRange>& out)
+{
+    if constexpr (std::is_arithmetic_v<M>) {
+        const double d = static_cast<double>(v);
+        if (d >= r.min && d <= r.max)
+            return;
+        const M clamped = static_cast<M>(d < r.min ? r.min : r.max);
+        out.push_back({where, fmt::format("{}", v), fmt::format("{}", clamped)});
+        v = clamped;
+    } else if constexpr (IsStdVector<M>) {
+        for (size_t i = 0; i < v.size(); ++i)
+            ClampInto(v[i], r, where + "[" + std::to_string(i) + "]", out);
+    } else {
+        static const char* const axes[] = {".x", ".y", ".z", ".w"};
+        for (int i = 0; i < M::length(); ++i)
+            ClampInto(v[i], r, where + axes[i], out);
+    }
+}
+
+template <class M> std::string TypeNameOf()
+{
+    if constexpr (std::is_same_v<M, bool>) return "bool";
+    else if constexpr (std::is_same_v<M, int>) return "int";
+    else if constexpr (std::is_integral_v<M>)
+        return std::string(std::is_unsigned_v<M> ? "uint" : "int") + std::to_string(8 * sizeof(M));
+    else if constexpr (std::is_same_v<M, float>) return "float";
+    else if constexpr (std::is_same_v<M, double>) return "double";
+    else if constexpr (std::is_same_v<M, std::string>) return "string";
+    else if constexpr (std::is_same_v<M, Vector2>) return "Vector2";
+    else if constexpr (std::is_same_v<M, Vector3>) return "Vector3";
+    else if constexpr (std::is_same_v<M, Vector4>) return "Vector4";
+    else if constexpr (std::is_same_v<M, Quaternion>) return "rotation";
+    else if constexpr (std::is_same_v<M, Color>) return "Color";
+    else if constexpr (IsStdVector<M>) return "list of " + TypeNameOf<typename M::value_type>();
+    else if constexpr (IsRefType<M>) return "Ref<" + ReadableTypeName(typeid(typename M::element_type)) + ">";
+    else if constexpr (IsSharedPtr<M>) return ReadableTypeName(typeid(typename M::element_type)) + " asset";
+    else return ReadableTypeName(typeid(M));
+}
+
+template <class V> std::string JoinFloats(const V& v)
+{
+    std::string s = "[";
+    for (int i = 0; i < V::length(); ++i)
+        s += (i ? ", " : "") + fmt::format("{}", v[i]);
+    return s + "]";
+}
+
+// A value as the field reference shows it (defaults: lists and curves by their size).
+template <class M> std::string ShowValue(const M& v)
+{
+    if constexpr (std::is_same_v<M, bool>) return v ? "true" : "false";
+    else if constexpr (std::is_enum_v<M>) {
+        if constexpr (EnumNames<M>::defined) {
+            constexpr auto names = EnumNames<M>::Names();
+            const auto i = static_cast<long long>(v);
+            if (i >= 0 && static_cast<size_t>(i) < names.size())
+                return names[static_cast<size_t>(i)];
+        }
+        return std::to_string(static_cast<long long>(v));
+    } else if constexpr (std::is_arithmetic_v<M>) return fmt::format("{}", v);
+    else if constexpr (std::is_same_v<M, std::string>) return "\"" + v + "\"";
+    else if constexpr (std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3> || std::is_same_v<M, Vector4>)
+        return JoinFloats(v);
+    else if constexpr (std::is_same_v<M, Quaternion>) return JoinFloats(Math::ToEuler(v));
+    else if constexpr (std::is_same_v<M, Color>) return JoinFloats(Vector4(v.r, v.g, v.b, v.a));
+    else if constexpr (std::is_same_v<M, AnimationCurve>) return "curve of " + std::to_string(v.length()) + " keys";
+    else if constexpr (IsStdVector<M>) {
+        if (v.empty()) return "[]";
+        if constexpr (std::is_arithmetic_v<typename M::value_type>) {
+            if (v.size() <= 4) {
+                std::string s = "[";
+                for (size_t i = 0; i < v.size(); ++i)
+                    s += (i ? ", " : "") + ShowValue(v[i]);
+                return s + "]";
+            }
+        }
+        return std::to_string(v.size()) + " items";
+    } else if constexpr (IsRefType<M> || IsSharedPtr<M>) return v ? "set" : "null";
+    else return "";
+}
+
+} // namespace detail
+} // namespace Platform
