@@ -47,6 +47,7 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Field("m_ShowFps", &SettingsPanel::m_ShowFps);
     t.Field("m_ViewMotion", &SettingsPanel::m_ViewMotion);
     t.Field("m_Shadows", &SettingsPanel::m_Shadows);
+    t.Field("m_Bloom", &SettingsPanel::m_Bloom);
     t.Field("m_MusicVolumeValue", &SettingsPanel::m_MusicVolumeValue);
     t.Field("m_EffectsVolumeValue", &SettingsPanel::m_EffectsVolumeValue);
     t.Field("m_RenderScaleValue", &SettingsPanel::m_RenderScaleValue);
@@ -61,6 +62,7 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Method("OnShowFps", &SettingsPanel::OnShowFps);
     t.Method("OnViewMotion", &SettingsPanel::OnViewMotion);
     t.Method("OnShadows", &SettingsPanel::OnShadows);
+    t.Method("OnBloom", &SettingsPanel::OnBloom);
     t.Method("NextResolution", &SettingsPanel::NextResolution);
     t.Method("ShowKeysPage", &SettingsPanel::ShowKeysPage);
     t.Method("ShowDisplayPage", &SettingsPanel::ShowDisplayPage);
@@ -97,6 +99,7 @@ void SettingsPanel::Start()
     showToggle(m_ShowFps, GameSettings::ShowFpsKey, false);
     showToggle(m_ViewMotion, GameSettings::ViewMotionKey, true);
     showToggle(m_Shadows, GameSettings::ShadowsKey, !Platform::Render::WeakDevice());
+    showToggle(m_Bloom, GameSettings::BloomKey, !Platform::Render::WeakDevice());
     ShowKeysPage();
     GameSettings::ApplyGlobal();
     ShowValues();
@@ -187,6 +190,14 @@ void SettingsPanel::OnShadows()
     if (!m_Shadows)
         return;
     GameSettings::SetFlag(GameSettings::ShadowsKey, m_Shadows->isOn());
+    GameSettings::ApplyGlobal();
+}
+
+void SettingsPanel::OnBloom()
+{
+    if (!m_Bloom)
+        return;
+    GameSettings::SetFlag(GameSettings::BloomKey, m_Bloom->isOn());
     GameSettings::ApplyGlobal();
 }
 

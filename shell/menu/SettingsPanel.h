@@ -37,6 +37,7 @@ public:
     void OnShowFps();
     void OnViewMotion();
     void OnShadows();
+    void OnBloom();
     // The next size of GameSettings::Resolutions() (after the largest, the smallest again).
     void NextResolution();
     // Which group the right-hand column shows.
@@ -72,6 +73,7 @@ private:
     Platform::Ref<Platform::Toggle> m_ShowFps;
     Platform::Ref<Platform::Toggle> m_ViewMotion;
     Platform::Ref<Platform::Toggle> m_Shadows;
+    Platform::Ref<Platform::Toggle> m_Bloom;
     Platform::Ref<Platform::Text> m_MusicVolumeValue;
     Platform::Ref<Platform::Text> m_EffectsVolumeValue;
     Platform::Ref<Platform::Text> m_RenderScaleValue;

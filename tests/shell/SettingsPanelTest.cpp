@@ -157,6 +157,11 @@ TEST_F(SettingsPage, DisplayAndSoundApplyAtOnceAndAreWrittenWhenThePageCloses)
     SliderOf("RenderScale")->setValue(0.75f);
     EXPECT_FLOAT_EQ(Render::RenderScale(), 0.75f);
     ToggleOf("ViewMotion")->setIsOn(false);
+    const bool shadowsWere = Render::Shadows(), bloomWas = Render::Bloom();
+    Part("ShadowsToggle")->GetComponent<Toggle>()->setIsOn(false);
+    Part("BloomToggle")->GetComponent<Toggle>()->setIsOn(false);
+    EXPECT_FALSE(Render::Shadows());
+    EXPECT_FALSE(Render::Bloom());
     Part("ResolutionButton")->GetComponent<Button>()->Press();
     EXPECT_EQ(GameSettings::GetResolution(), (std::pair<int, int>(1600, 900)));
     EXPECT_TRUE(SettingsStore::HasPendingChanges()) << "nothing written while the page is open";
@@ -167,9 +172,13 @@ TEST_F(SettingsPage, DisplayAndSoundApplyAtOnceAndAreWrittenWhenThePageCloses)
     EXPECT_NEAR(SettingsStore::GetFloat("musicVolume"), 0.3f, 0.03f);
     EXPECT_EQ(SettingsStore::GetInt("headBobAndShake", 1), 0);
     EXPECT_EQ(SettingsStore::GetString("resolution"), "1600x900");
+    EXPECT_EQ(SettingsStore::GetInt("shadows", 1), 0);
+    EXPECT_EQ(SettingsStore::GetInt("bloom", 1), 0);
     Audio::SetMusicVolume(1.f);
     Audio::SetEffectsVolume(1.f);
     Render::SetRenderScale(1.f);
+    Render::SetShadows(shadowsWere);
+    Render::SetBloom(bloomWas);
 }
 
 // The help page is written from the bindings in use: a rebound key shows there at once.
