@@ -291,7 +291,7 @@ void StaticBatches::Rebuild(Batch& b)
                 continue;
             const Material& mat = p.look;
             const Color tint = mat.color;
-            const float spec[2] = {Math::Clamp01(mat.specular), std::clamp(mat.shininess, 1.f, 256.f)};
+            const float highlight[2] = {Math::Clamp01(mat.specular), std::clamp(mat.shininess, 1.f, 256.f)};
             remap.assign(mp.size(), -1);
             const size_t firstIndex = b.indices.size();
             for (uint32_t i : mesh.subMeshIndices(p.subMesh)) {
@@ -303,7 +303,7 @@ void StaticBatches::Rebuild(Batch& b)
                     const Vector2 t = (i < mu.size() ? mu[i] : Vector2(0.f)) * mat.mainTextureScale + mat.mainTextureOffset;
                     const Color c = i < mc.size() ? mc[i] : Color::White();
                     Vertex v{{w.x, w.y, w.z}, {n.x, n.y, n.z}, {t.x, t.y}, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a},
-                             p.texLayer, {spec[0], spec[1]}, {mat.emissionColor.r, mat.emissionColor.g, mat.emissionColor.b}};
+                             p.texLayer, {highlight[0], highlight[1]}, {mat.emissionColor.r, mat.emissionColor.g, mat.emissionColor.b}};
                     b.vertices.push_back(v);
                     if (b.vertices.size() == 1) {
                         lo = hi = w;
@@ -387,7 +387,7 @@ void StaticBatches::Bind(Batch& b)
         attrib(2, 2, offsetof(Vertex, uv));
         attrib(3, 4, offsetof(Vertex, col));
         attrib(4, 1, offsetof(Vertex, layer));
-        attrib(5, 2, offsetof(Vertex, spec));
+        attrib(5, 2, offsetof(Vertex, highlight));
         attrib(6, 3, offsetof(Vertex, emission));
     } else {
         glBindVertexArray(b.vao);

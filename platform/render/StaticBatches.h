@@ -33,13 +33,13 @@ class StaticBatches {
 public:
     // One merged vertex (the batch shader's attributes 0..6).
     struct Vertex {
-        float pos[3];      // world, metres
-        float nrm[3];      // world, the inverse-transpose normal matrix applied, not normalised
-        float uv[2];       // tiling and offset applied
-        float col[4];      // vertex colour times the material colour
-        float layer;       // of the batch's array texture
-        float spec[2];     // highlight strength 0..1, shininess 1..256
-        float emission[3]; // display colour, added after the curve
+        float pos[3];       // world, metres
+        float nrm[3];       // world, the inverse-transpose normal matrix applied, not normalised
+        float uv[2];        // tiling and offset applied
+        float col[4];       // vertex colour times the material colour
+        float layer;        // of the batch's array texture
+        float highlight[2]; // highlight strength 0..1, shininess 1..256
+        float emission[3];  // display colour, added after the curve
     };
     struct Batch {
         int layer = 0;
