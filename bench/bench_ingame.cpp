@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <vector>
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -198,12 +199,25 @@ double ThreadSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double MeanFrameSeconds(int frames)
+// Frame costs are taken per block of frames, and the median block stands for the run: on a shared
+// machine a few blocks land on a busy core or a cold cache, and a mean over all frames moves by
+// more than the few microseconds a counter below is after.
+double Median(std::vector<double> v)
 {
-    const double start = ThreadSeconds();
-    for (int i = 0; i < frames; ++i)
-        Platform::Engine::Frame(1.f / 60.f);
-    return (ThreadSeconds() - start) / frames;
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double MedianFrameSeconds(int blocks, int framesPerBlock)
+{
+    std::vector<double> perFrame;
+    for (int b = 0; b < blocks; ++b) {
+        const double start = ThreadSeconds();
+        for (int i = 0; i < framesPerBlock; ++i)
+            Platform::Engine::Frame(1.f / 60.f);
+        perFrame.push_back((ThreadSeconds() - start) / framesPerBlock);
+    }
+    return Median(perFrame);
 }
 
 // The gameplay scene with extra things in it: state.range(0) ghosts that chase a lure circling
@@ -212,7 +226,8 @@ double MeanFrameSeconds(int frames)
 // rest and sleep), range(2) static box colliders below the house; range(3) = 1 gives the ghosts'
 // agents a re-path distance and interval (1 m, 1 s) instead of the shipped every-frame search. The frame before they were
 // added is measured first in the same run, so the counters give what each one adds:
-// perGhost, perPickup in microseconds and perProp in nanoseconds of thread CPU time a frame.
+// perGhost, perPickup in microseconds and perProp in nanoseconds of thread CPU time a frame
+// (medians of 100-frame blocks, before and after).
 void BM_InGameScaled(benchmark::State& state)
 {
     using namespace Platform;
@@ -220,7 +235,8 @@ void BM_InGameScaled(benchmark::State& state)
     const int ghosts = static_cast<int>(state.range(0));
     const int pickups = static_cast<int>(state.range(1));
     const int props = static_cast<int>(state.range(2));
-    const double before = MeanFrameSeconds(600);
+    constexpr int Block = 100; // frames
+    const double before = MedianFrameSeconds(12, Block);
 
     GameObject* ghostTemplate = SceneLoader::LoadTemplate("templates/Ghost.json");
     GameObject* pickupTemplate = SceneLoader::LoadTemplate("templates/pickups/PistolAmmo.json");
@@ -264,10 +280,20 @@ void BM_InGameScaled(benchmark::State& state)
     for (int i = 0; i < 300; ++i)
         step();
 
-    const double start = ThreadSeconds();
-    for (auto _ : state)
+    std::vector<double> blocks;
+    blocks.reserve(static_cast<size_t>(state.max_iterations / Block + 1));
+    double blockStart = ThreadSeconds();
+    int inBlock = 0;
+    for (auto _ : state) {
         step();
-    const double after = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+        if (++inBlock == Block) {
+            const double now = ThreadSeconds();
+            blocks.push_back((now - blockStart) / Block);
+            blockStart = now;
+            inBlock = 0;
+        }
+    }
+    const double after = Median(blocks);
     const double added = after - before;
     state.counters["frameBefore_ms"] = before * 1e3;
     if (ghosts > 0 && pickups == 0 && props == 0)

@@ -6,7 +6,8 @@
 // A solid (non-trigger) box, sphere or capsule under a Rigidbody (same object or a parent) becomes
 // part of that body's compound shape. Every other collider is a world object of its own that
 // follows its transform before each fixed step: static colliders (moved doors included), triggers,
-// mesh colliders and character controllers.
+// mesh colliders and character controllers. A registered collider watches its transform, so only
+// the colliders whose pose or layer changed are looked at; a still one costs nothing per step.
 //
 // Shapes take the object's world scale when built; a scale change rebuilds them at the next step.
 #include "platform/core/Math.h"
@@ -80,9 +81,10 @@ private:
     Vector3 m_ShapeScale{1.f};
     Vector3 m_SyncedPosition{0.f};
     Quaternion m_SyncedRotation{1.f, 0.f, 0.f, 0.f};
-    // The transform's world version at the last sync: equal means the pose cannot have moved,
-    // so a static collider costs one compare per step.
+    // The transform's world version at the last sync: equal means the pose cannot have moved.
     uint32_t m_SyncedVersion = 0;
+    // Place in the world's registration order (set by Register): the order colliders are synced in.
+    uint64_t m_SyncOrder = 0;
 };
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 #include "platform/core/SnapshotBuffers.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MovingObjectsWorldInternal.h"
 #include "platform/physics/PhysicsConvertInternal.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
@@ -52,7 +53,7 @@ PhysicsWorld::PhysicsWorld()
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Config.get());
+    m_World = std::make_unique<MovingObjectsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Config.get());
     m_World->setGravity(btVector3(0.f, -9.81f, 0.f));
     m_World->setForceUpdateAllAabbs(false);
     auto filter = std::make_unique<PairFilter>();
@@ -72,6 +73,7 @@ PhysicsWorld::~PhysicsWorld()
         Detach(c);
         c->m_Registered = false;
         c->m_Dirty = false;
+        c->transform()->RemoveWatcher(c);
     }
     m_RetiredShapes.clear();
 }
@@ -82,7 +84,9 @@ void PhysicsWorld::Register(Collider* c)
     if (c->m_Registered)
         return;
     c->m_Registered = true;
+    c->m_SyncOrder = m_NextSyncOrder++;
     m_Colliders.push_back(c);
+    c->transform()->AddWatcher(c);
     MarkDirty(c);
 }
 
@@ -95,6 +99,7 @@ void PhysicsWorld::Unregister(Collider* c)
     Detach(c);
     c->m_Registered = false;
     c->m_Dirty = false;
+    c->transform()->RemoveWatcher(c);
     m_Colliders.erase(std::remove(m_Colliders.begin(), m_Colliders.end(), c), m_Colliders.end());
     m_DirtyColliders.erase(std::remove(m_DirtyColliders.begin(), m_DirtyColliders.end(), c), m_DirtyColliders.end());
     for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();)
@@ -459,8 +464,16 @@ void PhysicsWorld::SyncBody(Rigidbody* b)
 void PhysicsWorld::SyncTransforms()
 {
     Flush();
-    for (size_t i = 0; i < m_Colliders.size(); ++i)
-        SyncCollider(m_Colliders[i]);
+    // Only the colliders whose transform changed (pose or layer) since the last sync; a collider
+    // left out would have found its version and layer unchanged. Registration order, as always.
+    Transform::TakeChanged(m_Changed);
+    m_ToSync.clear();
+    for (Transform* t : m_Changed)
+        for (Component* w : t->watchers())
+            m_ToSync.push_back(static_cast<Collider*>(w)); // the physics world is a transform's one kind of watcher
+    std::sort(m_ToSync.begin(), m_ToSync.end(), [](const Collider* a, const Collider* b) { return a->m_SyncOrder < b->m_SyncOrder; });
+    for (Collider* c : m_ToSync)
+        SyncCollider(c);
     for (Rigidbody* b : m_Bodies)
         SyncBody(b);
     Flush();

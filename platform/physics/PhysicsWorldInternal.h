@@ -18,6 +18,7 @@ namespace Platform {
 class Collider;
 class Rigidbody;
 class CharacterController;
+class Transform;
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -93,6 +94,11 @@ private:
     std::unique_ptr<btOverlapFilterCallback> m_Filter;
 
     std::vector<Collider*> m_Colliders; // registration order: the order of every sync
+    uint64_t m_NextSyncOrder = 1;
+    // SyncTransforms' scratch lists (kept so a steady step allocates nothing): the watched
+    // transforms that changed, and their colliders in registration order.
+    std::vector<Transform*> m_Changed;
+    std::vector<Collider*> m_ToSync;
     std::vector<Rigidbody*> m_Bodies;
     std::vector<Collider*> m_DirtyColliders;
     std::vector<Rigidbody*> m_DirtyBodies;

@@ -18,7 +18,15 @@ GameObject* GameObject::Create(std::string name, Scene* scene)
     return raw;
 }
 
-void GameObject::setLayer(int layer) { m_Layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::setLayer(int layer)
+{
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped == m_Layer)
+        return;
+    m_Layer = clamped;
+    if (m_Transform)
+        m_Transform->NoticeChange(); // colliders refilter on their layer
+}
 
 void GameObject::RefreshActive()
 {

@@ -1,12 +1,61 @@
 #include "platform/scene/Transform.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 #include <algorithm>
 #include <cassert>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Platform {
+
+namespace {
+// The world's queue of watched transforms that changed since its reader last drained it.
+struct ChangedTransforms {
+    std::vector<Transform*> queue;
+};
+std::vector<Transform*>& ChangeQueue() { return World::Current().StateOf<ChangedTransforms>().queue; }
+} // namespace
+
+Transform::~Transform()
+{
+    if (m_ChangeQueued) {
+        auto& q = ChangeQueue();
+        q.erase(std::remove(q.begin(), q.end(), this), q.end());
+    }
+}
+
+void Transform::AddWatcher(Component* watcher)
+{
+    if (std::find(m_Watchers.begin(), m_Watchers.end(), watcher) == m_Watchers.end())
+        m_Watchers.push_back(watcher);
+}
+
+void Transform::RemoveWatcher(Component* watcher)
+{
+    m_Watchers.erase(std::remove(m_Watchers.begin(), m_Watchers.end(), watcher), m_Watchers.end());
+    if (m_Watchers.empty() && m_ChangeQueued) {
+        auto& q = ChangeQueue();
+        q.erase(std::remove(q.begin(), q.end(), this), q.end());
+        m_ChangeQueued = false;
+    }
+}
+
+void Transform::NoticeChange()
+{
+    if (m_Watchers.empty() || m_ChangeQueued)
+        return;
+    m_ChangeQueued = true;
+    ChangeQueue().push_back(this);
+}
+
+void Transform::TakeChanged(std::vector<Transform*>& out)
+{
+    out.clear();
+    out.swap(ChangeQueue()); // the reader's buffer becomes the next queue: no allocation once both have grown
+    for (Transform* t : out)
+        t->m_ChangeQueued = false;
+}
 
 void Transform::setLocalRotation(const Quaternion& q)
 {
@@ -17,6 +66,8 @@ void Transform::setLocalRotation(const Quaternion& q)
 
 void Transform::MarkDirty()
 {
+    // Before the early return: a dirty transform that its reader already drained must queue again.
+    NoticeChange();
     ++m_WorldVersion;
     if (m_Dirty)
         return;

@@ -2,6 +2,12 @@
 // Position, rotation and scale of a game object, relative to its parent; the hierarchy lives here.
 // World values are cached: any local change marks this transform and its whole subtree dirty,
 // and the next read recomputes from the parent's cache (one step, not the chain). Units: metres, degrees.
+//
+// Watchers: a component that mirrors the pose elsewhere (a collider in the physics world) watches
+// its transform instead of polling it. Any change that may move the world pose (here, in an
+// ancestor, a new parent) or the object's layer queues the transform once on the current world's
+// change list; the list's reader drains it (TakeChanged) before it mirrors, so a transform that
+// never changes costs its reader nothing.
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
@@ -95,6 +101,19 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
+    // Watchers ----------------------------------------------------------------------------
+    // Not owned; a watcher removes itself before it goes. Order: first added first.
+    void AddWatcher(Component* watcher);
+    void RemoveWatcher(Component* watcher);
+    const std::vector<Component*>& watchers() const { return m_Watchers; }
+    // Queues this transform (when watched) for a change its watchers must see without a pose
+    // change (the object's layer). Pose changes queue it themselves.
+    void NoticeChange();
+    // Moves the queued transforms into `out` (cleared first), in the order they were queued, and
+    // empties the queue. Called by the one reader, the physics sync, before each fixed step.
+    static void TakeChanged(std::vector<Transform*>& out);
+    ~Transform() override;
+
 private:
     friend class GameObject;
     friend class Lifecycle;
@@ -110,7 +129,9 @@ private:
     mutable Matrix4 m_LocalToWorld{1.f};
     mutable Quaternion m_WorldRotation{1.f, 0.f, 0.f, 0.f};
     mutable bool m_Dirty = true;
+    bool m_ChangeQueued = false; // on the world's change list until its reader drains it
     uint32_t m_WorldVersion = 0;
+    std::vector<Component*> m_Watchers;
 };
 
 } // namespace Platform
