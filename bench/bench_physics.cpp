@@ -1,7 +1,9 @@
 // Character movement and scene queries on a house-sized static mesh (generated here: about
 // 8,000 triangles of floors, walls with doorways, stairs and furniture blocks).
 // BM_BulletKinematicController is Bullet's own character controller on the same level, kept
-// only as the baseline our controller is measured against; the game never uses it.
+// only as the baseline our controller is measured against; the game never uses it. Both capsules
+// (0.4 m radius, 1.8 m tall) start on the same bare floor and must stand on it after settling
+// (the setup fails otherwise); our Move ÷ its world step is the figure to watch.
 #include "platform/math/Random.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Platform;
@@ -26,6 +29,7 @@ namespace {
 struct HouseMesh {
     std::vector<Vector3> vertices;
     std::vector<uint32_t> indices;
+    std::vector<std::pair<Vector3, Vector3>> blocks; // min, max of every wall, step and crate
     void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d)
     {
         const uint32_t base = static_cast<uint32_t>(vertices.size());
@@ -34,6 +38,7 @@ struct HouseMesh {
     }
     void Block(Vector3 mn, Vector3 mx)
     {
+        blocks.emplace_back(mn, mx);
         const Vector3 p[8] = {{mn.x, mn.y, mn.z}, {mx.x, mn.y, mn.z}, {mx.x, mx.y, mn.z}, {mn.x, mx.y, mn.z},
                               {mn.x, mn.y, mx.z}, {mx.x, mn.y, mx.z}, {mx.x, mx.y, mx.z}, {mn.x, mx.y, mx.z}};
         Quad(p[0], p[3], p[2], p[1]);
@@ -85,6 +90,26 @@ const HouseMesh& House()
     return h;
 }
 
+// Where both controllers start: on bare floor, the free spot nearest (−16, −16) with 0.6 m of
+// floor around the 0.4 m capsule (a crate stands on (−16, −16) itself). Feet at y = 0.
+Vector3 StartOnTheFloor()
+{
+    const float clearance = 0.6f;
+    for (int ring = 0; ring < 40; ++ring)
+        for (int dz = -ring; dz <= ring; ++dz)
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dz)) != ring)
+                    continue;
+                const float x = -16.f + 0.25f * static_cast<float>(dx), z = -16.f + 0.25f * static_cast<float>(dz);
+                bool free = true;
+                for (const auto& [mn, mx] : House().blocks)
+                    free = free && (x < mn.x - clearance || x > mx.x + clearance || z < mn.z - clearance || z > mx.z + clearance);
+                if (free)
+                    return {x, 0.f, z};
+            }
+    return {-16.f, 0.f, -16.f};
+}
+
 // Random walk: a new heading every 50 steps at 3 m/s, turned back toward the middle near the
 // outer walls (their doorways lead off the level); the same rule for both controllers.
 struct Walk {
@@ -118,12 +143,25 @@ void BM_CharacterMove(benchmark::State& state)
 {
     SetUpScene();
     auto* go = GameObject::Create("Player");
-    go->transform()->setPosition({-16, 0.1f, -16});
+    const Vector3 start = StartOnTheFloor();
+    go->transform()->setPosition(start + Vector3(0, 0.02f, 0));
     auto* cc = go->AddComponent<CharacterController>();
     cc->setCenter({0, 1, 0});
     cc->setRadius(0.4f);
     cc->setHeight(1.8f);
     Engine::Frame(0.02f);
+    // Settled on the floor like the baseline's capsule below, or the comparison means nothing.
+    for (int i = 0; i < 50; ++i)
+        cc->Move({0.f, cc->isGrounded() ? -1.f : -0.2f, 0.f}); // as the walk below pushes down
+    if (std::fabs(cc->transform()->position().y) > 0.05f || !cc->isGrounded()) {
+        state.SkipWithError(("our capsule is not standing on the floor after settling: its feet are at y = " +
+                             std::to_string(cc->transform()->position().y) + " m")
+                                .c_str());
+        Engine::Shutdown();
+        Physics::Uninstall();
+        return;
+    }
+    state.counters["startY"] = cc->transform()->position().y;
     Walk walk;
     for (auto _ : state) {
         const Vector3 d = walk.Next(go->transform()->position()) + Vector3(0, cc->isGrounded() ? -1.f : -0.2f, 0);
@@ -132,7 +170,7 @@ void BM_CharacterMove(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(House().indices.size() / 3);
     // Where the walk ended (a walk stuck at the start or fallen through the floor shows here).
     state.counters["endY"] = cc->transform()->position().y;
-    state.counters["endDist"] = glm::length(cc->transform()->position() - Vector3(-16, 0.1f, -16));
+    state.counters["endDist"] = glm::length(cc->transform()->position() - start);
     Engine::Shutdown();
     Physics::Uninstall();
 }
@@ -160,15 +198,40 @@ void BM_BulletKinematicController(benchmark::State& state)
     level.setCollisionShape(&meshShape);
     level.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     world.addCollisionObject(&level, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    btCapsuleShape capsule(0.4f, 1.0f);
+    // The same capsule as ours (radius 0.4 m, 1.8 m tall: 1 m between the cap centres), standing
+    // on the floor: its origin half its height above the floor, plus the controller's own skin.
+    const float radius = 0.4f, cylinder = 1.0f, halfHeight = radius + 0.5f * cylinder, skin = 0.02f;
+    btCapsuleShape capsule(radius, cylinder);
     btPairCachingGhostObject ghost;
     ghost.setCollisionShape(&capsule);
     ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
-    ghost.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-16, 1.0f, -16)));
+    const Vector3 feet = StartOnTheFloor();
+    const btVector3 start(feet.x, halfHeight + skin, feet.z);
     world.addCollisionObject(&ghost, btBroadphaseProxy::CharacterFilter, btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter);
     btKinematicCharacterController kcc(&ghost, &capsule, 0.3f, btVector3(0, 1, 0));
     kcc.setMaxSlope(btRadians(45.f));
+    // Placed after the controller is made: it starts from a z-up frame and turns the ghost it is
+    // given to the up axis passed in, which would lay a y-up capsule on its side (its origin then
+    // rests a radius above the floor, 0.54 m lower than a standing one).
+    ghost.setWorldTransform(btTransform(btQuaternion::getIdentity(), start));
+    world.updateSingleAabb(&ghost);
     world.addAction(&kcc);
+    auto bottom = [&] { return ghost.getWorldTransform().getOrigin().y() - halfHeight; };
+    // Settled before the clock starts, and really standing: a capsule that sank into the floor or
+    // hangs above it walks a different level, and the comparison would mean nothing.
+    kcc.setWalkDirection(btVector3(0, 0, 0));
+    for (int i = 0; i < 50; ++i)
+        world.stepSimulation(0.02f, 0, 0.02f);
+    if (std::fabs(bottom()) > 0.05f || !kcc.onGround()) {
+        state.SkipWithError(("Bullet's capsule is not standing on the floor after settling: its bottom is at y = " +
+                             std::to_string(bottom()) + " m")
+                                .c_str());
+        world.removeAction(&kcc);
+        world.removeCollisionObject(&ghost);
+        world.removeCollisionObject(&level);
+        return;
+    }
+    state.counters["startY"] = bottom();
     Walk walk;
     for (auto _ : state) {
         const btVector3& o = ghost.getWorldTransform().getOrigin();
@@ -177,8 +240,8 @@ void BM_BulletKinematicController(benchmark::State& state)
         world.stepSimulation(0.02f, 0, 0.02f);
     }
     const btVector3& end = ghost.getWorldTransform().getOrigin();
-    state.counters["endY"] = end.y() - 0.9f;
-    state.counters["endDist"] = (end - btVector3(-16, 1.0f, -16)).length();
+    state.counters["endY"] = bottom();
+    state.counters["endDist"] = (end - start).length();
     world.removeAction(&kcc);
     world.removeCollisionObject(&ghost);
     world.removeCollisionObject(&level);
