@@ -318,7 +318,7 @@ void CharacterController::RunPass(Vector3 feet, const Vector3& horizontal, float
             Vector3 outward(pass.hits.back().point.x - axis.x, 0.f, pass.hits.back().point.z - axis.z);
             if (glm::dot(outward, outward) > Tiny)
                 outward = glm::normalize(outward) * 0.02f;
-            static Physics::Filter f; // its exclude list keeps its capacity between moves
+            Physics::Filter& f = PhysicsState::Current().groundProbe;
             f.triggers = QueryTriggerInteraction::Ignore;
             f.exclude.assign(1, this);
             RayHit probe;
@@ -423,8 +423,8 @@ uint32_t CharacterController::Move(const Vector3& displacement)
     m_Velocity = dt > 0.f ? (m_SyncedPosition - start) / dt : Vector3(0.f);
 
     if (!pass.hits.empty()) {
-        static SnapshotBuffers<Ref<Component>> snapshots; // a call-back may move another controller
-        SnapshotBuffers<Ref<Component>>::Lease comps(snapshots);
+        // A call-back may move another controller: each nesting level leases its own copy.
+        SnapshotBuffers<Ref<Component>>::Lease comps(PhysicsState::Current().controllerHitTargets);
         for (const auto& c : gameObject()->components())
             comps.items().emplace_back(c.get());
         for (const ControllerColliderHit& h : pass.hits)

@@ -18,12 +18,12 @@
 
 namespace Platform {
 
-namespace {
-std::unique_ptr<PhysicsWorld> g_World;
+PhysicsState& PhysicsState::Current() { return World::Current().StateOf<PhysicsState>(); }
 
+namespace {
 PhysicsWorld* ReadyWorld()
 {
-    PhysicsWorld* w = g_World.get();
+    PhysicsWorld* w = PhysicsWorld::Get();
     if (w)
         w->Flush();
     return w;
@@ -208,7 +208,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
 
 const Physics::Filter& Simple(uint32_t mask, QueryTriggerInteraction q)
 {
-    static Physics::Filter f;
+    Physics::Filter& f = PhysicsState::Current().simple;
     f.layerMask = mask;
     f.triggers = q;
     f.exclude.clear();
@@ -220,43 +220,49 @@ const Physics::Filter& Simple(uint32_t mask, QueryTriggerInteraction q)
 // Installation and settings ----------------------------------------------------------------------
 void Physics::Install()
 {
-    if (g_World)
+    PhysicsState& state = PhysicsState::Current();
+    if (state.world)
         return;
-    g_World = std::make_unique<PhysicsWorld>();
-    PhysicsWorld::SetInstance(g_World.get());
-    Engine::AddSystem(g_World.get(), 0);
+    state.world = std::make_unique<PhysicsWorld>();
+    PhysicsWorld* w = state.world.get();
+    Engine::AddSystem(w, 0);
     World::Current().Adopt(World::Part::Physics, &Physics::Uninstall);
     for (Scene* s : SceneManager::LoadedScenes())
         for (GameObject* go : s->AllObjects()) {
             for (Rigidbody* b : go->GetComponents<Rigidbody>())
                 if (b->isActiveAndEnabled())
-                    g_World->Register(b);
+                    w->Register(b);
             for (Collider* c : go->GetComponents<Collider>())
                 if (c->isActiveAndEnabled())
-                    g_World->Register(c);
+                    w->Register(c);
         }
 }
 
 void Physics::Uninstall()
 {
-    if (!g_World)
+    PhysicsState& state = PhysicsState::Current();
+    if (!state.world)
         return;
-    Engine::RemoveSystem(g_World.get());
-    PhysicsWorld::SetInstance(nullptr);
-    g_World.reset();
+    Engine::RemoveSystem(state.world.get());
+    state.world.reset();
     World::Current().Release(World::Part::Physics);
 }
 
-bool Physics::IsInstalled() { return g_World != nullptr; }
+bool Physics::IsInstalled() { return PhysicsWorld::Get() != nullptr; }
 
-Vector3 Physics::gravity() { return g_World ? FromBt(g_World->world()->getGravity()) : Vector3(0.f, -9.81f, 0.f); }
+Vector3 Physics::gravity()
+{
+    PhysicsWorld* w = PhysicsWorld::Get();
+    return w ? FromBt(w->world()->getGravity()) : Vector3(0.f, -9.81f, 0.f);
+}
 
 void Physics::setGravity(const Vector3& g)
 {
-    if (!g_World)
+    PhysicsWorld* w = PhysicsWorld::Get();
+    if (!w)
         return;
-    g_World->world()->setGravity(ToBt(g));
-    auto& objects = g_World->world()->getCollisionObjectArray();
+    w->world()->setGravity(ToBt(g));
+    auto& objects = w->world()->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i)
         if (auto* body = btRigidBody::upcast(objects[i]); body && !(body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) {
             body->setGravity(ToBt(g));
@@ -264,66 +270,76 @@ void Physics::setGravity(const Vector3& g)
         }
 }
 
-bool Physics::queriesHitTriggers() { return g_World ? g_World->queriesHitTriggers : true; }
+bool Physics::queriesHitTriggers()
+{
+    PhysicsWorld* w = PhysicsWorld::Get();
+    return w ? w->queriesHitTriggers : true;
+}
 void Physics::setQueriesHitTriggers(bool hit)
 {
-    if (g_World)
-        g_World->queriesHitTriggers = hit;
+    PhysicsWorld* w = PhysicsWorld::Get();
+    if (w)
+        w->queriesHitTriggers = hit;
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore)
 {
-    if (!g_World || a < 0 || a > 31 || b < 0 || b > 31)
+    PhysicsWorld* w = PhysicsWorld::Get();
+    if (!w || a < 0 || a > 31 || b < 0 || b > 31)
         return;
     auto set = [&](int x, int y) {
         if (ignore)
-            g_World->layerMasks[x] &= ~(1u << y);
+            w->layerMasks[x] &= ~(1u << y);
         else
-            g_World->layerMasks[x] |= (1u << y);
+            w->layerMasks[x] |= (1u << y);
     };
     set(a, b);
     set(b, a);
-    g_World->RefreshFilters();
+    w->RefreshFilters();
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b)
 {
-    if (!g_World || a < 0 || a > 31 || b < 0 || b > 31)
+    PhysicsWorld* w = PhysicsWorld::Get();
+    if (!w || a < 0 || a > 31 || b < 0 || b > 31)
         return false;
-    return !(g_World->layerMasks[a] & (1u << b));
+    return !(w->layerMasks[a] & (1u << b));
 }
 
 void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore)
 {
-    if (!g_World || !a || !b || a == b)
+    PhysicsWorld* w = PhysicsWorld::Get();
+    if (!w || !a || !b || a == b)
         return;
     uint64_t x = a->GetInstanceID(), y = b->GetInstanceID();
     const std::pair<uint64_t, uint64_t> key = x < y ? std::pair{x, y} : std::pair{y, x};
     if (ignore)
-        g_World->ignoredPairs.insert(key);
+        w->ignoredPairs.insert(key);
     else
-        g_World->ignoredPairs.erase(key);
-    g_World->Flush();
+        w->ignoredPairs.erase(key);
+    w->Flush();
     for (Collider* c : {a, b}) {
         btCollisionObject* o = c->m_Object ? c->m_Object.get()
                                            : (c->m_Body && c->m_Body->body() ? c->m_Body->body() : nullptr);
         if (o)
-            g_World->world()->refreshBroadphaseProxy(o);
+            w->world()->refreshBroadphaseProxy(o);
     }
 }
 
 bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b)
 {
-    if (!g_World || !a || !b)
+    PhysicsWorld* w = PhysicsWorld::Get();
+    if (!w || !a || !b)
         return false;
     uint64_t x = a->GetInstanceID(), y = b->GetInstanceID();
-    return g_World->ignoredPairs.count(x < y ? std::pair{x, y} : std::pair{y, x}) > 0;
+    return w->ignoredPairs.count(x < y ? std::pair{x, y} : std::pair{y, x}) > 0;
 }
 
 void Physics::SyncTransforms()
 {
-    if (g_World)
-        g_World->SyncTransforms();
+    PhysicsWorld* w = PhysicsWorld::Get();
+    if (w)
+        w->SyncTransforms();
 }
 
 // Queries ----------------------------------------------------------------------------------------
@@ -424,8 +440,9 @@ void Physics::OverlapSphere(const Vector3& position, float radius, std::vector<C
     if (!w || !(radius > 0.f))
         return;
     // One probe for every query (queries never nest): only its radius and place change.
-    static btSphereShape sphere(1.f);
-    static btCollisionObject probe;
+    PhysicsState& state = PhysicsState::Current();
+    btSphereShape& sphere = state.probeSphere;
+    btCollisionObject& probe = state.probe;
     sphere.setUnscaledRadius(radius);
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
@@ -435,7 +452,7 @@ void Physics::OverlapSphere(const Vector3& position, float radius, std::vector<C
     cb.probe = &probe;
     cb.found = &out;
     w->world()->contactTest(&probe, cb);
-    static std::vector<std::pair<float, Collider*>> sorted;
+    std::vector<std::pair<float, Collider*>>& sorted = state.sorted;
     sorted.clear();
     for (Collider* c : out)
         sorted.emplace_back(glm::length(c->ClosestPoint(position) - position), c);

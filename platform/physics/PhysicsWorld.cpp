@@ -629,8 +629,7 @@ void PhysicsWorld::Deliver(int kind, Collider* self, Collider* other, const Coll
         if (!go || !IsAlive(go) || !go->activeInHierarchy())
             continue;
         // Call-backs may add or remove components, or switch colliders off (a nested delivery).
-        static SnapshotBuffers<Ref<Component>> snapshots;
-        SnapshotBuffers<Ref<Component>>::Lease comps(snapshots);
+        SnapshotBuffers<Ref<Component>>::Lease comps(PhysicsState::Current().contactTargets);
         for (const auto& c : go->components())
             comps.items().emplace_back(c.get());
         for (size_t i = 0; i < comps.size(); ++i) {

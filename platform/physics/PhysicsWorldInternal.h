@@ -2,7 +2,10 @@
 // Engine side of the physics layer: owns the Bullet world, keeps colliders and bodies in it,
 // synchronises transforms before each fixed step, steps, writes poses back and delivers trigger
 // and collision call-backs once per pair per step. Internal to platform/physics.
+#include "platform/core/SnapshotBuffers.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -24,8 +27,8 @@ class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
-    static PhysicsWorld* Get() { return s_Instance; }
-    static void SetInstance(PhysicsWorld* w) { s_Instance = w; }
+    // The current World's installed physics world, or null.
+    static PhysicsWorld* Get();
 
     btDiscreteDynamicsWorld* world() { return m_World.get(); }
 
@@ -85,7 +88,6 @@ private:
     void MakeCollision(Collision& col, Collider* self, Collider* other, const btPersistentManifold* m, bool selfIsBody0,
                        bool withContacts) const;
 
-    static inline PhysicsWorld* s_Instance = nullptr;
     std::unique_ptr<btDefaultCollisionConfiguration> m_Config;
     std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_Broadphase;
@@ -132,5 +134,30 @@ private:
     Collision m_Collision; // CollectContacts' record; its contact list keeps its storage // DeliverPairExitsFor's list (never nested: it runs off m_Pairs)
     bool m_Delivering = false;
 };
+
+// What one Platform::World keeps for the physics layer (World::StateOf): the installed physics
+// world and the scratch buffers of the queries and call-backs, none of them file-level. Made on
+// first use in a World and destroyed with it after its teardown; the installed world itself goes
+// earlier, at the teardown's physics step (Physics::Uninstall). A second World starts with no
+// bodies and new buffers.
+struct PhysicsState {
+    std::unique_ptr<PhysicsWorld> world; // while installed
+    // Queries (they never nest): the one probe of every overlap, moved and resized per query; the
+    // overlap's sort buffer; the filter behind the mask-and-trigger overloads.
+    btSphereShape probeSphere{1.f};
+    btCollisionObject probe;
+    std::vector<std::pair<float, Collider*>> sorted;
+    Physics::Filter simple;
+    // Character controllers: the ground probe's filter (its exclude list keeps its capacity
+    // between moves) and the copies of components their hit call-backs walk.
+    Physics::Filter groundProbe;
+    SnapshotBuffers<Ref<Component>> controllerHitTargets;
+    // The copies of components trigger and collision call-backs walk.
+    SnapshotBuffers<Ref<Component>> contactTargets;
+
+    static PhysicsState& Current();
+};
+
+inline PhysicsWorld* PhysicsWorld::Get() { return PhysicsState::Current().world.get(); }
 
 } // namespace Platform
