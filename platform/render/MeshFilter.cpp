@@ -18,7 +18,7 @@ void MeshFilter::RegisterType(TypeBuilder<MeshFilter>& t)
 HH_REGISTER_RECORD(Platform::MeshPart, RegisterMeshPartFields)
 {
     r.Field("Primitive", &MeshPart::Primitive);
-    r.Field("Position", &MeshPart::Position).Unbounded("a position in the object's space: any point is valid").Unit("m");
+    r.Field("Position", &MeshPart::Position).Unbounded("any point in the object's space").Unit("m");
     r.Field("Rotation", &MeshPart::Rotation).Range(-360, 360).Unit("degrees");
     r.Field("Scale", &MeshPart::Scale).Range(0, 1000).Unit("factor");
     r.Field("Tint", &MeshPart::Tint).Range(0, 1);

@@ -148,8 +148,12 @@ void LoadContext::WarnClamped(std::string_view field, const FieldRange& range, c
                               const std::vector<OutOfRange>& clamped)
 {
     for (const OutOfRange& c : clamped) {
-        const std::string outside = c.range.empty() ? RangeText(range, unit) : unit.empty() ? c.range : c.range + " " + unit;
-        Warning(std::string(field) + c.where, fmt::format("{} is outside {}; clamped to {}", c.value, outside, c.clampedTo));
+        // A length carries its own range text; it shares the field's unit.
+        const std::string outside = c.range.empty() ? RangeText(range, unit)
+                                    : unit.empty()  ? c.range
+                                                    : c.range + " " + unit;
+        Warning(std::string(field) + c.where,
+            fmt::format("{} is outside {}; clamped to {}", c.value, outside, c.clampedTo));
     }
 }
 

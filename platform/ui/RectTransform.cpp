@@ -9,7 +9,7 @@ void RectTransform::RegisterType(TypeBuilder<RectTransform>& t)
     t.Field("m_AnchorMax", &RectTransform::m_AnchorMax).Range(0, 1).Unit("fraction of the parent");
     t.Field("m_Pivot", &RectTransform::m_Pivot).Range(-10, 10).Unit("fraction of the rect");
     t.Field("m_SizeDelta", &RectTransform::m_SizeDelta).Range(-16384, 16384).Unit("canvas units");
-    t.Field("m_AnchoredPosition", &RectTransform::m_AnchoredPosition).Unbounded("a position from the anchors: any point, on the canvas or off it, is valid").Unit("canvas units");
+    t.Field("m_AnchoredPosition", &RectTransform::m_AnchoredPosition).Unbounded("any point from the anchors, on or off the canvas").Unit("canvas units");
 }
 
 void RectTransform::Awake()

@@ -70,7 +70,8 @@ struct Writer {
             out << "| " << Code(f.name) << " | " << Cell(f.type) << " | " << Cell(RangeCell(f)) << " | " << Cell(f.unit)
                 << " | " << Code(f.value) << " |\n";
             for (const auto& o : f.defaultOutOfRange) {
-                const std::string range = o.range.empty() ? Platform::RangeText(f.range, f.unit) : o.range + " " + f.unit;
+                const std::string range =
+                    o.range.empty() ? Platform::RangeText(f.range, f.unit) : o.range + " " + f.unit;
                 std::fprintf(stderr, "hh_fieldref: %s.%s%s: default %s is outside %s\n", owner.c_str(), f.name.c_str(),
                     o.where.c_str(), o.value.c_str(), range.c_str());
                 ++faults;
@@ -78,8 +79,9 @@ struct Writer {
             if (!f.unbounded.empty())
                 unbounded.push_back({owner, f.name, f.unbounded});
             if (f.rangeable && !f.range.set && !f.length.set && f.unbounded.empty()) {
-                std::fprintf(stderr, "hh_fieldref: %s.%s (%s) declares no range: add .Range(min, max) (or .Length) "
-                                     "to its registration, or .Unbounded(\"why any value is valid\")\n",
+                std::fprintf(stderr,
+                    "hh_fieldref: %s.%s (%s) declares no range: add .Range(min, max) (or .Length) to its "
+                    "registration, or .Unbounded(\"why any value is valid\")\n",
                     owner.c_str(), f.name.c_str(), f.type.c_str());
                 ++faults;
             }

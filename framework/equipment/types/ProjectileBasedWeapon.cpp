@@ -72,7 +72,7 @@ void ProjectileBasedWeapon::RegisterType(Platform::TypeBuilder<ProjectileBasedWe
     t.Field("m_ReloadSettings", &ProjectileBasedWeapon::m_ReloadSettings);
     t.Field("m_CameraForces", &ProjectileBasedWeapon::m_CameraForces);
     t.Field("m_GunAudio", &ProjectileBasedWeapon::m_GunAudio);
-    t.Field("SelectedFireMode", &ProjectileBasedWeapon::SelectedFireMode).Unbounded("a fire-mode bit, checked against Modes");
+    t.Field("SelectedFireMode", &ProjectileBasedWeapon::SelectedFireMode).Unbounded("one fire-mode bit");
 }
 
 namespace {

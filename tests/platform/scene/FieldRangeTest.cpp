@@ -108,7 +108,8 @@ TEST_F(FieldRanges, AValueOutsideItsRangeIsClampedWithAWarningNamingWhereAndWhat
         {R"("m_Tint": [1.5, 0.5, 0.25])", at + "m_Tint.r: 1.5 is outside 0..1; clamped to 1"},
         {R"("m_Tint": "#FF8000")", ""},
         {R"("m_Axis": [0, 0, 10])", at + "m_Axis: length 10 of [0, 0, 10] is outside 0.5..2 m; clamped to [0, 0, 2]"},
-        {R"("m_Axis": [0, 0.25, 0])", at + "m_Axis: length 0.25 of [0, 0.25, 0] is outside 0.5..2 m; clamped to [0, 0.5, 0]"},
+        {R"("m_Axis": [0, 0.25, 0])",
+            at + "m_Axis: length 0.25 of [0, 0.25, 0] is outside 0.5..2 m; clamped to [0, 0.5, 0]"},
         {R"("m_Axis": [0, 0, 0])", at + "m_Axis: length 0 of [0, 0, 0] is outside 0.5..2 m; clamped to [0, 1, 0]"},
         {R"("m_Axis": [-1, 0, 0])", ""},
         {R"("m_Free": -1000)", ""},
@@ -128,8 +129,8 @@ TEST_F(FieldRanges, AValueOutsideItsRangeIsClampedWithAWarningNamingWhereAndWhat
 
 TEST_F(FieldRanges, TheClampedValueIsWhatTheComponentGetsAndTheRestOfTheFileStillLoads)
 {
-    RangeProbe* p = Load(R"("m_Speed": -3, "m_Size": [-1, 0.75], "m_Swings": [{"Damage": 500, "Cooldown": 2}], "m_Count": 4, )"
-                         R"("m_Tint": [0.5, 2, 0.5, -1], "m_Axis": [0, 0, 0])");
+    RangeProbe* p = Load(R"("m_Speed": -3, "m_Size": [-1, 0.75], "m_Swings": [{"Damage": 500, "Cooldown": 2}], )"
+                         R"("m_Count": 4, "m_Tint": [0.5, 2, 0.5, -1], "m_Axis": [0, 0, 0])");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->m_Speed, 0.f);
     EXPECT_EQ(p->m_Size, Vector2(0.f, 0.75f));
