@@ -10,6 +10,8 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -117,12 +119,18 @@ template <class V> std::string JoinFloats(const V& v);
 // before the read (its default, or its template's value).
 template <class V> void ClampLength(V& v, const V& before, const FieldRange& r, std::vector<OutOfRange>& out)
 {
-    const double len = glm::length(v);
+    double squares = 0; // in double: the squares of float components cannot overflow there
+    for (int i = 0; i < V::length(); ++i)
+        squares += static_cast<double>(v[i]) * static_cast<double>(v[i]);
+    const double len = std::sqrt(squares);
     if (len >= r.min && len <= r.max)
         return;
-    const std::string was = fmt::format("length {} of {}", static_cast<float>(len), JoinFloats(v));
+    const std::string shown = len <= std::numeric_limits<float>::max() ? fmt::format("{}", static_cast<float>(len))
+                                                                        : fmt::format("{}", len);
+    const std::string was = "length " + shown + " of " + JoinFloats(v);
     if (len > 0)
-        v *= static_cast<float>((len < r.min ? r.min : r.max) / len);
+        for (int i = 0; i < V::length(); ++i)
+            v[i] = static_cast<float>(v[i] * ((len < r.min ? r.min : r.max) / len));
     else
         v = before;
     out.push_back({"", was, JoinFloats(v), fmt::format("{}..{}", r.min, r.max)});

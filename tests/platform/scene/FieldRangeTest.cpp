@@ -112,6 +112,8 @@ TEST_F(FieldRanges, AValueOutsideItsRangeIsClampedWithAWarningNamingWhereAndWhat
             at + "m_Axis: length 0.25 of [0, 0.25, 0] is outside 0.5..2 m; clamped to [0, 0.5, 0]"},
         {R"("m_Axis": [0, 0, 0])", at + "m_Axis: length 0 of [0, 0, 0] is outside 0.5..2 m; clamped to [0, 1, 0]"},
         {R"("m_Axis": [-1, 0, 0])", ""},
+        {R"("m_Axis": [3e38, 3e38, 0])", // its length overflows a float: scaled, not zeroed
+            at + "m_Axis: length 4.2426406948942856e+38 of [3e+38, 3e+38, 0] is outside 0.5..2 m; clamped to [1.4142135, 1.4142135, 0]"},
         {R"("m_Free": -1000)", ""},
     };
     for (const Case& c : cases) {
@@ -181,6 +183,7 @@ TEST(ProgrammerErrors, AFailedAssertSaysHowToFixTheCall)
         TypeInfo info;
         TypeBuilder<RangeProbe> b(info);
         EXPECT_DEATH(b.Field("m_Speed", &RangeProbe::m_Speed).Range(20, 0), "smaller bound first");
+        EXPECT_DEATH(b.Field("m_Axis", &RangeProbe::m_Axis).Length(2, 1), "non-negative smaller bound first");
     } else {
         Log::BeginCapture();
         const bool held = HH_ASSERT(1 + 1 == 3, "pass two numbers that add up");
