@@ -62,6 +62,13 @@ TEST(SceneGen, PartsExpandWithTheirParametersDefaultsAndOptionalMembers)
     EXPECT_EQ(out, want);
     // Key order is kept as written: the committed scenes are compared as text.
     EXPECT_EQ(out.dump(), want.dump());
+
+    // A default made of an earlier default takes its value whole, whatever its type.
+    const auto rect = Parts({{"Rect", R"J({"$defaults": {"anchor": [0, 1], "pivot": "$anchor"},
+                                           "$body": {"m_AnchorMin": "$anchor", "m_Pivot": "$pivot"}})J"}});
+    EXPECT_EQ(Expand(R"J({"a": {"$use": "Rect"}, "b": {"$use": "Rect", "anchor": [1, 0]}, "c": {"$use": "Rect", "pivot": 5}})J", rect),
+              Json::parse(R"J({"a": {"m_AnchorMin": [0, 1], "m_Pivot": [0, 1]}, "b": {"m_AnchorMin": [1, 0], "m_Pivot": [1, 0]},
+                               "c": {"m_AnchorMin": [0, 1], "m_Pivot": 5}})J"));
 }
 
 TEST(SceneGen, RowsAndListPartsAreSplicedInPlaceAndPartsNest)

@@ -126,13 +126,13 @@ private:
             Fail("part '" + name + "' uses itself");
         const Part& part = Find(name);
         m_Stack.push_back(name);
-        // A default may be made of the given parameters ("plate": "${name}"); the parameters it
-        // names count as used.
+        // A default may be made of the given parameters and the defaults before it ("plate":
+        // "${name}", "pivot": "$anchor"); the parameters it names count as used.
         std::set<std::string> used;
         Json args = given;
         for (const auto& [key, value] : part.defaults.items())
             if (!given.contains(key))
-                args[key] = Substitute(value, given, used);
+                args[key] = Substitute(value, args, used);
         Json body = Substitute(part.body, args, used);
         for (const auto& [key, value] : given.items())
             if (!used.count(key) && !part.defaults.contains(key))

@@ -7,7 +7,7 @@
 //     {"$each": [{"label": "A"}, {"label": "B"}], "$use": "Row", "y": 0}   one per row, spliced
 //
 // A part is any JSON value, or {"$defaults": {...}, "$body": <value>}; a default may be made of the
-// given parameters ("plate": "${name}"). A "$doc" member is a note for the reader, dropped. In its body the string
+// given parameters and the defaults before it ("plate": "${name}", "pivot": "$anchor"). A "$doc" member is a note for the reader, dropped. In its body the string
 // "$name" is replaced by the parameter's value (any JSON) and "${name}" inside a longer string by
 // its text; "$$" starts a literal "$"; an object member "key": "$name?" is left out when the part
 // is used without that parameter. Parts are found in the source's own "$parts" object first,
