@@ -96,6 +96,7 @@ int main(int argc, char** argv)
     };
 
     int stale = 0, failed = 0;
+    std::vector<std::string> outputs;
     for (const fs::path& src : sources) {
         const std::string shown = "scenes/src/" + src.filename().string();
         try {
@@ -106,13 +107,16 @@ int main(int argc, char** argv)
                     throw SceneGen::Error(shown + ": \"$output\" is a content path inside the content folder");
                 output = source["$output"].get<std::string>();
             }
+            outputs.push_back(output);
             const std::string text = SceneGen::Write(SceneGen::Expand(source, loader, shown));
             const fs::path target = content / output;
             bool ok = false;
             const bool same = ReadText(target, ok) == text && ok;
             if (check) {
                 if (!same) {
-                    std::fprintf(stderr, "hh_scenegen: %s is not what %s builds (run hh_scenegen and commit both)\n",
+                    std::fprintf(stderr,
+                                 "hh_scenegen: %s is not what %s builds: change the source (docs/scene-sources.md), "
+                                 "run hh_scenegen and commit both\n",
                                  output.c_str(), shown.c_str());
                     ++stale;
                 }
@@ -130,5 +134,14 @@ int main(int argc, char** argv)
             ++failed;
         }
     }
+    // A scene written by hand beside the generated ones would escape the check.
+    for (const auto& e : fs::directory_iterator(content / "scenes", ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") {
+            const std::string scene = "scenes/" + e.path().filename().string();
+            if (std::find(outputs.begin(), outputs.end(), scene) == outputs.end()) {
+                std::fprintf(stderr, "hh_scenegen: %s has no source in scenes/src (docs/scene-sources.md)\n", scene.c_str());
+                ++stale;
+            }
+        }
     return failed || stale ? 1 : 0;
 }
