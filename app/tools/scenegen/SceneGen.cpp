@@ -149,8 +149,13 @@ private:
         std::optional<Json> def;
         if (m_Local.is_object() && m_Local.contains(name))
             def = m_Local[name];
-        else if (m_Loader)
-            def = m_Loader(name);
+        else if (m_Loader) {
+            try {
+                def = m_Loader(name);
+            } catch (const Error& e) {
+                Fail(e.what()); // an unreadable part or a name leaving the folder, told with its user
+            }
+        }
         if (!def)
             Fail("unknown part '" + name + "'");
         Part part;
