@@ -24,7 +24,7 @@ HH_REGISTER_RECORD(Ordvane::SpringSettings, RegisterSpringSettingsFields)
 
 HH_REGISTER_RECORD(Ordvane::SpringForce, RegisterSpringForceFields)
 {
-    r.Field("Force", &SpringForce::Force).Range(-1000, 1000).Unit("spring units");
+    r.Field("Force", &SpringForce::Force).Range(-1000, 1000).Unit("per step, in the spring's unit");
     r.Field("Distribution", &SpringForce::Distribution).Range(1, 100).Unit("steps");
 }
 

@@ -55,11 +55,11 @@ HH_REGISTER_RECORD(Ordvane::EquipmentPhysics::SwayModule, RegisterEquipmentPhysi
     using S = EquipmentPhysics::SwayModule;
     r.Field("Enabled", &S::Enabled);
     r.Field("AimMultiplier", &S::AimMultiplier).Range(0, 10).Unit("factor");
-    r.Field("LookPositionSway", &S::LookPositionSway).Range(-1000, 1000).Unit("sway units");
-    r.Field("LookRotationSway", &S::LookRotationSway).Range(-1000, 1000).Unit("sway units");
-    r.Field("FallSway", &S::FallSway).Range(-1000, 1000).Unit("sway units");
-    r.Field("StrafePositionSway", &S::StrafePositionSway).Range(-1000, 1000).Unit("sway units");
-    r.Field("StrafeRotationSway", &S::StrafeRotationSway).Range(-1000, 1000).Unit("sway units");
+    r.Field("LookPositionSway", &S::LookPositionSway).Range(-1000, 1000).Unit("× look input");
+    r.Field("LookRotationSway", &S::LookRotationSway).Range(-1000, 1000).Unit("× look input");
+    r.Field("FallSway", &S::FallSway).Range(-1000, 1000).Unit("× fall speed");
+    r.Field("StrafePositionSway", &S::StrafePositionSway).Range(-1000, 1000).Unit("× strafe speed");
+    r.Field("StrafeRotationSway", &S::StrafeRotationSway).Range(-1000, 1000).Unit("× strafe speed");
     r.Field("JumpForce", &S::JumpForce);
 }
 HH_REGISTER_RECORD(Ordvane::EquipmentPhysics::FallImpactModule, RegisterEquipmentPhysicsFallFields)

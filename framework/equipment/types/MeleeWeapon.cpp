@@ -34,7 +34,7 @@ HH_REGISTER_RECORD(Ordvane::MeleeWeapon::SwingData, RegisterMeleeSwingFields)
     r.Field("AnimationIndex", &S::AnimationIndex).Range(0, 255).Unit("index");
     r.Field("AnimationSpeed", &S::AnimationSpeed).Range(0, 10).Unit("factor");
     r.Field("SwingCamForce", &S::SwingCamForce);
-    r.Field("SwingCamPositionForce", &S::SwingCamPositionForce).Range(-100, 100).Unit("spring units");
+    r.Field("SwingCamPositionForce", &S::SwingCamPositionForce).Range(-100, 100).Unit("per step, in the spring's unit");
     r.Field("ImpactCamForce", &S::ImpactCamForce);
 }
 
