@@ -943,13 +943,15 @@ Json ModelPart(const std::string& name, const V3& pos, const V3& rot, double sca
 // coat and a wide hat (models/Hatman.mesh) with the ghost's long arms. It carries every object the
 // ghost's clips animate (Figure, Figure/Head and its Tilt, ArmL and ArmR with their Rag, the
 // coat below the waist on Figure/Torso/Skirt and its Hem, the cloth Tatter1..8 on the Skirt and
-// Tatter9..10 on Figure/Torso: here the coat's tails), so the shared controller drives it whole.
+// Tatter9..10 on Figure/Torso: here the coat's tails), so the ghost's clips drive it whole. Its
+// controller is the ghost's with its own lunge for "attack": the figure is harmless, and the
+// ghost's strike carries the ghost's blow (a KillPlayer event only a GhostController receives).
 Json Hatman(const Level&)
 {
     const std::string coat = "HatmanCoat", skin = "HatmanSkin";
     Json man = Object("GameObjectHatman");
     man["id"] = "hatman";
-    AddComponent(man, {{"type", "Animator"}, {"m_Controller", "animation/Ghost.controller.json"}});
+    AddComponent(man, {{"type", "Animator"}, {"m_Controller", "animation/Hatman.controller.json"}});
     Json fig = Object("Figure");
     Json torso = Object("Torso", {0, 1.0, 0});
     AddChild(torso, ModelPart("Body", {}, {}, 1, "models/Hatman.mesh", "Body", {coat, skin}));
