@@ -54,6 +54,19 @@ private:
     // Nearest mesh point to an agent's target, trying the polygon of its last target first.
     bool NearestTarget(NavMeshAgent* a, const Vector3& target, dtPolyRef& ref, Vector3& onMesh) const;
 
+    // The last few nearest-polygon answers; forgotten whenever the mesh may change (a build, an
+    // obstacle pass once per frame).
+    void ForgetNearest() const;
+    struct NearestMemo {
+        Vector3 p{0.f}, ext{0.f};
+        dtPolyRef ref = 0;
+        Vector3 onMesh{0.f};
+        bool used = false;
+    };
+    static constexpr int NearestMemoSize = 4;
+    mutable NearestMemo m_NearestMemo[NearestMemoSize];
+    mutable int m_NearestNext = 0;
+
     static inline NavMeshWorld* s_Instance = nullptr;
     NavMeshSettings m_Settings;
     std::unique_ptr<NavMeshData> m_Data;

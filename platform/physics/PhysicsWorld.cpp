@@ -29,7 +29,7 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-bool IsController(const Collider* c) { return dynamic_cast<const CharacterController*>(c) != nullptr; }
+bool IsController(const Collider* c) { return c->isCharacterController(); }
 
 PhysicsWorld::PairKey KeyOf(const Collider* a, const Collider* b)
 {
