@@ -429,8 +429,8 @@ void PhysicsWorld::SyncCollider(Collider* c)
     c->m_SyncedRotation = rot;
     obj->setWorldTransform(ColliderWorldPose(c));
     m_World->updateSingleAabb(obj);
-    if (auto* cc = dynamic_cast<CharacterController*>(c))
-        cc->m_NeedRecover = true;
+    if (c->isCharacterController())
+        static_cast<CharacterController*>(c)->m_NeedRecover = true;
 }
 
 void PhysicsWorld::SyncBody(Rigidbody* b)
