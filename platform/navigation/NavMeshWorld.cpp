@@ -104,6 +104,14 @@ bool NavMeshWorld::Build(const NavMeshSettings& settings)
 }
 
 // Agents -----------------------------------------------------------------------------------------
+int NavMeshWorld::CrowdAgentCount() const
+{
+    int n = 0;
+    for (const NavMeshAgent* a : m_Agents)
+        n += a->m_CrowdIndex >= 0 ? 1 : 0;
+    return n;
+}
+
 void NavMeshWorld::Register(NavMeshAgent* a)
 {
     if (std::find(m_Agents.begin(), m_Agents.end(), a) == m_Agents.end())

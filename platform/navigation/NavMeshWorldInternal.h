@@ -21,11 +21,14 @@ class NavMeshWorld final : public EngineSystem {
 public:
     NavMeshWorld();
     ~NavMeshWorld() override;
-    static NavMeshWorld* Get() { return s_Instance; }
-    static void SetInstance(NavMeshWorld* w) { s_Instance = w; }
+    // The current world's navigation (Navigation::Install makes it, platform/scene/World.h owns
+    // it); null when none is installed.
+    static NavMeshWorld* Get();
 
     bool Build(const NavMeshSettings& settings);
     bool HasMesh() const { return m_Data != nullptr; }
+    // Agents holding a crowd slot.
+    int CrowdAgentCount() const;
     const NavMeshSettings& settings() const { return m_Settings; }
 
     void Register(NavMeshAgent* a);
@@ -67,7 +70,6 @@ private:
     mutable NearestMemo m_NearestMemo[NearestMemoSize];
     mutable int m_NearestNext = 0;
 
-    static inline NavMeshWorld* s_Instance = nullptr;
     NavMeshSettings m_Settings;
     std::unique_ptr<NavMeshData> m_Data;
     dtNavMeshQuery* m_Query = nullptr;
