@@ -22,6 +22,8 @@
 // One world at a time, on the main thread. Without an explicit World the facades use a process
 // world that lives until exit; making a World drops whatever that one still held, so a test's
 // world starts empty.
+#include "platform/core/RunState.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,17 +65,11 @@ public:
     // Tears everything down in the order above; the world stays current and usable.
     void Shutdown();
 
-    // A facade's own state in this world (the lifecycle's lists, the tweens): made on first use,
-    // destroyed with the world after its teardown, so a second world starts from a new one.
-    template <class T> T& StateOf()
-    {
-        static const char key = 0; // one per type T
-        for (const StateSlot& s : m_States)
-            if (s.key == &key)
-                return *static_cast<T*>(s.state.get());
-        m_States.push_back({&key, Erased(new T(), [](void* p) { delete static_cast<T*>(p); })});
-        return *static_cast<T*>(m_States.back().state.get());
-    }
+    // An area's state in this world (T::kArea names its slot, platform/core/RunState.h): made
+    // on first use, destroyed with the world after its teardown, last area first, so a second
+    // world starts from new ones.
+    template <class T> T& StateOf() { return m_State->Get<T>(); }
+    RunState& State() { return *m_State; }
 
 private:
     struct ProcessTag {};
@@ -91,13 +87,10 @@ private:
     static std::vector<SystemEntry>& Systems();
     static inline uint64_t s_Seq = 0;
 
-    using Erased = std::unique_ptr<void, void (*)(void*)>;
-    struct StateSlot {
-        const void* key;
-        Erased state;
-    };
-    // In first-use order; ~World destroys them in reverse, after its teardown.
-    std::vector<StateSlot> m_States;
+    // The areas' state: the process world's is RunState::Process(), an explicit world's its
+    // own (m_OwnState), made current with it.
+    std::unique_ptr<RunState> m_OwnState;
+    RunState* m_State = nullptr;
 
     void (*m_Uninstall[static_cast<int>(Part::Count)])() = {};
     // Snapshot buffers for iterating systems, one per nesting depth, kept so a steady frame

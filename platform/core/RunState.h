@@ -1,0 +1,79 @@
+#pragma once
+// The per-run state of the engine's areas: one table per Platform::World (platform/scene/World.h),
+// which owns it and makes it current while it lives. Each area keeps what one run changes (the
+// clock, the pressed keys, the loaded scenes...) in one struct of its own and reaches it through
+// RunState::Of<T>(), so two worlds made one after the other share nothing.
+//
+// A state struct names its slot: `static constexpr RunArea kArea = RunArea::Input;`. It is made
+// (value-initialised) on first use in the current world and destroyed with that world, after the
+// world's teardown, in the reverse of RunArea's order. No constructor or destructor of a state
+// may reach another area's state: the order of first use is the frame's, not RunArea's.
+//
+// Lives in the core so that the clock and the random generator, below the scene layer, reach
+// the world's state as every other area does. Main thread only.
+#include <cstddef>
+
+namespace Platform {
+
+// Slots in creation order; destroyed in reverse. Add an area at the end of its group, never
+// reorder (stored nowhere, but the teardown order is documented in docs/architecture.md).
+enum class RunArea : int {
+    Clock,        // Time
+    Random,       // the shared generator
+    AppLifecycle, // shown / hidden / focus, and its listeners
+    Report,       // the run report's values
+    Lifecycle,    // components' hooks, routines, invocations, pending destruction
+    Scenes,       // build list, active and persistent scenes, scene listeners
+    Input,        // keys, pointer, touches, pad, the input map, the input system
+    Joysticks,    // on-screen sticks and their replayed overrides
+    Recorder,     // the input recording under way
+    Pointer,      // the canvas: layout, selection, pointer routing
+    Canvases,     // the live canvases
+    Animation,    // animators and their system
+    Tweening,     // tweens
+    Audio,        // mixer volumes, listeners, reverb zones, voice choice
+    Count
+};
+
+class RunState {
+public:
+    RunState() = default;
+    ~RunState() { DestroyAll(); }
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+
+    // The current world's table, or the process table when no World was made (tests that use
+    // the facades alone). Never null.
+    static RunState& Current() { return s_Current ? *s_Current : Process(); }
+    // The current world's state of T's area, made on first use.
+    template <class T> static T& Of() { return Current().Get<T>(); }
+
+    template <class T> T& Get()
+    {
+        Slot& slot = m_Slots[static_cast<int>(T::kArea)];
+        if (!slot.state) [[unlikely]] {
+            slot.state = new T();
+            slot.destroy = [](void* p) { delete static_cast<T*>(p); };
+        }
+        return *static_cast<T*>(slot.state);
+    }
+    bool Has(RunArea area) const { return m_Slots[static_cast<int>(area)].state != nullptr; }
+
+    // Destroys every slot, last area first. A destructor that reaches a state again (its own
+    // or an earlier area's) gets a new one, destroyed in a further pass.
+    void DestroyAll();
+
+    // Called by World only: which table Current() answers. nullptr selects the process table.
+    static void MakeCurrent(RunState* table) { s_Current = table; }
+    static RunState& Process();
+
+private:
+    struct Slot {
+        void* state = nullptr;
+        void (*destroy)(void*) = nullptr;
+    };
+    Slot m_Slots[static_cast<int>(RunArea::Count)];
+    static inline RunState* s_Current = nullptr;
+};
+
+} // namespace Platform
