@@ -20,11 +20,4 @@ void RunState::DestroyAll()
     }
 }
 
-RunState& RunState::Process()
-{
-    // Never destroyed: static destructors of other files may still reach the facades at exit.
-    static RunState* process = new RunState();
-    return *process;
-}
-
 } // namespace Platform

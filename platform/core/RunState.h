@@ -37,14 +37,16 @@ enum class RunArea : int {
 
 class RunState {
 public:
-    RunState() = default;
-    ~RunState() { DestroyAll(); }
+    // Constant-initialised, so the process table exists before any static constructor runs.
+    // Its owner empties it with DestroyAll; the process table is never emptied (static
+    // destructors of other files may still reach the facades at exit).
+    constexpr RunState() = default;
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
 
     // The current world's table, or the process table when no World was made (tests that use
-    // the facades alone). Never null.
-    static RunState& Current() { return s_Current ? *s_Current : Process(); }
+    // the facades alone). One load: the frame reads the clock and the input through it.
+    static RunState& Current() { return *s_Current; }
     // The current world's state of T's area, made on first use.
     template <class T> static T& Of() { return Current().Get<T>(); }
 
@@ -64,7 +66,7 @@ public:
     void DestroyAll();
 
     // Called by World only: which table Current() answers. nullptr selects the process table.
-    static void MakeCurrent(RunState* table) { s_Current = table; }
+    static void MakeCurrent(RunState* table);
     static RunState& Process();
 
 private:
@@ -73,7 +75,15 @@ private:
         void (*destroy)(void*) = nullptr;
     };
     Slot m_Slots[static_cast<int>(RunArea::Count)];
-    static inline RunState* s_Current = nullptr;
+    static RunState* s_Current;
 };
+
+namespace detail {
+inline constinit RunState g_ProcessRunState; // used when no World was made
+} // namespace detail
+
+inline constinit RunState* RunState::s_Current = &detail::g_ProcessRunState;
+inline RunState& RunState::Process() { return detail::g_ProcessRunState; }
+inline void RunState::MakeCurrent(RunState* table) { s_Current = table ? table : &Process(); }
 
 } // namespace Platform

@@ -40,6 +40,7 @@ World::~World()
     Shutdown();
     m_State->DestroyAll();
     RunState::MakeCurrent(nullptr);
+    m_OwnState.reset();
     g_Explicit = nullptr;
 }
 
