@@ -15,8 +15,9 @@
 
 namespace Platform {
 
-// Slots in creation order; destroyed in reverse. Add an area at the end of its group, never
-// reorder (stored nowhere, but the teardown order is documented in docs/architecture.md).
+// Slots in creation order; destroyed in reverse (later areas go first). Add an area where its
+// teardown belongs and never reorder the others: the order is documented in
+// docs/architecture.md (it is stored nowhere).
 enum class RunArea : int {
     Clock,        // Time
     Random,       // the shared generator
