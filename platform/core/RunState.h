@@ -28,6 +28,7 @@ enum class RunArea : int {
     Input,        // keys, pointer, touches, pad, the input map, the input system
     Joysticks,    // on-screen sticks and their replayed overrides
     Recorder,     // the input recording under way
+    Navigation,   // the navigation mesh, query object and crowd
     Pointer,      // the canvas: layout, selection, pointer routing
     Canvases,     // the live canvases
     Animation,    // animators and their system

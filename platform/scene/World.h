@@ -2,9 +2,10 @@
 // The owner of one run of the engine: the frame loop's state (fixed-step accumulator, quit
 // request, the systems' snapshot buffers), every simulation subsystem installed while it is
 // current, and the table of the areas' per-run state (RunState: clock, random, app lifecycle,
-// report, lifecycle, scenes, input, sticks, recorder, canvas, animation, tweens, sound). The
-// static facades keep their names and forward to the current world: Engine to the world, the
-// others to their area's struct in its table; Install adopts a subsystem, Uninstall releases it.
+// report, lifecycle, scenes, input, sticks, recorder, navigation, canvas, animation, tweens,
+// sound). The static facades keep their names and forward to the current world: Engine to the
+// world, the others to their area's struct in its table; Install adopts a subsystem, Uninstall
+// releases it.
 //
 // Creation: the application (or a test) makes one World, then installs what it needs, in the
 // order of `Part` (input, physics, navigation, animation, tweening); a facade used before its
