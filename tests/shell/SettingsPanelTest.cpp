@@ -133,6 +133,35 @@ TEST_F(SettingsPage, RowsRebindAKeyStoreItAndResetToTheContentMap)
     EXPECT_NE(label->text().find("SPACE"), std::string::npos);
 }
 
+// The rows name keys as the keyboard prints them, never by the input map's ids ("MOUSE0",
+// "LEFTSHIFT"), and so does a key the player binds.
+TEST_F(SettingsPage, RowsNameKeysInAPlayersWords)
+{
+    OpenMenu();
+    Menu()->PanelAnim(2);
+    RunFor(0.5f);
+    auto label = [&](const char* row) {
+        return Part(row)->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text();
+    };
+    const struct {
+        const char* row;
+        const char* shows;
+    } cases[] = {
+        {"KeyUseEquipment", ">LEFT MOUSE<"},
+        {"KeyAim", ">RIGHT MOUSE<"},
+        {"KeyRun", ">LEFT SHIFT / RIGHT SHIFT<"},
+        {"KeyCrouch", ">C / LEFT CONTROL<"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(label(c.row).find(c.shows), std::string::npos) << c.row << ": " << label(c.row);
+
+    auto* row = Part("KeyJump")->GetComponent<KeyBindingRow>();
+    row->StartRebind();
+    Key(KeyCode::Alpha4);
+    Step(3);
+    EXPECT_NE(label("KeyJump").find(">4<"), std::string::npos) << label("KeyJump");
+}
+
 // The display and sound column: each control applies at once, and closing the page writes the
 // store once (a drag writes nothing).
 TEST_F(SettingsPage, DisplayAndSoundApplyAtOnceAndAreWrittenWhenThePageCloses)
