@@ -2,8 +2,9 @@
 # Takes the look views offscreen at 1280 x 720 into the folder given (default: before).
 # Run from the repository root after building: docs/look/shoot.sh docs/screens/look/after [0|1]
 # The second argument is the stored "shadows" and "bloom" settings (default 1: on, even where
-# the device counts as weak). VIEWS picks views (default: the five; "figure nursery ghost-close"
-# are three more; the first two are played without the ghosts so nothing cuts the walk short).
+# the device counts as weak). VIEWS picks views (default: the five; "figure nursery ghost-close
+# ghost-chase-side" are four more; the first two are played without the ghosts so nothing cuts
+# the walk short).
 set -e
 out=${1:-docs/screens/look/before}
 bin=${HH_BIN:-build/dev/app/hollowhouse}
