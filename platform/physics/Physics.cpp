@@ -18,7 +18,7 @@
 
 namespace Platform {
 
-PhysicsState& PhysicsState::Current() { return World::Current().StateOf<PhysicsState>(); }
+PhysicsState& PhysicsState::Current() { return RunState::Of<PhysicsState>(); }
 
 namespace {
 PhysicsWorld* ReadyWorld()

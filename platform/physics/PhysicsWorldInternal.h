@@ -2,6 +2,7 @@
 // Engine side of the physics layer: owns the Bullet world, keeps colliders and bodies in it,
 // synchronises transforms before each fixed step, steps, writes poses back and delivers trigger
 // and collision call-backs once per pair per step. Internal to platform/physics.
+#include "platform/core/RunState.h"
 #include "platform/core/SnapshotBuffers.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -135,12 +136,13 @@ private:
     bool m_Delivering = false;
 };
 
-// What one Platform::World keeps for the physics layer (World::StateOf): the installed physics
+// What one Platform::World keeps for the physics layer (its table's Physics slot): the installed physics
 // world and the scratch buffers of the queries and call-backs, none of them file-level. Made on
 // first use in a World and destroyed with it after its teardown; the installed world itself goes
 // earlier, at the teardown's physics step (Physics::Uninstall). A second World starts with no
 // bodies and new buffers.
 struct PhysicsState {
+    static constexpr RunArea kArea = RunArea::Physics;
     std::unique_ptr<PhysicsWorld> world; // while installed
     // Queries (they never nest): the one probe of every overlap, moved and resized per query; the
     // overlap's sort buffer; the filter behind the mask-and-trigger overloads.

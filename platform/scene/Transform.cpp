@@ -1,7 +1,7 @@
 #include "platform/scene/Transform.h"
 
+#include "platform/core/RunState.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/World.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,9 +12,10 @@ namespace Platform {
 namespace {
 // The world's queue of watched transforms that changed since its reader last drained it.
 struct ChangedTransforms {
+    static constexpr RunArea kArea = RunArea::Transforms;
     std::vector<Transform*> queue;
 };
-std::vector<Transform*>& ChangeQueue() { return World::Current().StateOf<ChangedTransforms>().queue; }
+std::vector<Transform*>& ChangeQueue() { return RunState::Of<ChangedTransforms>().queue; }
 } // namespace
 
 Transform::~Transform()
