@@ -283,6 +283,9 @@ constexpr int kShadowMaps = SceneRenderer::kShadowMaps;
 constexpr float kLampConeDegrees = 150.f;
 // Lamps cast from this far out: their own shade and bulb (inside it) cast nothing.
 constexpr float kLampNear = 0.3f;
+// Hidden triangles a shadow pass sends rather than split a batch's run into two draws
+// (indices: 3 a triangle).
+constexpr uint32_t kShadowJoinIndices = 3 * 256;
 
 // Display -> linear with the shader's gamma 2.
 Vector3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -489,22 +492,54 @@ void SceneRenderer::DrawShadowCasters(const Matrix4& viewProj, const Camera* mai
     const auto planes = FrustumPlanes(viewProj);
     const GLint mvpAt = m_ShadowShader.Location("u_LightViewProjModel");
     const unsigned mask = main ? static_cast<unsigned>(main->cullingMask()) : ~0u;
-    // A batch wholly inside the cone is drawn whole; one the cone cuts is drawn member by
-    // member, so what lies outside the cone costs nothing (a light's cone is small beside a cell).
+    // Merged still geometry from the batches' own buffers: a batch wholly inside the cone in one
+    // draw, one the cone cuts as runs of neighbouring members the cone sees (one draw a run), so
+    // a pass costs about the draws of the batches in its cone and sends nothing it cannot see.
+    // Unlit batches cast nothing; their members are skipped below as well.
+    glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(viewProj));
     for (StaticBatches::Batch& b : m_Static.batches()) {
-        b.drawnAlone = true;
+        b.drawnAlone = false;
         if (!(mask & (1u << static_cast<unsigned>(b.layer))) || b.indices.empty() || b.unlit ||
             !SphereVisible(planes, b.bounds.center, b.radius))
             continue;
-        if (!SphereInside(planes, b.bounds.center, b.radius))
+        bool bound = false;
+        const auto range = [&](uint32_t first, uint32_t end) {
+            if (end <= first)
+                return;
+            if (!bound) {
+                m_Static.Bind(b);
+                bound = true;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(end - first) / 3;
+        };
+        if (SphereInside(planes, b.bounds.center, b.radius) || b.firsts.size() != b.spheres.size() + 1) {
+            range(0, static_cast<uint32_t>(b.indices.size()));
             continue;
-        b.drawnAlone = false;
-        glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(viewProj));
-        m_Static.Bind(b);
-        const auto count = static_cast<GLsizei>(b.indices.size());
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += count / 3;
+        }
+        // Runs a few hidden members apart are joined: sending their triangles (clipped, depth
+        // only) costs less than another draw.
+        uint32_t runFirst = 0, runEnd = 0;
+        bool open = false;
+        for (size_t i = 0; i < b.spheres.size(); ++i) {
+            const Vector4& m = b.spheres[i];
+            if (!SphereVisible(planes, Vector3(m), m.w))
+                continue;
+            const uint32_t first = b.firsts[i], end = b.firsts[i + 1];
+            if (open && first - runEnd <= kShadowJoinIndices) {
+                runEnd = end;
+                continue;
+            }
+            if (open)
+                range(runFirst, runEnd);
+            runFirst = first;
+            runEnd = end;
+            open = true;
+        }
+        if (open)
+            range(runFirst, runEnd);
     }
     for (Renderer* r : RenderRegistry::Renderers()) {
         if (!(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))) || r->translucent())
