@@ -35,9 +35,10 @@ public:
     // light fades to 0 (0.01 a hard rim, 1 a fade from the axis). 0.01..1.
     float spotBlend() const { return m_SpotBlend; }
     void setSpotBlend(float fraction);
-    // Casts shadows (spot lights, while the player's shadow setting is on): the first shining
-    // spot light with this set gets a shadow map of its own each frame. Point lights (lamps)
-    // need no mark: the one nearest the camera casts too, as a downward cone.
+    // Casts shadows while the player's shadow setting is on: the first shining spot light with
+    // this set (the flashlight) gets a shadow map of its own each frame, and so do the nearest
+    // marked point lights (lamps) around the eye, each as a downward cone, as many as the
+    // frame's maps allow (Render::ShadowMaps). Content marks a lamp or two per room.
     bool shadows() const { return m_Shadows; }
     void setShadows(bool on) { m_Shadows = on; }
 

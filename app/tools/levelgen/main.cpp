@@ -679,6 +679,12 @@ Json Lamp(Level& lv, const Json& l, const Room& room)
     const double level = lv.LevelOf(room.floor);
     Json light = {{"type", "Light"}, {"m_Type", "Point"}, {"m_Color", l.value("color", Json::array({1.0, 0.72, 0.42}))},
                   {"m_Intensity", R(Num(l, "intensity", 1.2))}, {"m_Range", R(Num(l, "range", 4.0))}};
+    // "shadows": true marks one of the lamps a room's shadows are cast from (the renderer
+    // picks among the marked lamps around the eye).
+    if (l.contains("shadows") && !l["shadows"].is_boolean())
+        Fail("lamp shadows must be true or false: " + l.dump());
+    if (l.value("shadows", false))
+        light["m_Shadows"] = true;
     double y = level + at[1];
     if (style == "table") y += 0.42;
     if (style == "floor") y += 1.5;

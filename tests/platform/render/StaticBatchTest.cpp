@@ -133,9 +133,10 @@ TEST_F(StaticBatch, ShadowPassDrawsTheMembersAConeSeesAsRangesOfTheirBatch)
     Render::SetShadows(false);
     Frame();
     const int scene = Render::Stats().drawCalls;
-    EXPECT_GT(withShadows, scene) << "the passes drew";
-    // Drawn one by one, the spot's pass alone would be the floor, six boxes and the sphere.
-    EXPECT_LE(withShadows - scene, 2 * scene) << "two maps (the spot and the nearest lamp), each about the batches it sees";
+    EXPECT_GT(withShadows, scene) << "the pass drew";
+    // Drawn one by one, the spot's pass would be the floor, six boxes and the sphere (the lamps
+    // are not marked: the spot's is the only map).
+    EXPECT_LE(withShadows - scene, scene) << "about the batches it sees";
     EXPECT_LE(Differing(merged, separate), 20);
 }
 
