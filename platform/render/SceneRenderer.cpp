@@ -297,7 +297,8 @@ constexpr int kShadowSize = 512; // texels per side of each shadow map
 // first spot light marked m_Shadows) and the marked lamps (point lights) around the eye, each
 // cast as a downward cone.
 constexpr int kMaxShadowMaps = SceneRenderer::kMaxShadowMaps;
-// A marked lamp casts while the eye is within its range and this far beyond it (metres).
+// A marked lamp without a room casts while the eye is within its range and this far beyond it
+// (metres).
 constexpr float kLampReach = 2.f;
 constexpr float kLampConeDegrees = 150.f;
 // Lamps cast from this far out: their own shade and bulb (inside it) cast nothing.
@@ -436,8 +437,11 @@ bool SceneRenderer::EnsureShadowMap()
 
 // The shadow maps of this frame, up to Render::ShadowMaps(): the first shining spot light marked
 // for shadows (the flashlight), then the shining marked lamps around the main camera, nearest
-// first: those whose range (plus kLampReach) holds the eye and whose light reaches into its view
-// (a lamp lighting nothing in view casts no shadow in view either). Every opaque renderer in
+// first: those of the room the eye is in (Light::InShadowRoom; a lamp without a room: whose
+// range plus kLampReach holds the eye) whose light reaches into its view (a lamp lighting
+// nothing in view casts no shadow in view either). A lamp of the next room is left out even
+// where its light passes through the wall: the rooms are lit as they were authored, seen from
+// inside. Every opaque renderer in
 // each cone is drawn depth-only into its map of the atlas. Leaves m_ShadowCount 0 when there is
 // none (or shadows are off).
 void SceneRenderer::RenderShadowMap(GLint targetFbo, int width, int height, RenderStats& stats)
@@ -469,7 +473,9 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, int width, int height, Rend
             continue;
         const Vector3 at = l->transform()->position();
         const float d = Math::Magnitude(at - eye);
-        if (d > l->range() + kLampReach || !SphereVisible(view, at, l->range()))
+        const Vector3 room = l->shadowRoomSize();
+        const bool hasRoom = room.x > 0.f && room.y > 0.f && room.z > 0.f;
+        if ((hasRoom ? !l->InShadowRoom(eye) : d > l->range() + kLampReach) || !SphereVisible(view, at, l->range()))
             continue;
         // The nearest (maps - 1) of them: the flashlight may need the first map.
         if (lampCount < maps) {

@@ -339,6 +339,19 @@ TEST_F(OffscreenRender, LampsNearTheCameraCastDownwardShadowsBesideTheFlashlight
     cam->transform()->LookAt({0, 0, 0});
     lamp->setShadows(false);
     EXPECT_NEAR(Brightness(PixelAt(Frame(), *cam, under)), Brightness(PixelAt(plain, *cam, under)), 12) << "an unmarked lamp casts none";
+    // A lamp with a room casts while the eye is in it (or in its doorway), not from next door.
+    lamp->setShadows(true);
+    const struct { Vector3 center, size; bool casts; } rooms[] = {
+        {{0, -1, 0}, {10, 3, 10}, true},   // round the lamp and the eye
+        {{0, -1, -3}, {10, 3, 5.2f}, true}, // the eye 0.4 m past its wall: the doorway
+        {{0, -1, -3}, {10, 3, 4}, false},  // the eye a metre past it: the next room's lamp
+    };
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(r.size.z);
+        lamp->setShadowRoom(r.center, r.size);
+        const bool dark = Brightness(PixelAt(Frame(), *cam, under)) < Brightness(PixelAt(plain, *cam, under)) / 2;
+        EXPECT_EQ(dark, r.casts);
+    }
 }
 
 // Several marked lamps in view cast at once, as many as the frame's maps allow, nearest first;
