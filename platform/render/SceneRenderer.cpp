@@ -498,9 +498,12 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, int width, int height, Rend
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-    glDisable(GL_SCISSOR_TEST);
+    // Only the maps this frame draws are cleared (and read).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, m_ShadowCount * kShadowSize, kShadowSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
