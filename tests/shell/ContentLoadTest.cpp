@@ -83,6 +83,8 @@ TEST_F(ContentLoad, EverySceneLoadsWithoutAWarning)
     const auto files = ContentFiles("scenes");
     ASSERT_GE(files.size(), 4u);
     for (const std::string& path : files) {
+        if (path.rfind("scenes/src/", 0) == 0)
+            continue; // the builder's sources (app/tools/scenegen), not scenes
         Platform::JsonResult doc = Platform::Resources::LoadJson(path);
         ASSERT_TRUE(doc.ok) << doc.error;
         Platform::Log::BeginCapture();

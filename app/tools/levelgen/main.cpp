@@ -951,24 +951,32 @@ Json ModelPart(const std::string& name, const V3& pos, const V3& rot, double sca
 
 // The staged figure ("GameObjectHatman"), facing +z, feet at its origin: a tall figure in a long
 // coat and a wide hat (models/Hatman.mesh) with the ghost's long arms. It carries every object the
-// ghost's clips animate (Figure, Figure/Head and its Tilt, ArmL and ArmR with their Rag, the cloth
-// Tatter1..10 on Figure/Torso: here the coat's tails), so the shared controller drives it whole.
+// ghost's clips animate (Figure, Figure/Head and its Tilt, ArmL and ArmR with their Rag, the
+// coat below the waist on Figure/Torso/Skirt and its Hem, the cloth Tatter1..8 on the Skirt and
+// Tatter9..10 on Figure/Torso: here the coat's tails), so the ghost's clips drive it whole. Its
+// controller is the ghost's with its own lunge for "attack": the figure is harmless, and the
+// ghost's strike carries the ghost's blow (a KillPlayer event only a GhostController receives).
 Json Hatman(const Level&)
 {
     const std::string coat = "HatmanCoat", skin = "HatmanSkin";
     Json man = Object("GameObjectHatman");
     man["id"] = "hatman";
-    AddComponent(man, {{"type", "Animator"}, {"m_Controller", "animation/Ghost.controller.json"}});
+    AddComponent(man, {{"type", "Animator"}, {"m_Controller", "animation/Hatman.controller.json"}});
     Json fig = Object("Figure");
     Json torso = Object("Torso", {0, 1.0, 0});
     AddChild(torso, ModelPart("Body", {}, {}, 1, "models/Hatman.mesh", "Body", {coat, skin}));
-    // The coat's tails round the legs from the hips (8) and two down the back from the shoulders.
+    // The coat below the waist swings from the waist (0.05 m above the torso's pivot), its hem
+    // from the knees; the tails round the legs hang from the hips with it (8), two more down the
+    // back from the shoulders.
+    Json skirt = ModelPart("Skirt", {0, 0.05, 0}, {}, 1, "models/Hatman.mesh", "Skirt", {coat});
     const double around[8] = {75, 105, 30, 150, -20, -160, -60, -120};
     for (int k = 0; k < 8; ++k) {
         const double a = around[k] * 3.14159265358979 / 180;
-        AddChild(torso, ModelPart("Tatter" + std::to_string(k + 1), {0.2 * std::cos(a), -0.12, 0.13 * std::sin(a)}, {-6, 90 - around[k], 0},
+        AddChild(skirt, ModelPart("Tatter" + std::to_string(k + 1), {0.2 * std::cos(a), -0.17, 0.13 * std::sin(a)}, {-6, 90 - around[k], 0},
                                   0.95, "models/Hatman.mesh", "Tail", {coat}));
     }
+    AddChild(skirt, ModelPart("Hem", {0, -0.65, 0}, {}, 1, "models/Hatman.mesh", "Hem", {coat}));
+    AddChild(torso, std::move(skirt));
     AddChild(torso, ModelPart("Tatter9", {-0.08, 0.55, -0.16}, {8, 180, 0}, 0.8, "models/Hatman.mesh", "Tail", {coat}));
     AddChild(torso, ModelPart("Tatter10", {0.08, 0.55, -0.16}, {8, 180, 0}, 0.8, "models/Hatman.mesh", "Tail", {coat}));
     AddChild(fig, std::move(torso));

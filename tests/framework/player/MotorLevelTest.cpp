@@ -1,5 +1,6 @@
 #include "MovementFixture.h"
 #include "framework/flow/GameManager.h"
+#include "framework/player/PlayerInput_PC.h"
 #include "platform/resources/Resources.h"
 
 using namespace Platform;
@@ -64,6 +65,8 @@ TEST_F(MotorLevel, WalkingForwardFromTheSpawnClimbsTheStepAndWinsAtTheExit)
     ASSERT_NE(go, nullptr);
     auto* player = go->GetComponent<Player>();
     ASSERT_NE(player, nullptr);
+    // The scene's own input would write the move each frame; the test gives it instead.
+    go->GetComponent<PlayerInput_PC>()->setEnabled(false);
 
     // Past the opening story, which holds the player still.
     Step(1);
@@ -99,6 +102,9 @@ TEST_F(MotorLevel, TheRampIsClimbedAndItsSlopeIsTheSurfaceNormal)
     go->transform()->setPosition({6, 0, -6}); // the ramp's lane; the ramp rises toward +z
     auto* player = go->GetComponent<Player>();
     auto* motor = go->GetComponent<PlayerMovement>();
+    go->GetComponent<PlayerInput_PC>()->setEnabled(false); // the test gives the move
+    if (GameManager* flow = GameManager::Instance())
+        flow->SkipIntro();
     Step(20);
     player->MoveInput.Set({0, 1});
     float highest = 0.f, midwaySlope = -1.f;

@@ -1,7 +1,7 @@
 // Ghosts: the distance rule with triggers fired only on a change, hits counted down to death
 // whatever the damage, the grenade reach, the kill from the attack clip's event with the
 // weapons put back and the warp home 3 s later, a dead ghost that neither strikes nor goes home,
-// a kill without "Weapons", and --no-ghosts.
+// a kill without "Weapons", the shroud that moves with each clip, and --no-ghosts.
 #include "GhostFixture.h"
 
 #include "framework/core/GameOptions.h"
@@ -126,6 +126,59 @@ TEST_F(Ghosts, TheAttackClipKillsTheWeaponsReturnAndTheGhostIsHomeThreeSecondsLa
     ASSERT_TRUE(StepUntil([&] { return !ghostController->IsInvoking("ChangeDestination"); }, 2.5f));
     EXPECT_NEAR(Time::time() - killedAt, 3.f, 0.03f);
     EXPECT_LT(Flat(ghostController->transform()->position(), post), 0.05f);
+}
+
+// The shipped ghost's shroud below the waist (Figure/Torso/Skirt and its Hem, the rags hung from
+// the skirt) is driven by every clip: it sways near plumb in the idle, trails the chase's forward
+// lean (positive x swings the lower end back), swings forward under the rearing before the strike
+// and trails the blow; every path the clips name resolves on the template.
+TEST_F(Ghosts, TheShroudSwaysInTheIdleTrailsTheChaseAndSwingsWithTheStrike)
+{
+    Load({{"distanceToChase", 9}, {"distanceToAttack", 1.6}}, Json::array({WeaponsObject(3)}));
+    agent->setSpeed(0.f); // the ghost keeps its place, so each distance holds
+    Transform* skirt = ghostController->transform()->Find("Figure/Torso/Skirt");
+    ASSERT_NE(skirt, nullptr);
+    Transform* hem = skirt->Find("Hem");
+    ASSERT_NE(hem, nullptr);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_NE(skirt->Find("Tatter" + std::to_string(n)), nullptr) << "rag " << n << " hangs from the skirt";
+    auto angle = [](const Transform* t, int axis) {
+        const float a = t->localEulerAngles()[axis];
+        return a > 180.f ? a - 360.f : a;
+    };
+    struct Range {
+        float lo = 1e9f, hi = -1e9f;
+        void Add(float v) { lo = std::min(lo, v), hi = std::max(hi, v); }
+    };
+    auto sample = [&](const char* state, float distance, float seconds, Range& skirtX, Range& skirtZ, Range& hemX) {
+        PlacePlayerAt(distance);
+        ASSERT_TRUE(StepUntil([&] { return State() == state && !animator->IsInTransition(0); }, 1.f)) << state;
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f) && State() == state; ++i) {
+            skirtX.Add(angle(skirt, 0));
+            skirtZ.Add(angle(skirt, 2));
+            hemX.Add(angle(hem, 0));
+            Step();
+        }
+    };
+    Range idleX, idleZ, idleHem;
+    sample("idle", 20.f, 3.f, idleX, idleZ, idleHem);
+    EXPECT_GT(idleX.lo, -5.f);
+    EXPECT_LT(idleX.hi, 5.f) << "near plumb at rest";
+    EXPECT_GT(idleZ.hi - idleZ.lo, 2.f) << "sways side to side";
+    EXPECT_GT(idleHem.hi - idleHem.lo, 2.f) << "the hem moves on its own";
+
+    Range runX, runZ, runHem;
+    sample("run", 5.f, 0.8f, runX, runZ, runHem);
+    EXPECT_GT(runX.lo, 4.f) << "trails the lean all through the loop";
+    EXPECT_GT(runHem.lo, 1.f) << "the hem trails further";
+    EXPECT_GT(runX.hi - runX.lo, 1.f) << "flutters";
+    EXPECT_EQ(Log::WarningCount(), 0) << "every curve of the idle and the chase finds its object";
+
+    Range hitX, hitZ, hitHem;
+    sample("attack", 1.5f, 0.95f, hitX, hitZ, hitHem);
+    EXPECT_LT(hitX.lo, 0.f) << "swings forward under the rearing";
+    EXPECT_GT(hitX.hi, 10.f) << "trails the blow";
+    EXPECT_EQ(player->Health.Get(), 0.f) << "the strike still lands";
 }
 
 // The shipped ghost's hitboxes are a moving agent's body: the player's capsule never stands or
