@@ -524,6 +524,7 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, int width, int height, Rend
         const Matrix4 viewProj = proj * view;
         const Matrix4 bias = glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
         m_ShadowMatrices[static_cast<size_t>(k)] = bias * viewProj;
+        m_ShadowPlanes[static_cast<size_t>(k)] = FrustumPlanes(viewProj);
         glViewport(k * kShadowSize, 0, kShadowSize, kShadowSize);
         DrawShadowCasters(viewProj, main, stats);
     }
@@ -849,21 +850,32 @@ int SceneRenderer::ChooseLights(const Vector3& centre, float radius)
     std::array<Light*, kMaxLights> set{};
     for (int i = 0; i < count; ++i)
         set[static_cast<size_t>(i)] = best[static_cast<size_t>(i)].second;
-    return InternLightSet(set, count);
+    return InternLightSet(set, count, ShadowReach(centre, radius));
 }
 
-int SceneRenderer::InternLightSet(const std::array<Light*, kMaxLights>& set, int count)
+unsigned SceneRenderer::ShadowReach(const Vector3& centre, float radius) const
+{
+    unsigned reach = 0;
+    for (int k = 0; k < m_ShadowCount; ++k)
+        if (SphereVisible(m_ShadowPlanes[static_cast<size_t>(k)], centre, radius))
+            reach |= 1u << static_cast<unsigned>(k);
+    return reach;
+}
+
+int SceneRenderer::InternLightSet(const std::array<Light*, kMaxLights>& set, int count, unsigned reach)
 {
     for (size_t i = 0; i < m_LightSets.size(); ++i)
-        if (m_LightCounts[i] == count && m_LightSets[i] == set)
+        if (m_LightCounts[i] == count && m_SetReach[i] == reach && m_LightSets[i] == set)
             return static_cast<int>(i);
     m_LightSets.push_back(set);
     m_LightCounts.push_back(count);
-    // Which of its lights cast this frame (their maps were drawn before any camera).
+    m_SetReach.push_back(reach);
+    // Which of its lights cast this frame (their maps were drawn before any camera) where the
+    // draw can be in their light's frustum.
     SetShadows cast;
     for (int i = 0; i < count; ++i)
         for (int k = 0; k < m_ShadowCount; ++k)
-            if (set[static_cast<size_t>(i)] == m_ShadowCasters[static_cast<size_t>(k)]) {
+            if ((reach & (1u << static_cast<unsigned>(k))) && set[static_cast<size_t>(i)] == m_ShadowCasters[static_cast<size_t>(k)]) {
                 cast.light[static_cast<size_t>(cast.count)] = i;
                 cast.map[static_cast<size_t>(cast.count++)] = k;
             }
@@ -896,7 +908,7 @@ int SceneRenderer::ChooseBatchLights(const StaticBatches::Batch& b)
     for (int i = 1; i < count; ++i)
         for (int j = i; j > 0 && set[static_cast<size_t>(j)] < set[static_cast<size_t>(j - 1)]; --j)
             std::swap(set[static_cast<size_t>(j)], set[static_cast<size_t>(j - 1)]);
-    return InternLightSet(set, count);
+    return InternLightSet(set, count, ShadowReach(b.bounds.center, b.radius));
 }
 
 void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const RenderSettings& settings, RenderStats& stats)
@@ -943,6 +955,7 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     m_LightSets.clear();
     m_LightCounts.clear();
     m_SetShadows.clear();
+    m_SetReach.clear();
     m_BoundLightSet = -2;
     m_Items.clear();
     m_BatchItems.clear();

@@ -66,8 +66,12 @@ private:
     // The light set of a sphere: the 8 lights reaching it most strongly.
     int ChooseLights(const Vector3& centre, float radius);
     int ChooseBatchLights(const StaticBatches::Batch& batch);
-    // Index of this set (sorted by address) in m_LightSets, added when new.
-    int InternLightSet(const std::array<Light*, kMaxLights>& set, int count);
+    // Index of this set (sorted by address) in m_LightSets, added when new. `reach`: the shadow
+    // maps whose light frustum the draw's sphere touches (bit k: map k); outside the others
+    // their lookups would find no shadow, so they are left out of the set's lookups.
+    int InternLightSet(const std::array<Light*, kMaxLights>& set, int count, unsigned reach);
+    // The bits of `reach` above for a sphere (world metres).
+    unsigned ShadowReach(const Vector3& centre, float radius) const;
     // The scene shader for a draw with this light set: without shadow lookups, or with one for
     // each of the set's lights that cast this frame; made current (its lights re-sent).
     void Select(bool batched, int lightSet);
@@ -107,6 +111,7 @@ private:
     // The lights of this frame's shadow maps (the flashlight first, then the nearest lamps).
     std::array<const Light*, kMaxShadowMaps> m_ShadowCasters{};
     std::array<Matrix4, kMaxShadowMaps> m_ShadowMatrices{};
+    std::array<std::array<Vector4, 6>, kMaxShadowMaps> m_ShadowPlanes{}; // each map's light frustum
     int m_ShadowCount = 0;
     // Per light set (as m_LightSets): how many of its lights cast this frame, and for each its
     // index in the set and its map of the atlas.
@@ -115,6 +120,7 @@ private:
         std::array<int, kMaxShadowMaps> light{}, map{};
     };
     std::vector<SetShadows> m_SetShadows;
+    std::vector<unsigned> m_SetReach; // the `reach` each set was interned with
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0; // scaled target (GL names), 0 when none
     ShaderProgram m_BrightPass, m_BlurPass, m_Composite;
     bool m_BloomBroken = false; // this device cannot: never tried again
