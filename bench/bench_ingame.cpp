@@ -209,8 +209,8 @@ double MeanFrameSeconds(int frames)
 // The gameplay scene with extra things in it: state.range(0) ghosts that chase a lure circling
 // the upper Master bedroom (never near enough to strike, and never after the player, who stands
 // at the day-1 spawn), range(1) ammunition pickups dropped on the Living room floor (they come to
-// rest and sleep), range(2) static box colliders below the house; range(3) = 1 gives the ghosts'
-// agents a re-path distance and interval (1 m, 1 s) instead of the shipped every-frame search. The frame before they were
+// rest and sleep), range(2) static box colliders below the house; range(3) = 1 keeps the shipped
+// ghost's re-path distance and interval (1 m, 1 s), 0 makes its agent search every frame. The frame before they were
 // added is measured first in the same run, so the counters give what each one adds:
 // perGhost, perPickup in microseconds and perProp in nanoseconds of thread CPU time a frame.
 void BM_InGameScaled(benchmark::State& state)
@@ -239,9 +239,9 @@ void BM_InGameScaled(benchmark::State& state)
         ghost->target = lure->transform();
         ghost->distanceToChase = 100.f;
         ghost->distanceToAttack = 0.f;
-        if (state.range(3) == 1) { // a new path at most every metre or second the lure moves
-            g->GetComponent<NavMeshAgent>()->setRepathDistance(1.f);
-            g->GetComponent<NavMeshAgent>()->setRepathInterval(1.f);
+        if (state.range(3) == 0) { // a new path every frame
+            g->GetComponent<NavMeshAgent>()->setRepathDistance(0.f);
+            g->GetComponent<NavMeshAgent>()->setRepathInterval(0.f);
         }
     }
     for (int i = 0; i < pickups; ++i) {

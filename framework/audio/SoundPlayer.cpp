@@ -11,7 +11,7 @@ HH_REGISTER_RECORD(Ordvane::SoundPlayer, RegisterSoundPlayerFields)
     r.Field("m_VolumeRange", &SoundPlayer::m_VolumeRange).Range(0, 1).Unit("fraction");
     r.Field("m_PitchRange", &SoundPlayer::m_PitchRange).Range(0.5, 1.5).Unit("factor");
     r.Field("m_VolumeMultiplier", &SoundPlayer::m_VolumeMultiplier).Range(0, 1).Unit("fraction");
-    r.Field("m_LastClipPlayed", &SoundPlayer::m_LastClipPlayed);
+    r.Field("m_LastClipPlayed", &SoundPlayer::m_LastClipPlayed).Unbounded("selection state, checked against the clips (-1: none yet)");
 }
 
 Platform::AudioClipPtr SoundPlayer::Select(ItemSelection::Method method)

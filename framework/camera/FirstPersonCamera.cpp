@@ -19,8 +19,8 @@ namespace PMath = Platform::Math;
 
 HH_REGISTER_RECORD(Ordvane::CameraHeadBob, RegisterCameraHeadBobFields)
 {
-    r.Field("PosAmplitude", &CameraHeadBob::PosAmplitude);
-    r.Field("RotationAmplitude", &CameraHeadBob::RotationAmplitude);
+    r.Field("PosAmplitude", &CameraHeadBob::PosAmplitude).Range(-1000, 1000).Unit("× 1e-5 per step");
+    r.Field("RotationAmplitude", &CameraHeadBob::RotationAmplitude).Range(-1000, 1000).Unit("× 0.001 per step");
     r.Field("HeadBobSpeed", &CameraHeadBob::HeadBobSpeed).Range(0.1, 100).Unit("rad/s");
 }
 HH_REGISTER_RECORD(Ordvane::FirstPersonCamera::SpringsModule, RegisterSpringsModuleFields)
@@ -60,8 +60,8 @@ HH_REGISTER_RECORD(Ordvane::FirstPersonCamera::JumpForceModule, RegisterJumpForc
 HH_REGISTER_RECORD(Ordvane::FirstPersonCamera::GettingHitForceModule, RegisterGettingHitForceModuleFields)
 {
     using M = FirstPersonCamera::GettingHitForceModule;
-    r.Field("PosForce", &M::PosForce);
-    r.Field("RotForce", &M::RotForce);
+    r.Field("PosForce", &M::PosForce).Range(0, 10).Unit("× damage / 80");
+    r.Field("RotForce", &M::RotForce).Range(0, 10).Unit("× damage / 80");
 }
 
 HH_REGISTER_COMPONENT(FirstPersonCamera, Platform::Behaviour)

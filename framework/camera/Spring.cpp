@@ -12,8 +12,8 @@ namespace Ordvane {
 
 HH_REGISTER_RECORD(Ordvane::Spring::Data, RegisterSpringDataFields)
 {
-    r.Field("Stiffness", &Spring::Data::Stiffness);
-    r.Field("Damping", &Spring::Data::Damping);
+    r.Field("Stiffness", &Spring::Data::Stiffness).Range(0, 1).Unit("fraction per step");
+    r.Field("Damping", &Spring::Data::Damping).Range(0, 1).Unit("fraction per step");
 }
 
 HH_REGISTER_RECORD(Ordvane::SpringSettings, RegisterSpringSettingsFields)
@@ -24,8 +24,8 @@ HH_REGISTER_RECORD(Ordvane::SpringSettings, RegisterSpringSettingsFields)
 
 HH_REGISTER_RECORD(Ordvane::SpringForce, RegisterSpringForceFields)
 {
-    r.Field("Force", &SpringForce::Force);
-    r.Field("Distribution", &SpringForce::Distribution);
+    r.Field("Force", &SpringForce::Force).Range(-1000, 1000).Unit("per step, in the spring's unit");
+    r.Field("Distribution", &SpringForce::Distribution).Range(1, 100).Unit("steps");
 }
 
 namespace {

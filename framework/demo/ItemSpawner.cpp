@@ -27,7 +27,7 @@ void ItemSpawner::RegisterType(Platform::TypeBuilder<ItemSpawner>& t)
     t.Field("OneTimeSpawn", &ItemSpawner::OneTimeSpawn);
     t.Field("m_SpawnType", &ItemSpawner::m_SpawnType);
     t.Field("m_ItemsToSpawn", &ItemSpawner::m_ItemsToSpawn);
-    t.Field("m_RandomRotation", &ItemSpawner::m_RandomRotation);
+    t.Field("m_RandomRotation", &ItemSpawner::m_RandomRotation).Range(0, 360).Unit("degrees");
     t.Field("m_ParticleEffects", &ItemSpawner::m_ParticleEffects);
     t.Field("m_CanSpawnDelay", &ItemSpawner::m_CanSpawnDelay).Range(0, 3600).Unit("s");
     t.Field("m_InitialItemSpawnDelay", &ItemSpawner::m_InitialItemSpawnDelay).Range(0, 3600).Unit("s");

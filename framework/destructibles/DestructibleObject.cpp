@@ -18,8 +18,8 @@ HH_REGISTER_RECORD(Ordvane::DestructibleObject::DebrisFragment, RegisterDebrisFr
 {
     using F = DestructibleObject::DebrisFragment;
     r.Field("m_Piece", &F::m_Piece);
-    r.Field("m_DefaultForceMin", &F::m_DefaultForceMin);
-    r.Field("m_DefaultForceMax", &F::m_DefaultForceMax);
+    r.Field("m_DefaultForceMin", &F::m_DefaultForceMin).Range(-1000, 1000).Unit("N·s");
+    r.Field("m_DefaultForceMax", &F::m_DefaultForceMax).Range(-1000, 1000).Unit("N·s");
 }
 
 HH_REGISTER_COMPONENT(DestructibleObject, Platform::Behaviour)
@@ -29,7 +29,7 @@ void DestructibleObject::RegisterType(TypeBuilder<DestructibleObject>& t)
     t.Field("m_DamageResistance", &DestructibleObject::m_DamageResistance);
     t.Field("m_AllPossibleLoot", &DestructibleObject::m_AllPossibleLoot);
     t.Field("m_LootGiveAmount", &DestructibleObject::m_LootGiveAmount).Range(0, 10).Unit("items");
-    t.Field("m_LootSpawnOffset", &DestructibleObject::m_LootSpawnOffset);
+    t.Field("m_LootSpawnOffset", &DestructibleObject::m_LootSpawnOffset).Range(-100, 100).Unit("m");
     t.Field("m_DestroyedVersion", &DestructibleObject::m_DestroyedVersion);
     t.Field("m_DebrisFragments", &DestructibleObject::m_DebrisFragments);
     t.Field("m_ApplyDefaultDebrisForce", &DestructibleObject::m_ApplyDefaultDebrisForce);

@@ -21,7 +21,7 @@ void LingeringFire::RegisterType(TypeBuilder<LingeringFire>& t)
     t.Field("m_DamagePerSecond", &LingeringFire::m_DamagePerSecond).Range(0, 1000).Unit("hit points/s");
     t.Field("m_LingeringTime", &LingeringFire::m_LingeringTime).Range(0, 10).Unit("s");
     t.Field("m_StopDuration", &LingeringFire::m_StopDuration).Range(0, 60).Unit("s");
-    t.Field("m_LayerMask", &LingeringFire::m_LayerMask);
+    t.Field("m_LayerMask", &LingeringFire::m_LayerMask).Unbounded("a layer mask: any bits");
     t.Field("m_LightEffect", &LingeringFire::m_LightEffect);
     t.Method("StartFire", &LingeringFire::StartFire);
 }

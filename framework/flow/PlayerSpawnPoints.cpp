@@ -9,7 +9,7 @@ HH_REGISTER_COMPONENT(PlayerSpawnPoints, Platform::Behaviour)
 void PlayerSpawnPoints::RegisterType(Platform::TypeBuilder<PlayerSpawnPoints>& t)
 {
     t.Field("m_MaxVerticalRaycast", &PlayerSpawnPoints::m_MaxVerticalRaycast).Range(0, 1000).Unit("m");
-    t.Field("m_GroundLayerMask", &PlayerSpawnPoints::m_GroundLayerMask);
+    t.Field("m_GroundLayerMask", &PlayerSpawnPoints::m_GroundLayerMask).Unbounded("a layer mask: any bits");
 }
 
 void PlayerSpawnPoints::Awake()

@@ -22,17 +22,17 @@ void ItemPickup::RegisterType(Platform::TypeBuilder<ItemPickup>& t)
 {
     t.Field("m_PickUpMethod", &ItemPickup::m_PickUpMethod);
     t.Field("m_TriggerRadius", &ItemPickup::m_TriggerRadius).Range(0, 2).Unit("m");
-    t.Field("m_SwapTime", &ItemPickup::m_SwapTime);
+    t.Field("m_SwapTime", &ItemPickup::m_SwapTime).Range(0, 60).Unit("s");
     t.Field("m_Item", &ItemPickup::m_Item);
     t.Field("m_ItemCount", &ItemPickup::m_ItemCount).Range(0, 100000).Unit("items");
     t.Field("m_TargetContainers", &ItemPickup::m_TargetContainers);
     t.Field("m_CollideSounds", &ItemPickup::m_CollideSounds);
     t.Field("m_PickupSounds", &ItemPickup::m_PickupSounds);
     t.Field("m_PlayCollideSoundThresshold", &ItemPickup::m_PlayCollideSoundThresshold).Range(0, 10000).Unit("m²/s²");
-    t.Field("m_LayerMask", &ItemPickup::m_LayerMask);
-    t.Field("m_BaseMessageColor", &ItemPickup::m_BaseMessageColor);
-    t.Field("m_ItemCountColor", &ItemPickup::m_ItemCountColor);
-    t.Field("m_InventoryFullColor", &ItemPickup::m_InventoryFullColor);
+    t.Field("m_LayerMask", &ItemPickup::m_LayerMask).Unbounded("a layer mask: any bits");
+    t.Field("m_BaseMessageColor", &ItemPickup::m_BaseMessageColor).Range(0, 1);
+    t.Field("m_ItemCountColor", &ItemPickup::m_ItemCountColor).Range(0, 1);
+    t.Field("m_InventoryFullColor", &ItemPickup::m_InventoryFullColor).Range(0, 1);
     t.Method("OnLoad", &ItemPickup::OnLoad);
     t.Method("EnablePickup", [](ItemPickup& p) { p.EnablePickup(true); });
     t.Method("DisablePickup", [](ItemPickup& p) { p.EnablePickup(false); });

@@ -26,14 +26,14 @@ HH_REGISTER_RECORD(Ordvane::ShaftedProjectile::TwangSettings, RegisterTwangSetti
     using S = ShaftedProjectile::TwangSettings;
     r.Field("Duration", &S::Duration).Range(0, 60).Unit("s");
     r.Field("Range", &S::Range).Range(0, 180).Unit("degrees");
-    r.Field("MovementPivot", &S::MovementPivot);
+    r.Field("MovementPivot", &S::MovementPivot).Range(-10, 10).Unit("m");
     r.Field("Audio", &S::Audio);
 }
 
 HH_REGISTER_COMPONENT(ShaftedProjectile, Ordvane::Projectile)
 void ShaftedProjectile::RegisterType(TypeBuilder<ShaftedProjectile>& t)
 {
-    t.Field("m_Mask", &ShaftedProjectile::m_Mask);
+    t.Field("m_Mask", &ShaftedProjectile::m_Mask).Unbounded("a layer mask: any bits");
     t.Field("m_MaxDistance", &ShaftedProjectile::m_MaxDistance).Range(0, 1000).Unit("m");
     t.Field("m_Trail", &ShaftedProjectile::m_Trail);
     t.Field("m_AllowSticking", &ShaftedProjectile::m_AllowSticking);

@@ -21,7 +21,7 @@ void PlayerInteraction::RegisterType(Platform::TypeBuilder<PlayerInteraction>& t
     t.Field("m_InteractionDistance", &PlayerInteraction::m_InteractionDistance).Range(0, 100).Unit("m");
     t.Field("m_ProximityDistance", &PlayerInteraction::m_ProximityDistance).Range(0, 100).Unit("m");
     t.Field("m_MaxInteractionAngle", &PlayerInteraction::m_MaxInteractionAngle).Range(0, 60).Unit("degrees");
-    t.Field("m_LayerMask", &PlayerInteraction::m_LayerMask);
+    t.Field("m_LayerMask", &PlayerInteraction::m_LayerMask).Unbounded("a layer mask: any bits");
 }
 
 namespace {

@@ -11,7 +11,7 @@ HH_REGISTER_RECORD(Ordvane::ContainerGenerator, RegisterContainerGeneratorFields
 {
     r.Field("m_Name", &ContainerGenerator::m_Name);
     r.Field("m_Flag", &ContainerGenerator::m_Flag);
-    r.Field("m_Size", &ContainerGenerator::m_Size);
+    r.Field("m_Size", &ContainerGenerator::m_Size).Range(1, 100).Unit("slots");
     r.Field("m_ItemGenerators", &ContainerGenerator::m_ItemGenerators);
     r.Field("m_ValidCategories", &ContainerGenerator::m_ValidCategories);
     r.Field("m_RequiredProperties", &ContainerGenerator::m_RequiredProperties);

@@ -25,10 +25,10 @@ void Inventory::RegisterType(Platform::TypeBuilder<Inventory>& t)
     t.Field("m_InitialContainers", &Inventory::m_InitialContainers);
     t.Field("m_DropItemsOnDeath", &Inventory::m_DropItemsOnDeath);
     t.Field("m_DropSounds", &Inventory::m_DropSounds);
-    t.Field("m_DropOffset", &Inventory::m_DropOffset);
+    t.Field("m_DropOffset", &Inventory::m_DropOffset).Range(-10, 10).Unit("m");
     t.Field("m_DropAngularFactor", &Inventory::m_DropAngularFactor).Range(0, 10000).Unit("degrees/s");
     t.Field("m_DropSpeed", &Inventory::m_DropSpeed).Range(0, 100).Unit("m/s");
-    t.Field("m_WallsLayer", &Inventory::m_WallsLayer);
+    t.Field("m_WallsLayer", &Inventory::m_WallsLayer).Unbounded("a layer mask: any bits");
 }
 
 // Lifecycle -------------------------------------------------------------------------------------

@@ -13,8 +13,8 @@ HH_REGISTER_RECORD(Ordvane::ItemGenerator, RegisterItemGeneratorFields)
     r.Field("m_Method", &ItemGenerator::m_Method);
     r.Field("m_Category", &ItemGenerator::m_Category);
     r.Field("m_Item", &ItemGenerator::m_Item);
-    r.Field("m_CountMin", &ItemGenerator::m_CountMin);
-    r.Field("m_CountMax", &ItemGenerator::m_CountMax);
+    r.Field("m_CountMin", &ItemGenerator::m_CountMin).Range(1, 999).Unit("items");
+    r.Field("m_CountMax", &ItemGenerator::m_CountMax).Range(1, 999).Unit("items");
 }
 
 std::shared_ptr<SaveableItem> ItemGenerator::GenerateItem() const

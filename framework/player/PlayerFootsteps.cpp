@@ -12,7 +12,7 @@ namespace Ordvane {
 HH_REGISTER_COMPONENT(PlayerFootsteps, PlayerComponent)
 void PlayerFootsteps::RegisterType(Platform::TypeBuilder<PlayerFootsteps>& t)
 {
-    t.Field("m_GroundMask", &PlayerFootsteps::m_GroundMask);
+    t.Field("m_GroundMask", &PlayerFootsteps::m_GroundMask).Unbounded("a layer mask: any bits");
     t.Field("m_RaycastDistance", &PlayerFootsteps::m_RaycastDistance).Range(0, 1).Unit("m");
     t.Field("m_FallImpactThreeshold", &PlayerFootsteps::m_FallImpactThreeshold).Range(0, 10).Unit("m/s");
     t.Field("m_WalkVolume", &PlayerFootsteps::m_WalkVolume).Range(0, 1).Unit("fraction");

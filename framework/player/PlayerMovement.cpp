@@ -21,7 +21,7 @@ HH_REGISTER_COMPONENT(PlayerMovement, PlayerComponent)
 void PlayerMovement::RegisterType(Platform::TypeBuilder<PlayerMovement>& t)
 {
     t.Field("m_Controller", &PlayerMovement::m_Controller);
-    t.Field("m_ObstacleCheckMask", &PlayerMovement::m_ObstacleCheckMask);
+    t.Field("m_ObstacleCheckMask", &PlayerMovement::m_ObstacleCheckMask).Unbounded("a layer mask: any bits");
     t.Field("m_Acceleration", &PlayerMovement::m_Acceleration).Range(0, 20).Unit("1/s");
     t.Field("m_Damping", &PlayerMovement::m_Damping).Range(0, 20).Unit("1/s");
     t.Field("m_AirborneControl", &PlayerMovement::m_AirborneControl).Range(0, 1).Unit("factor");

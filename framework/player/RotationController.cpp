@@ -23,9 +23,9 @@ void RotationController::RegisterType(Platform::TypeBuilder<RotationController>&
     t.Field("maximumX", &RotationController::maximumX).Range(-360, 360).Unit("degrees");
     t.Field("minimumY", &RotationController::minimumY).Range(-180, 180).Unit("degrees");
     t.Field("maximumY", &RotationController::maximumY).Range(-180, 180).Unit("degrees");
-    t.Field("delayMouse", &RotationController::delayMouse);
-    t.Field("noiseX", &RotationController::noiseX);
-    t.Field("noiseY", &RotationController::noiseY);
+    t.Field("delayMouse", &RotationController::delayMouse).Range(1, 1000).Unit("frames");
+    t.Field("noiseX", &RotationController::noiseX).Range(0, 100).Unit("degrees");
+    t.Field("noiseY", &RotationController::noiseY).Range(0, 100).Unit("degrees");
     t.Field("Noise", &RotationController::Noise);
     t.Field("clamXMin", &RotationController::clamXMin).Range(-360, 360).Unit("degrees");
     t.Field("clamXMax", &RotationController::clamXMax).Range(-360, 360).Unit("degrees");

@@ -12,10 +12,10 @@ using Platform::Vector2;
 
 HH_REGISTER_RECORD(Ordvane::TouchRect, RegisterTouchRectFields)
 {
-    r.Field("x", &TouchRect::x);
-    r.Field("y", &TouchRect::y);
-    r.Field("width", &TouchRect::width);
-    r.Field("height", &TouchRect::height);
+    r.Field("x", &TouchRect::x).Range(-16384, 16384).Unit("px");
+    r.Field("y", &TouchRect::y).Range(-16384, 16384).Unit("px");
+    r.Field("width", &TouchRect::width).Range(0, 16384).Unit("px; at MyPoint1 a fraction of the screen width");
+    r.Field("height", &TouchRect::height).Range(0, 16384).Unit("px; at MyPoint1 a fraction of the screen width");
 }
 
 HH_REGISTER_RECORD(Ordvane::TouchScreenVal, RegisterTouchScreenValFields)

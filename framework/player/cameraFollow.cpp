@@ -9,7 +9,7 @@ void cameraFollow::RegisterType(Platform::TypeBuilder<cameraFollow>& t)
 {
     t.Field("TargetOB", &cameraFollow::TargetOB);
     t.Field("SmootFactor", &cameraFollow::SmootFactor).Range(0, 1000).Unit("1/s");
-    t.Field("offSet", &cameraFollow::offSet);
+    t.Field("offSet", &cameraFollow::offSet).Range(-10, 10).Unit("m per frame");
 }
 
 void cameraFollow::Start()

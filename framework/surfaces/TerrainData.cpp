@@ -11,7 +11,7 @@ HH_REGISTER_RECORD(Ordvane::TerrainLayer, RegisterTerrainLayerFields)
 
 HH_REGISTER_RECORD(Ordvane::TerrainData, RegisterTerrainDataFields)
 {
-    r.Field("m_Size", &TerrainData::m_Size);
+    r.Field("m_Size", &TerrainData::m_Size).Range(0.001, 100000).Unit("m");
     r.Field("m_AlphamapWidth", &TerrainData::m_AlphamapWidth).Range(0, 4096).Unit("cells");
     r.Field("m_AlphamapHeight", &TerrainData::m_AlphamapHeight).Range(0, 4096).Unit("cells");
     r.Field("m_TerrainLayers", &TerrainData::m_TerrainLayers);

@@ -23,7 +23,7 @@ void RandomObjectInstantiate::RegisterType(TypeBuilder<RandomObjectInstantiate>&
     t.Field("ammos", &RandomObjectInstantiate::ammos);
     t.Field("grenade", &RandomObjectInstantiate::grenade);
     t.Field("positions", &RandomObjectInstantiate::positions);
-    t.Field("randomNum", &RandomObjectInstantiate::randomNum);
+    t.Field("randomNum", &RandomObjectInstantiate::randomNum).Unbounded("state: the last random draw, any integer");
     t.Method("SetWeaponsToPosition", &RandomObjectInstantiate::SetWeaponsToPosition);
 }
 

@@ -21,7 +21,7 @@ HH_REGISTER_COMPONENT(HollowHouse::DoorSlider, Platform::Behaviour)
 void DoorSlider::RegisterType(TypeBuilder<DoorSlider>& t)
 {
     t.Field("uiManager", &DoorSlider::uiManager);
-    t.Field("openOffset", &DoorSlider::openOffset);
+    t.Field("openOffset", &DoorSlider::openOffset).Range(-100, 100).Unit("m");
     t.Field("openTime", &DoorSlider::openTime).Range(0, 60).Unit("s");
     t.Field("openSound", &DoorSlider::openSound);
     t.Field("closeSound", &DoorSlider::closeSound);

@@ -29,7 +29,7 @@ void RaycastDetect::RegisterType(TypeBuilder<RaycastDetect>& t)
     t.Field("gameManager", &RaycastDetect::gameManager);
     t.Field("uiManager", &RaycastDetect::uiManager);
     t.Field("rayLength", &RaycastDetect::rayLength).Range(0, 1000).Unit("m");
-    t.Field("rayLayerMask", &RaycastDetect::rayLayerMask);
+    t.Field("rayLayerMask", &RaycastDetect::rayLayerMask).Unbounded("a layer mask: any bits");
 }
 
 RaycastDetect::Reading RaycastDetect::Read(const std::string& objectName, int specialKeys)

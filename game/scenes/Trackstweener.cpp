@@ -18,7 +18,7 @@ void Trackstweener::RegisterType(Platform::TypeBuilder<Trackstweener>& t)
     t.Field("fromRight_obj", &Trackstweener::fromRight_obj);
     t.Field("fromDown_obj", &Trackstweener::fromDown_obj);
     t.Field("Test", &Trackstweener::Test);
-    t.Field("val", &Trackstweener::val);
+    t.Field("val", &Trackstweener::val).Range(-16384, 16384).Unit("canvas units");
     t.Field("useLocal", &Trackstweener::useLocal);
     t.Method("EnableRayCasts", &Trackstweener::EnableRayCasts);
 }

@@ -92,9 +92,19 @@ void PoseWriter::Write(Transform* root, const AnimationPose& pose)
     auto& direct = m_Direct;
     groups.clear();
     direct.clear();
+    size_t index = 0;
     for (const AnimationPose::Entry& entry : pose) {
         const float value = entry.value;
-        const AnimatedProperty& p = Resolve(root, entry.key);
+        // A steady animator sets the same keys in the same order every frame: the target found
+        // for this place last time is checked with a string compare instead of a hash lookup.
+        if (index == m_Slots.size())
+            m_Slots.emplace_back();
+        Slot& slot = m_Slots[index++];
+        if (!slot.property || slot.key != entry.key || !slot.property->IsValid()) {
+            slot.property = &Resolve(root, entry.key);
+            slot.key.assign(entry.key);
+        }
+        const AnimatedProperty& p = *slot.property;
         if (!p.IsValid())
             continue;
         if (p.channel == AnimatedChannel::Component || p.channel == AnimatedChannel::Active) {

@@ -50,11 +50,18 @@ public:
     // Current value of a key (for blends that start from the live value).
     float Current(Transform* root, const std::string& key);
     // Forget resolved targets (controller or hierarchy changed).
-    void Clear() { m_Bindings.clear(); m_Euler.clear(); }
+    void Clear() { m_Bindings.clear(); m_Euler.clear(); m_Slots.clear(); }
 
 private:
     const AnimatedProperty& Resolve(Transform* root, const std::string& key);
     std::unordered_map<std::string, AnimatedProperty> m_Bindings;
+    // The binding used for each place of the last pose written (pointing into m_Bindings, whose
+    // nodes stay put until Clear).
+    struct Slot {
+        std::string key;
+        const AnimatedProperty* property = nullptr;
+    };
+    std::vector<Slot> m_Slots;
     struct EulerCache {
         Quaternion written{1.f, 0.f, 0.f, 0.f};
         Vector3 euler{0.f};

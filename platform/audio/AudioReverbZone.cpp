@@ -23,7 +23,7 @@ int64_t g_ResolvedFrame = -1;
 HH_REGISTER_COMPONENT(Platform::AudioReverbZone, Platform::Behaviour)
 void AudioReverbZone::RegisterType(TypeBuilder<AudioReverbZone>& t)
 {
-    t.Field("m_Size", &AudioReverbZone::m_Size);
+    t.Field("m_Size", &AudioReverbZone::m_Size).Range(0, 1000).Unit("m");
     t.Field("m_DecayTime", &AudioReverbZone::m_DecayTime).Range(0.1, 20).Unit("s");
     t.Field("m_Gain", &AudioReverbZone::m_Gain).Range(0, 1).Unit("fraction");
     t.Field("m_ReflectionsGain", &AudioReverbZone::m_ReflectionsGain).Range(0, 3.16).Unit("factor");

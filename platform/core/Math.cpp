@@ -23,8 +23,11 @@ Quaternion AngleAxis(float degrees, const Vector3& axis)
 
 Quaternion Euler(const Vector3& d)
 {
-    // z first, then x, then y: q = qy * qx * qz.
-    return AngleAxis(d.y, Up()) * AngleAxis(d.x, Right()) * AngleAxis(d.z, Forward());
+    // z first, then x, then y: q = qy * qx * qz. The axes are unit already, so AngleAxis's
+    // normalising (exact for them) is skipped: animated rotations come through here per channel
+    // per frame.
+    return glm::angleAxis(d.y * Deg2Rad, Up()) * glm::angleAxis(d.x * Deg2Rad, Right()) *
+           glm::angleAxis(d.z * Deg2Rad, Forward());
 }
 
 Vector3 ToEuler(const Quaternion& qIn)

@@ -8,8 +8,8 @@ HH_REGISTER_COMPONENT(Platform::NavMeshObstacle, Platform::Behaviour)
 void NavMeshObstacle::RegisterType(TypeBuilder<NavMeshObstacle>& t)
 {
     t.Field("m_Shape", &NavMeshObstacle::m_Shape);
-    t.Field("m_Size", &NavMeshObstacle::m_Size);
-    t.Field("m_Center", &NavMeshObstacle::m_Center);
+    t.Field("m_Size", &NavMeshObstacle::m_Size).Range(0.001, 1000).Unit("m");
+    t.Field("m_Center", &NavMeshObstacle::m_Center).Range(-1000, 1000).Unit("m");
     t.Field("m_Carve", &NavMeshObstacle::m_Carve);
 }
 

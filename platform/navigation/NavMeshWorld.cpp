@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -73,6 +74,7 @@ bool NavMeshWorld::Build(const NavMeshSettings& settings)
     m_Crowd = nullptr;
     m_Query = nullptr;
     m_Data.reset();
+    ForgetNearest();
     m_Settings = settings;
     m_Data = NavMeshBuilder::Build(NavMeshBuilder::GatherSceneGeometry(), settings);
     if (!m_Data)
@@ -102,6 +104,14 @@ bool NavMeshWorld::Build(const NavMeshSettings& settings)
 }
 
 // Agents -----------------------------------------------------------------------------------------
+int NavMeshWorld::CrowdAgentCount() const
+{
+    int n = 0;
+    for (const NavMeshAgent* a : m_Agents)
+        n += a->m_CrowdIndex >= 0 ? 1 : 0;
+    return n;
+}
+
 void NavMeshWorld::Register(NavMeshAgent* a)
 {
     if (std::find(m_Agents.begin(), m_Agents.end(), a) == m_Agents.end())
@@ -326,6 +336,8 @@ void NavMeshWorld::ApplyObstacles()
 {
     if (!m_Data)
         return;
+    // Carving changes the mesh: nearest answers from before it may be wrong now.
+    ForgetNearest();
     for (NavMeshObstacle* o : m_Obstacles) {
         const bool want = o->isActiveAndEnabled() && o->carving();
         const bool moved = o->obstacleRef &&
@@ -350,11 +362,32 @@ bool NavMeshWorld::Nearest(const Vector3& p, const Vector3& ext, dtPolyRef& ref,
     ref = 0;
     if (!m_Query)
         return false;
-    float nearest[3];
-    if (dtStatusFailed(m_Query->findNearestPoly(&p.x, &ext.x, &m_Filter, &ref, nearest)) || !ref)
+    // The answer depends only on the mesh and the query, so a repeat of a recent query (every
+    // ghost chasing the same player asks the same one in a frame) reuses it. Compared bit for
+    // bit: -0 and +0 may give different points.
+    for (const NearestMemo& m : m_NearestMemo)
+        if (m.used && std::memcmp(&m.p, &p, sizeof p) == 0 && std::memcmp(&m.ext, &ext, sizeof ext) == 0) {
+            ref = m.ref;
+            onMesh = m.onMesh;
+            return ref != 0;
+        }
+    float nearest[3] = {0.f, 0.f, 0.f};
+    const bool found = dtStatusSucceed(m_Query->findNearestPoly(&p.x, &ext.x, &m_Filter, &ref, nearest)) && ref;
+    if (!found)
+        ref = 0;
+    NearestMemo& slot = m_NearestMemo[m_NearestNext];
+    m_NearestNext = (m_NearestNext + 1) % NearestMemoSize;
+    slot = {p, ext, ref, V(nearest), true};
+    if (!found)
         return false;
     onMesh = V(nearest);
     return true;
+}
+
+void NavMeshWorld::ForgetNearest() const
+{
+    for (NearestMemo& m : m_NearestMemo)
+        m.used = false;
 }
 
 bool NavMeshWorld::Path(const Vector3& from, const Vector3& to, NavMeshPath& path) const

@@ -21,11 +21,14 @@ class NavMeshWorld final : public EngineSystem {
 public:
     NavMeshWorld();
     ~NavMeshWorld() override;
-    static NavMeshWorld* Get() { return s_Instance; }
-    static void SetInstance(NavMeshWorld* w) { s_Instance = w; }
+    // The current world's navigation (Navigation::Install makes it, platform/scene/World.h owns
+    // it); null when none is installed.
+    static NavMeshWorld* Get();
 
     bool Build(const NavMeshSettings& settings);
     bool HasMesh() const { return m_Data != nullptr; }
+    // Agents holding a crowd slot.
+    int CrowdAgentCount() const;
     const NavMeshSettings& settings() const { return m_Settings; }
 
     void Register(NavMeshAgent* a);
@@ -54,7 +57,19 @@ private:
     // Nearest mesh point to an agent's target, trying the polygon of its last target first.
     bool NearestTarget(NavMeshAgent* a, const Vector3& target, dtPolyRef& ref, Vector3& onMesh) const;
 
-    static inline NavMeshWorld* s_Instance = nullptr;
+    // The last few nearest-polygon answers; forgotten whenever the mesh may change (a build, an
+    // obstacle pass once per frame).
+    void ForgetNearest() const;
+    struct NearestMemo {
+        Vector3 p{0.f}, ext{0.f};
+        dtPolyRef ref = 0;
+        Vector3 onMesh{0.f};
+        bool used = false;
+    };
+    static constexpr int NearestMemoSize = 4;
+    mutable NearestMemo m_NearestMemo[NearestMemoSize];
+    mutable int m_NearestNext = 0;
+
     NavMeshSettings m_Settings;
     std::unique_ptr<NavMeshData> m_Data;
     dtNavMeshQuery* m_Query = nullptr;

@@ -13,7 +13,22 @@
 namespace Platform {
 
 namespace {
-std::unique_ptr<NavMeshWorld> g_World;
+// One world's navigation: the mesh and its tile cache, the query object and the crowd, all held
+// by the NavMeshWorld that Install makes and Uninstall drops. The World keeps it (StateOf) and
+// calls Uninstall in its teardown, after the scenes and before physics, so a new world starts
+// with no mesh and no agents.
+struct NavigationState {
+    std::unique_ptr<NavMeshWorld> world;
+    ~NavigationState()
+    {
+        if (world) // normally dropped by the world's teardown first
+            Engine::RemoveSystem(world.get());
+    }
+};
+NavigationState& S() { return World::Current().StateOf<NavigationState>(); }
+
+// The scene hook is engine code added once per process (the hooks, like the systems list, serve
+// every world); it builds the mesh of whichever world is current.
 bool g_HookAdded = false;
 
 NavMeshSettings ActiveSceneSettings()
@@ -67,13 +82,16 @@ float NavMeshPath::Length() const
     return d;
 }
 
+NavMeshWorld* NavMeshWorld::Get() { return S().world.get(); }
+
 void Navigation::Install()
 {
-    if (g_World)
+    NavigationState& state = S();
+    if (state.world)
         return;
-    g_World = std::make_unique<NavMeshWorld>();
-    NavMeshWorld::SetInstance(g_World.get());
-    Engine::AddSystem(g_World.get(), 10);
+    state.world = std::make_unique<NavMeshWorld>();
+    NavMeshWorld* const nav = state.world.get();
+    Engine::AddSystem(nav, 10);
     World::Current().Adopt(World::Part::Navigation, &Navigation::Uninstall);
     if (!g_HookAdded) {
         g_HookAdded = true;
@@ -86,44 +104,61 @@ void Navigation::Install()
         for (GameObject* go : s->AllObjects()) {
             for (NavMeshObstacle* o : go->GetComponents<NavMeshObstacle>())
                 if (o->isActiveAndEnabled())
-                    g_World->Register(o);
+                    nav->Register(o);
             for (NavMeshAgent* a : go->GetComponents<NavMeshAgent>())
                 if (a->isActiveAndEnabled())
-                    g_World->Register(a);
+                    nav->Register(a);
         }
 }
 
 void Navigation::Uninstall()
 {
-    if (!g_World)
+    NavigationState& state = S();
+    if (!state.world)
         return;
-    Engine::RemoveSystem(g_World.get());
-    NavMeshWorld::SetInstance(nullptr);
-    g_World.reset();
+    Engine::RemoveSystem(state.world.get());
+    // Moved out first: agents leaving the crowd in its destructor find no navigation to call.
+    std::unique_ptr<NavMeshWorld> dropped = std::move(state.world);
+    dropped.reset();
     World::Current().Release(World::Part::Navigation);
 }
 
-bool Navigation::IsInstalled() { return g_World != nullptr; }
+bool Navigation::IsInstalled() { return NavMeshWorld::Get() != nullptr; }
 bool Navigation::Build() { return Build(ActiveSceneSettings()); }
-bool Navigation::Build(const NavMeshSettings& settings) { return g_World && g_World->Build(settings); }
-bool Navigation::HasMesh() { return g_World && g_World->HasMesh(); }
+bool Navigation::Build(const NavMeshSettings& settings)
+{
+    NavMeshWorld* nav = NavMeshWorld::Get();
+    return nav && nav->Build(settings);
+}
+bool Navigation::HasMesh()
+{
+    const NavMeshWorld* nav = NavMeshWorld::Get();
+    return nav && nav->HasMesh();
+}
+int Navigation::AgentCount()
+{
+    const NavMeshWorld* nav = NavMeshWorld::Get();
+    return nav ? nav->CrowdAgentCount() : 0;
+}
 
 const NavMeshSettings& Navigation::settings()
 {
     static const NavMeshSettings defaults;
-    return g_World ? g_World->settings() : defaults;
+    const NavMeshWorld* nav = NavMeshWorld::Get();
+    return nav ? nav->settings() : defaults;
 }
 
 void Navigation::ApplyObstacles()
 {
-    if (g_World)
-        g_World->ApplyObstacles();
+    if (NavMeshWorld* nav = NavMeshWorld::Get())
+        nav->ApplyObstacles();
 }
 
 bool Navigation::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path)
 {
     path.Clear();
-    return g_World && g_World->Path(from, to, path);
+    const NavMeshWorld* nav = NavMeshWorld::Get();
+    return nav && nav->Path(from, to, path);
 }
 
 bool Navigation::SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit)
@@ -131,7 +166,8 @@ bool Navigation::SamplePosition(const Vector3& point, float maxDistance, NavMesh
     hit = NavMeshHit{};
     dtPolyRef ref;
     Vector3 p;
-    if (!g_World || !(maxDistance > 0.f) || !g_World->Nearest(point, Vector3(maxDistance), ref, p))
+    const NavMeshWorld* nav = NavMeshWorld::Get();
+    if (!nav || !(maxDistance > 0.f) || !nav->Nearest(point, Vector3(maxDistance), ref, p))
         return false;
     const float d = glm::length(p - point);
     if (d > maxDistance)

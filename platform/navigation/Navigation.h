@@ -18,6 +18,8 @@ public:
     static bool Build();
     static bool Build(const NavMeshSettings& settings);
     static bool HasMesh();
+    // Agents holding a crowd slot (enabled, on the mesh).
+    static int AgentCount();
     static const NavMeshSettings& settings();
 
     // Carves or uncarves the obstacles switched since the last update, at once.

@@ -8,7 +8,7 @@
 namespace Platform {
 
 HH_REGISTER_COMPONENT(Platform::BoxCollider, Platform::Collider)
-void BoxCollider::RegisterType(TypeBuilder<BoxCollider>& t) { t.Field("m_Size", &BoxCollider::m_Size); }
+void BoxCollider::RegisterType(TypeBuilder<BoxCollider>& t) { t.Field("m_Size", &BoxCollider::m_Size).Range(0.001, 1000).Unit("m"); }
 
 BoxCollider::~BoxCollider() = default;
 

@@ -25,6 +25,7 @@ void CharacterController::RegisterType(TypeBuilder<CharacterController>& t)
     t.Field("m_MinMoveDistance", &CharacterController::m_MinMoveDistance).Range(0, 10).Unit("m");
 }
 
+CharacterController::CharacterController() { m_IsController = true; }
 CharacterController::~CharacterController() = default;
 
 struct CharacterController::Sweep {

@@ -24,6 +24,7 @@ namespace Platform {
 class CharacterController final : public Collider {
     HH_COMPONENT(CharacterController)
 public:
+    CharacterController();
     ~CharacterController() override;
     // Moves by `displacement` (metres, world). Returns CollisionFlags bits of what was touched:
     // Sides, Above (ceiling while moving up), Below (walkable ground while moving down). Each

@@ -11,7 +11,7 @@ HH_REGISTER_ABSTRACT(Platform::Collider, Platform::Behaviour)
 void Collider::RegisterType(TypeBuilder<Collider>& t)
 {
     t.Field("m_IsTrigger", &Collider::m_IsTrigger);
-    t.Field("m_Center", &Collider::m_Center);
+    t.Field("m_Center", &Collider::m_Center).Range(-1000, 1000).Unit("m");
 }
 
 Collider::Collider() = default;

@@ -55,6 +55,8 @@ public:
     // passing under or beside the player cannot lift the player onto a railing or a ledge.
     bool isMovingAgent() const { return m_MovingAgent; }
     void setIsMovingAgent(bool moving) { m_MovingAgent = moving; }
+    // A CharacterController: asked for every candidate pair of the broadphase, so a flag, not a cast.
+    bool isCharacterController() const { return m_IsController; }
 
 protected:
     Collider(); // out of line: the Bullet members are incomplete here
@@ -76,6 +78,7 @@ private:
     bool m_Registered = false;
     bool m_Dirty = false;
     bool m_MovingAgent = false; // set by the agent that carries it, not a data field
+    bool m_IsController = false; // set by CharacterController's constructor
     int m_Layer = 0;
     Vector3 m_ShapeScale{1.f};
     Vector3 m_SyncedPosition{0.f};

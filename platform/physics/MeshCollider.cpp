@@ -9,8 +9,8 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::MeshCollider, Platform::Collider)
 void MeshCollider::RegisterType(TypeBuilder<MeshCollider>& t)
 {
-    t.Field("m_Vertices", &MeshCollider::m_Vertices);
-    t.Field("m_Indices", &MeshCollider::m_Indices);
+    t.Field("m_Vertices", &MeshCollider::m_Vertices).Unbounded("points in its own space: any is valid").Unit("m");
+    t.Field("m_Indices", &MeshCollider::m_Indices).Unbounded("indices into m_Vertices; a triangle past the end is ignored");
 }
 
 MeshCollider::~MeshCollider() = default;

@@ -29,7 +29,7 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-bool IsController(const Collider* c) { return dynamic_cast<const CharacterController*>(c) != nullptr; }
+bool IsController(const Collider* c) { return c->isCharacterController(); }
 
 PhysicsWorld::PairKey KeyOf(const Collider* a, const Collider* b)
 {
@@ -429,8 +429,8 @@ void PhysicsWorld::SyncCollider(Collider* c)
     c->m_SyncedRotation = rot;
     obj->setWorldTransform(ColliderWorldPose(c));
     m_World->updateSingleAabb(obj);
-    if (auto* cc = dynamic_cast<CharacterController*>(c))
-        cc->m_NeedRecover = true;
+    if (c->isCharacterController())
+        static_cast<CharacterController*>(c)->m_NeedRecover = true;
 }
 
 void PhysicsWorld::SyncBody(Rigidbody* b)

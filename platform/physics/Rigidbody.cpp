@@ -19,8 +19,8 @@ void Rigidbody::RegisterType(TypeBuilder<Rigidbody>& t)
     t.Field("m_AngularDrag", &Rigidbody::m_AngularDrag).Range(0, 1000).Unit("1/s");
     t.Field("m_UseGravity", &Rigidbody::m_UseGravity);
     t.Field("m_IsKinematic", &Rigidbody::m_IsKinematic);
-    t.Field("m_MaxLinearVelocity", &Rigidbody::m_MaxLinearVelocity);
-    t.Field("m_MaxAngularVelocity", &Rigidbody::m_MaxAngularVelocity);
+    t.Field("m_MaxLinearVelocity", &Rigidbody::m_MaxLinearVelocity).Range(0.01, 1000).Unit("m/s");
+    t.Field("m_MaxAngularVelocity", &Rigidbody::m_MaxAngularVelocity).Range(0.01, 1000).Unit("rad/s");
 }
 
 Rigidbody::Rigidbody() = default;

@@ -15,10 +15,10 @@ void Camera::RegisterType(TypeBuilder<Camera>& t)
         .Field("m_NearClipPlane", &Camera::m_NearClipPlane).Range(0.001, 1000).Unit("m")
         .Field("m_FarClipPlane", &Camera::m_FarClipPlane).Range(0.01, 100000).Unit("m")
         .Field("m_ClearFlags", &Camera::m_ClearFlags)
-        .Field("m_BackgroundColor", &Camera::m_BackgroundColor)
-        .Field("m_Depth", &Camera::m_Depth)
-        .Field("m_CullingMask", &Camera::m_CullingMask)
-        .Field("m_Rect", &Camera::m_Rect);
+        .Field("m_BackgroundColor", &Camera::m_BackgroundColor).Range(0, 1)
+        .Field("m_Depth", &Camera::m_Depth).Unbounded("a draw order: low to high, any value sorts")
+        .Field("m_CullingMask", &Camera::m_CullingMask).Unbounded("a layer mask: any bits (-1: every layer)")
+        .Field("m_Rect", &Camera::m_Rect).Range(0, 1).Unit("fraction of the screen");
 }
 
 Camera::~Camera() { RenderRegistry::Remove(RenderRegistry::Cameras(), this); }

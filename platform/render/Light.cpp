@@ -11,7 +11,7 @@ HH_REGISTER_COMPONENT(Platform::Light, Platform::Behaviour)
 void Light::RegisterType(TypeBuilder<Light>& t)
 {
     t.Field("m_Type", &Light::m_Type)
-        .Field("m_Color", &Light::m_Color)
+        .Field("m_Color", &Light::m_Color).Range(0, 1)
         .Field("m_Intensity", &Light::m_Intensity).Range(0, 100)
         .Field("m_Range", &Light::m_Range).Range(0, 1000).Unit("m")
         .Field("m_SpotAngle", &Light::m_SpotAngle).Range(1, 179).Unit("degrees")

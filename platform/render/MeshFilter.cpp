@@ -18,11 +18,11 @@ void MeshFilter::RegisterType(TypeBuilder<MeshFilter>& t)
 HH_REGISTER_RECORD(Platform::MeshPart, RegisterMeshPartFields)
 {
     r.Field("Primitive", &MeshPart::Primitive);
-    r.Field("Position", &MeshPart::Position);
-    r.Field("Rotation", &MeshPart::Rotation);
-    r.Field("Scale", &MeshPart::Scale);
-    r.Field("Tint", &MeshPart::Tint);
-    r.Field("SubMesh", &MeshPart::SubMesh);
+    r.Field("Position", &MeshPart::Position).Unbounded("any point in the object's space").Unit("m");
+    r.Field("Rotation", &MeshPart::Rotation).Range(-360, 360).Unit("degrees");
+    r.Field("Scale", &MeshPart::Scale).Range(0, 1000).Unit("factor");
+    r.Field("Tint", &MeshPart::Tint).Range(0, 1);
+    r.Field("SubMesh", &MeshPart::SubMesh).Range(0, 255).Unit("index");
 }
 
 std::shared_ptr<Mesh> BuildMeshFromParts(const std::vector<MeshPart>& parts, const std::string& name)

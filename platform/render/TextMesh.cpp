@@ -12,8 +12,8 @@ HH_REGISTER_COMPONENT(Platform::TextMesh, Platform::Renderer)
 void TextMesh::RegisterType(TypeBuilder<TextMesh>& t)
 {
     t.Field("m_Text", &TextMesh::m_Text)
-        .Field("m_Color", &TextMesh::m_Color)
-        .Field("m_CharacterSize", &TextMesh::m_CharacterSize)
+        .Field("m_Color", &TextMesh::m_Color).Range(0, 1)
+        .Field("m_CharacterSize", &TextMesh::m_CharacterSize).Range(0, 100).Unit("m")
         .Field("m_Anchor", &TextMesh::m_Anchor);
 }
 

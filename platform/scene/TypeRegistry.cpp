@@ -147,9 +147,14 @@ void LoadContext::Warning(std::string_view field, std::string_view what)
 void LoadContext::WarnClamped(std::string_view field, const FieldRange& range, const std::string& unit,
                               const std::vector<OutOfRange>& clamped)
 {
-    for (const OutOfRange& c : clamped)
+    for (const OutOfRange& c : clamped) {
+        // A length carries its own range text; it shares the field's unit.
+        const std::string outside = c.range.empty() ? RangeText(range, unit)
+                                    : unit.empty()  ? c.range
+                                                    : c.range + " " + unit;
         Warning(std::string(field) + c.where,
-            fmt::format("{} is outside {}; clamped to {}", c.value, RangeText(range, unit), c.clampedTo));
+            fmt::format("{} is outside {}; clamped to {}", c.value, outside, c.clampedTo));
+    }
 }
 
 std::string RangeText(const FieldRange& r, const std::string& unit)

@@ -12,9 +12,11 @@
 //     }
 //
 // Defaults are the members' initialisers. Plain records used as fields register with HH_RECORD.
-// A numeric field may declare an inclusive range and a unit on the same line: a value read outside
-// the range is clamped into it with a warning naming file, object, component, field, value and
-// range. docs/field-reference.md is generated from these declarations (hh_fieldref).
+// A numeric, vector or colour field declares an inclusive range (each component) and a unit on the
+// same line, a vector also a length range; a value read outside is clamped into it with a warning
+// naming file, object, component, field (and axis), value and range. One that has no range says
+// why (`.Unbounded("…")`). docs/field-reference.md is generated from these declarations
+// (hh_fieldref), which refuses a rangeable field with neither.
 //
 // The types of a layer register when its registration call runs (platform/Registration.h and
 // its peers in framework/, game/, shell/; each call registers the layers below first), which
@@ -188,15 +190,26 @@ template <class Owner> struct FieldEntry {
     std::string unit;
     // Clamps the field into `range`, adding each number that was outside; set by Range().
     std::function<void(Owner&, const FieldRange&, std::vector<OutOfRange>&)> clamp;
+    // A vector's length range (Length()): `saveLength` keeps the value before a read, which
+    // `clampLength` gives back to a zero vector (up to four floats, unused ones zero).
+    FieldRange length;
+    std::function<Vector4(const Owner&)> saveLength;
+    std::function<void(Owner&, const Vector4&, const FieldRange&, std::vector<OutOfRange>&)> clampLength;
+    std::string unbounded; // why a rangeable field has no range (Unbounded())
+    bool rangeable = false;
 
-    // Reads the field from `j`, then clamps it into its range with a warning labelled `label`.
+    // Reads the field from `j`, then clamps it into its ranges with a warning labelled `label`.
     bool Load(Owner& o, const Json& j, LoadContext& ctx, std::string& err, std::string_view label) const
     {
+        const Vector4 before = saveLength ? saveLength(o) : Vector4(0.f);
         if (!read(o, j, ctx, err))
             return false;
-        if (clamp) {
+        if (clamp || clampLength) {
             std::vector<OutOfRange> clamped;
-            clamp(o, range, clamped);
+            if (clamp)
+                clamp(o, range, clamped);
+            if (clampLength)
+                clampLength(o, before, length, clamped);
             if (!clamped.empty())
                 ctx.WarnClamped(label, range, unit, clamped);
         }
@@ -205,11 +218,13 @@ template <class Owner> struct FieldEntry {
     // The field for the reference; `defaults` null when the owner type cannot be made.
     FieldDoc Describe(Owner* defaults) const
     {
-        FieldDoc d{name, typeName ? typeName() : "", unit, "", range, {}};
+        FieldDoc d{name, typeName ? typeName() : "", unit, "", range, length, unbounded, rangeable, {}};
         if (defaults) {
             d.value = show ? show(*defaults) : "";
             if (clamp)
                 clamp(*defaults, range, d.defaultOutOfRange);
+            if (clampLength)
+                clampLength(*defaults, saveLength(*defaults), length, d.defaultOutOfRange);
         }
         return d;
     }
@@ -217,8 +232,13 @@ template <class Owner> struct FieldEntry {
 template <class Owner, class M, class Class, class Read, class Copy>
 FieldEntry<Owner> MakeFieldEntry(std::string name, M Class::*member, Read read, Copy copy)
 {
-    FieldEntry<Owner> e{std::move(name), std::move(read), std::move(copy), &TypeNameOf<M>,
-        [member](const Owner& o) { return ShowValue(static_cast<const Class&>(o).*member); }, {}, {}, {}};
+    FieldEntry<Owner> e;
+    e.name = std::move(name);
+    e.read = std::move(read);
+    e.copy = std::move(copy);
+    e.typeName = &TypeNameOf<M>;
+    e.show = [member](const Owner& o) { return ShowValue(static_cast<const Class&>(o).*member); };
+    e.rangeable = IsRangeable<M>();
     return e;
 }
 // What TypeBuilder::Field and RecordBuilder::Field return: declares the range and unit of the
@@ -236,6 +256,39 @@ public:
         m_Entry.clamp = [member = m_Member](Owner& o, const FieldRange& r, std::vector<OutOfRange>& out) {
             ClampInto(static_cast<Class&>(o).*member, r, "", out);
         };
+        return *this;
+    }
+    // Inclusive bounds of a vector's length, in the field's unit: a longer vector is scaled down
+    // to `max`, a shorter one up to `min`, a zero one keeps the value it had (it has no
+    // direction); each with a warning. For directions and axes that must not be zero.
+    FieldDecl& Length(double min, double max)
+    {
+        static_assert(IsFloatVector<M>, "Length() is for Vector2, Vector3 and Vector4 fields");
+        if (!HH_ASSERT(0 <= min && min <= max, "give Length(min, max) a non-negative smaller bound first"))
+            return *this;
+        m_Entry.length = {min, max, true};
+        m_Entry.saveLength = [member = m_Member](const Owner& o) {
+            Vector4 v(0.f);
+            const M& m = static_cast<const Class&>(o).*member;
+            for (int i = 0; i < M::length(); ++i)
+                v[i] = m[i];
+            return v;
+        };
+        m_Entry.clampLength = [member = m_Member](Owner& o, const Vector4& before, const FieldRange& r,
+                                  std::vector<OutOfRange>& out) {
+            M b;
+            for (int i = 0; i < M::length(); ++i)
+                b[i] = before[i];
+            ClampLength(static_cast<Class&>(o).*member, b, r, out);
+        };
+        return *this;
+    }
+    // Declares that the field has no range on purpose and says why, as the reference prints it:
+    // "a layer mask: any bits", "an index the code checks against its list".
+    FieldDecl& Unbounded(std::string why)
+    {
+        static_assert(IsRangeable<M>(), "Unbounded() is for the fields Range() could bound");
+        m_Entry.unbounded = std::move(why);
         return *this;
     }
     // The unit of the field's numbers as the reference prints it: "m/s", "s", "degrees", "0..1".

@@ -27,7 +27,7 @@ const std::vector<Canvas*>& Canvas::Existing() { return Registry(); }
 HH_REGISTER_COMPONENT(Platform::Canvas, Platform::Behaviour)
 void Canvas::RegisterType(TypeBuilder<Canvas>& t)
 {
-    t.Field("m_SortingOrder", &Canvas::m_SortingOrder);
+    t.Field("m_SortingOrder", &Canvas::m_SortingOrder).Unbounded("a draw order: low to high, any value sorts");
     t.Field("m_RenderMode", &Canvas::m_RenderMode);
 }
 

@@ -7,7 +7,7 @@ namespace Platform {
 HH_REGISTER_ABSTRACT(Platform::Graphic, Platform::Behaviour)
 void Graphic::RegisterType(TypeBuilder<Graphic>& t)
 {
-    t.Field("m_Color", &Graphic::m_Color);
+    t.Field("m_Color", &Graphic::m_Color).Range(0, 1);
     t.Field("m_RaycastTarget", &Graphic::m_RaycastTarget);
 }
 

@@ -9,7 +9,7 @@ HH_REGISTER_COMPONENT(Platform::GridLayoutGroup, Platform::LayoutGroup)
 void GridLayoutGroup::RegisterType(TypeBuilder<GridLayoutGroup>& t)
 {
     t.Field("m_CellSize", &GridLayoutGroup::m_CellSize).Range(0, 16384).Unit("canvas units");
-    t.Field("m_Spacing", &GridLayoutGroup::m_Spacing);
+    t.Field("m_Spacing", &GridLayoutGroup::m_Spacing).Range(-4096, 4096).Unit("canvas units");
     t.Field("m_StartCorner", &GridLayoutGroup::m_StartCorner);
     t.Field("m_StartAxis", &GridLayoutGroup::m_StartAxis);
     t.Field("m_Constraint", &GridLayoutGroup::m_Constraint);

@@ -7,7 +7,7 @@ namespace Platform {
 HH_REGISTER_ABSTRACT(Platform::HorizontalOrVerticalLayoutGroup, Platform::LayoutGroup)
 void HorizontalOrVerticalLayoutGroup::RegisterType(TypeBuilder<HorizontalOrVerticalLayoutGroup>& t)
 {
-    t.Field("m_Spacing", &HorizontalOrVerticalLayoutGroup::m_Spacing);
+    t.Field("m_Spacing", &HorizontalOrVerticalLayoutGroup::m_Spacing).Range(-4096, 4096).Unit("canvas units");
     t.Field("m_ChildControlWidth", &HorizontalOrVerticalLayoutGroup::m_ChildControlWidth);
     t.Field("m_ChildControlHeight", &HorizontalOrVerticalLayoutGroup::m_ChildControlHeight);
     t.Field("m_ChildForceExpandWidth", &HorizontalOrVerticalLayoutGroup::m_ChildForceExpandWidth);

@@ -9,10 +9,10 @@ namespace Platform {
 
 HH_REGISTER_RECORD(Platform::RectOffset, RegisterRectOffsetFields)
 {
-    r.Field("m_Left", &RectOffset::m_Left);
-    r.Field("m_Right", &RectOffset::m_Right);
-    r.Field("m_Top", &RectOffset::m_Top);
-    r.Field("m_Bottom", &RectOffset::m_Bottom);
+    r.Field("m_Left", &RectOffset::m_Left).Range(-4096, 4096).Unit("canvas units");
+    r.Field("m_Right", &RectOffset::m_Right).Range(-4096, 4096).Unit("canvas units");
+    r.Field("m_Top", &RectOffset::m_Top).Range(-4096, 4096).Unit("canvas units");
+    r.Field("m_Bottom", &RectOffset::m_Bottom).Range(-4096, 4096).Unit("canvas units");
 }
 
 HH_REGISTER_ABSTRACT(Platform::LayoutGroup, Platform::Behaviour)

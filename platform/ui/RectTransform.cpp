@@ -5,11 +5,11 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::RectTransform, Platform::Component)
 void RectTransform::RegisterType(TypeBuilder<RectTransform>& t)
 {
-    t.Field("m_AnchorMin", &RectTransform::m_AnchorMin);
-    t.Field("m_AnchorMax", &RectTransform::m_AnchorMax);
-    t.Field("m_Pivot", &RectTransform::m_Pivot);
-    t.Field("m_SizeDelta", &RectTransform::m_SizeDelta);
-    t.Field("m_AnchoredPosition", &RectTransform::m_AnchoredPosition);
+    t.Field("m_AnchorMin", &RectTransform::m_AnchorMin).Range(0, 1).Unit("fraction of the parent");
+    t.Field("m_AnchorMax", &RectTransform::m_AnchorMax).Range(0, 1).Unit("fraction of the parent");
+    t.Field("m_Pivot", &RectTransform::m_Pivot).Range(-10, 10).Unit("fraction of the rect");
+    t.Field("m_SizeDelta", &RectTransform::m_SizeDelta).Range(-16384, 16384).Unit("canvas units");
+    t.Field("m_AnchoredPosition", &RectTransform::m_AnchoredPosition).Unbounded("any point from the anchors, on or off the canvas").Unit("canvas units");
 }
 
 void RectTransform::Awake()

@@ -7,10 +7,10 @@ namespace Platform {
 
 HH_REGISTER_RECORD(Platform::ColorBlock, RegisterColorBlockFields)
 {
-    r.Field("m_NormalColor", &ColorBlock::m_NormalColor);
-    r.Field("m_HighlightedColor", &ColorBlock::m_HighlightedColor);
-    r.Field("m_PressedColor", &ColorBlock::m_PressedColor);
-    r.Field("m_DisabledColor", &ColorBlock::m_DisabledColor);
+    r.Field("m_NormalColor", &ColorBlock::m_NormalColor).Range(0, 1);
+    r.Field("m_HighlightedColor", &ColorBlock::m_HighlightedColor).Range(0, 1);
+    r.Field("m_PressedColor", &ColorBlock::m_PressedColor).Range(0, 1);
+    r.Field("m_DisabledColor", &ColorBlock::m_DisabledColor).Range(0, 1);
     r.Field("m_ColorMultiplier", &ColorBlock::m_ColorMultiplier).Range(0, 5).Unit("factor");
     r.Field("m_FadeDuration", &ColorBlock::m_FadeDuration).Range(0, 60).Unit("s");
 }

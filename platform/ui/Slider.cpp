@@ -8,9 +8,9 @@ namespace Platform {
 HH_REGISTER_COMPONENT(Platform::Slider, Platform::Selectable)
 void Slider::RegisterType(TypeBuilder<Slider>& t)
 {
-    t.Field("m_MinValue", &Slider::m_MinValue);
-    t.Field("m_MaxValue", &Slider::m_MaxValue);
-    t.Field("m_Value", &Slider::m_Value);
+    t.Field("m_MinValue", &Slider::m_MinValue).Unbounded("an end of the slider's own scale: any number");
+    t.Field("m_MaxValue", &Slider::m_MaxValue).Unbounded("an end of the slider's own scale: any number");
+    t.Field("m_Value", &Slider::m_Value).Unbounded("on the slider's own scale, kept between its ends");
     t.Field("m_WholeNumbers", &Slider::m_WholeNumbers);
     t.Field("m_Direction", &Slider::m_Direction);
     t.Field("m_FillRect", &Slider::m_FillRect);

@@ -17,7 +17,7 @@ void Text::RegisterType(TypeBuilder<Text>& t)
     t.Field("m_Alignment", &Text::m_Alignment);
     t.Field("m_RichText", &Text::m_RichText);
     t.Field("m_HorizontalOverflow", &Text::m_HorizontalOverflow);
-    t.Field("m_LineSpacing", &Text::m_LineSpacing);
+    t.Field("m_LineSpacing", &Text::m_LineSpacing).Range(0, 10).Unit("factor");
 }
 
 std::vector<Text::Line> Text::LayoutLines(float maxWidth) const

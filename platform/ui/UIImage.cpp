@@ -20,7 +20,7 @@ void UIImage::RegisterType(TypeBuilder<UIImage>& t)
     t.Field("m_Sprite", &UIImage::m_Sprite);
     t.Field("m_Type", &UIImage::m_Type);
     t.Field("m_FillMethod", &UIImage::m_FillMethod);
-    t.Field("m_FillOrigin", &UIImage::m_FillOrigin);
+    t.Field("m_FillOrigin", &UIImage::m_FillOrigin).Range(0, 3).Unit("edge or corner");
     t.Field("m_FillAmount", &UIImage::m_FillAmount).Range(0, 1).Unit("fraction");
     t.Field("m_FillClockwise", &UIImage::m_FillClockwise);
 }

@@ -29,7 +29,7 @@ void MainPanelManager::RegisterType(Platform::TypeBuilder<MainPanelManager>& t)
     t.Field("crossPromotionPanel", &MainPanelManager::crossPromotionPanel);
     t.Field("panels", &MainPanelManager::panels);
     t.Field("homeBlurManager", &MainPanelManager::homeBlurManager);
-    t.Field("currentPanelIndex", &MainPanelManager::currentPanelIndex);
+    t.Field("currentPanelIndex", &MainPanelManager::currentPanelIndex).Unbounded("an index checked against the panels");
     t.Field("enableBrushAnimation", &MainPanelManager::enableBrushAnimation);
     t.Field("enableHomeBlur", &MainPanelManager::enableHomeBlur);
     t.Field("panelFadeIn", &MainPanelManager::panelFadeIn);

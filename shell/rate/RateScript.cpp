@@ -18,7 +18,7 @@ using namespace Platform;
 HH_REGISTER_COMPONENT(RateScript, Platform::Behaviour)
 void RateScript::RegisterType(Platform::TypeBuilder<RateScript>& t)
 {
-    t.Field("rating", &RateScript::rating);
+    t.Field("rating", &RateScript::rating).Range(0, 5).Unit("stars");
     t.Method("ShowRate", &RateScript::ShowRate);
     t.Method("CloseRate", &RateScript::CloseRate);
     t.Method("OnSubmitRating", &RateScript::OnSubmitRating);

@@ -1,9 +1,15 @@
 // Every scene and template shipped under content/ loads headless without one error or warning:
 // the ranges declared with the registered fields admit every value the content uses, and no
 // field, type or reference in it is unknown. Scenes are loaded (their objects wake) but not run;
-// the build list's scenes are also run by the game itself (tests/app/BuildListTest.cpp).
+// the build list's scenes are also run by the game itself (tests/app/BuildListTest.cpp). The
+// equipment templates, item databases and surfaces that no scene loads (they are read on first
+// use) are read here too.
 #include "support/Headless.h"
 
+#include "framework/equipment/database/FPItemDatabase.h"
+#include "framework/equipment/database/FirstPersonArms.h"
+#include "framework/inventory/ItemDatabase.h"
+#include "framework/surfaces/SurfaceInfo.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
@@ -76,6 +82,41 @@ TEST_F(ContentLoad, EveryTemplateLoadsWithoutAWarning)
         EXPECT_TRUE(loaded) << path;
         EXPECT_EQ(Lines(log), "") << path;
     }
+}
+
+TEST_F(ContentLoad, EveryEquipmentTemplateDatabaseAndSurfaceLoadsWithoutAWarning)
+{
+    const auto equipment = ContentFiles("equipment");
+    ASSERT_GT(equipment.size(), 20u);
+    for (const std::string& path : equipment) {
+        // Databases, animations and animator controllers there are read by their own loaders.
+        Platform::JsonResult doc = Platform::Resources::LoadJson(path);
+        ASSERT_TRUE(doc.ok) << doc.error;
+        if (!doc.json.contains("object"))
+            continue;
+        Platform::Log::BeginCapture();
+        const bool loaded = Platform::SceneLoader::LoadTemplate(path) != nullptr;
+        const auto log = Platform::Log::EndCapture();
+        EXPECT_TRUE(loaded) << path;
+        EXPECT_EQ(Lines(log), "") << path;
+    }
+    Ordvane::FPItemDatabase::ResetDefault();
+    Ordvane::FirstPersonArms::ResetDefault();
+    Ordvane::ItemDatabase::ResetDefault();
+    Platform::Log::BeginCapture();
+    EXPECT_NE(Ordvane::FPItemDatabase::Default(), nullptr);
+    EXPECT_NE(Ordvane::FirstPersonArms::Default(), nullptr);
+    EXPECT_NE(Ordvane::ItemDatabase::Default(), nullptr);
+    const auto surfaces = ContentFiles("Surfaces");
+    for (const std::string& path : surfaces)
+        EXPECT_NE(Ordvane::SurfaceInfo::Load(path), nullptr) << path;
+    const auto log = Platform::Log::EndCapture();
+    EXPECT_FALSE(surfaces.empty());
+    EXPECT_EQ(Lines(log), "");
+    Ordvane::FPItemDatabase::ResetDefault();
+    Ordvane::FirstPersonArms::ResetDefault();
+    Ordvane::ItemDatabase::ResetDefault();
+    Ordvane::SurfaceInfo::ClearCache();
 }
 
 TEST_F(ContentLoad, EverySceneLoadsWithoutAWarning)

@@ -1,7 +1,9 @@
 // hh_fieldref: the field reference (docs/field-reference.md) from the type registry: every
 // registered component type with its base, and every record type, each field with its type,
-// range, unit and default. Deterministic: types and records sorted by name, fields in
-// registration order. A default outside its own declared range is a registration fault: it is
+// range, unit and default, then the numbers, vectors and colours that declare no range with the
+// reason each gives. Deterministic: types and records sorted by name, fields in
+// registration order. A default outside its own declared range is a registration fault, and so
+// is a number, vector or colour field that declares neither a range nor why it has none: each is
 // named on stderr and the tool fails, in every mode.
 //
 //     hh_fieldref                 the reference on stdout
@@ -12,6 +14,7 @@
 #include "shell/Registration.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -40,9 +43,21 @@ std::string Cell(const std::string& s)
 
 std::string Code(const std::string& s) { return s.empty() ? "" : "`" + Cell(s) + "`"; }
 
+// "0..20" for each component, "length 0.5..2" for a vector's length, or "any: <why>".
+std::string RangeCell(const FieldDoc& f)
+{
+    std::string s = f.range.set ? Platform::RangeText(f.range, "") : "";
+    if (f.length.set)
+        s += (s.empty() ? "" : ", ") + std::string("length ") + Platform::RangeText(f.length, "");
+    if (!f.unbounded.empty())
+        s += (s.empty() ? "any: " : "; ") + f.unbounded;
+    return s;
+}
+
 struct Writer {
     std::ostringstream out;
     int faults = 0;
+    std::vector<std::array<std::string, 3>> unbounded; // (type, field, why), in the order listed
 
     void Table(const std::string& owner, const std::vector<FieldDoc>& fields)
     {
@@ -52,12 +67,22 @@ struct Writer {
         }
         out << "| field | type | range | unit | default |\n|---|---|---|---|---|\n";
         for (const FieldDoc& f : fields) {
-            const std::string range = f.range.set ? Platform::RangeText(f.range, "") : "";
-            out << "| " << Code(f.name) << " | " << Cell(f.type) << " | " << range << " | " << Cell(f.unit) << " | "
-                << Code(f.value) << " |\n";
+            out << "| " << Code(f.name) << " | " << Cell(f.type) << " | " << Cell(RangeCell(f)) << " | " << Cell(f.unit)
+                << " | " << Code(f.value) << " |\n";
             for (const auto& o : f.defaultOutOfRange) {
+                const std::string range =
+                    o.range.empty() ? Platform::RangeText(f.range, f.unit) : o.range + " " + f.unit;
                 std::fprintf(stderr, "hh_fieldref: %s.%s%s: default %s is outside %s\n", owner.c_str(), f.name.c_str(),
-                    o.where.c_str(), o.value.c_str(), Platform::RangeText(f.range, f.unit).c_str());
+                    o.where.c_str(), o.value.c_str(), range.c_str());
+                ++faults;
+            }
+            if (!f.unbounded.empty())
+                unbounded.push_back({owner, f.name, f.unbounded});
+            if (f.rangeable && !f.range.set && !f.length.set && f.unbounded.empty()) {
+                std::fprintf(stderr,
+                    "hh_fieldref: %s.%s (%s) declares no range: add .Range(min, max) (or .Length) to its "
+                    "registration, or .Unbounded(\"why any value is valid\")\n",
+                    owner.c_str(), f.name.c_str(), f.type.c_str());
                 ++faults;
             }
         }
@@ -86,8 +111,13 @@ std::string Generate(int& faults)
              "Every component type that scenes and templates name in `\"type\"`, with the type it derives from,\n"
              "then the record types used as field values. A field's range is inclusive, in its unit: the\n"
              "loader clamps a value outside it and warns, naming file, object, component, field, value and\n"
-             "range. Defaults are the members' initialisers; for an abstract type they are shown as the first\n"
-             "concrete type derived from it constructs them. Fields of a base are listed under the base.\n"
+             "range. A vector's or colour's range holds for each component (the warning names the axis: `.y`,\n"
+             "`.g`); a vector may also bound its length (a direction that must not be zero: a zero vector keeps\n"
+             "the value it had). Colours are 0..1 unless their unit says HDR. A number, vector or colour with no\n"
+             "range says why (\"any: …\"): positions and offsets in a space where every value is valid, ids,\n"
+             "layer masks, indices the code checks; they are listed together at the end. Defaults are the\n"
+             "members' initialisers; for an abstract type they are shown as the first concrete type derived\n"
+             "from it constructs them. Fields of a base are listed under the base.\n"
              "Formats: docs/scene-format.md.\n\n## Components\n\n";
     const std::vector<const TypeInfo*> all = Platform::TypeRegistry::All();
     for (const TypeInfo* t : all) {
@@ -111,6 +141,11 @@ std::string Generate(int& faults)
         w.out << "### " << r.name << "\n\n";
         w.Table(r.name, r.describe());
     }
+    w.out << "## Numbers, vectors and colours with no range\n\n"
+             "Each says why any value is valid; every other such field above declares a range.\n\n"
+             "| type | field | why |\n|---|---|---|\n";
+    for (const auto& [owner, field, why] : w.unbounded)
+        w.out << "| " << owner << " | " << Code(field) << " | " << Cell(why) << " |\n";
     faults = w.faults;
     return w.out.str();
 }
@@ -132,7 +167,7 @@ int main(int argc, char** argv)
     int faults = 0;
     const std::string text = Generate(faults);
     if (faults) {
-        std::fprintf(stderr, "hh_fieldref: %d default(s) outside their declared range: widen the range or fix the default\n", faults);
+        std::fprintf(stderr, "hh_fieldref: %d field(s) with a default outside its range or no range declared: see above\n", faults);
         return 1;
     }
     if (argc == 1) {

@@ -27,7 +27,7 @@ namespace Ordvane {
 HH_REGISTER_RECORD(Ordvane::EquippableCategories, RegisterEquippableCategoriesFields)
 {
     r.Field("Category", &EquippableCategories::Category);
-    r.Field("MovementSpeedMultiplier", &EquippableCategories::MovementSpeedMultiplier);
+    r.Field("MovementSpeedMultiplier", &EquippableCategories::MovementSpeedMultiplier).Range(0, 10).Unit("factor");
 }
 
 HH_REGISTER_COMPONENT(EquipmentManager, PlayerComponent)
@@ -40,7 +40,7 @@ void EquipmentManager::RegisterType(Platform::TypeBuilder<EquipmentManager>& t)
     t.Field("m_AimWhileReloading", &EquipmentManager::m_AimWhileReloading);
     t.Field("m_AutoReload", &EquipmentManager::m_AutoReload);
     t.Field("m_ReloadIfDryFire", &EquipmentManager::m_ReloadIfDryFire);
-    t.Field("m_ArmsIndex", &EquipmentManager::m_ArmsIndex);
+    t.Field("m_ArmsIndex", &EquipmentManager::m_ArmsIndex).Unbounded("an index checked against the arms sets");
     t.Field("m_FOVSetSpeed", &EquipmentManager::m_FOVSetSpeed).Range(0, 1000).Unit("degrees/s");
     t.Field("m_NormalFOV", &EquipmentManager::m_NormalFOV).Range(1, 179).Unit("degrees");
     t.Field("m_AimFOV", &EquipmentManager::m_AimFOV).Range(1, 179).Unit("degrees");

@@ -17,9 +17,9 @@ HH_REGISTER_COMPONENT(EquipmentSelection, PlayerComponent)
 void EquipmentSelection::RegisterType(Platform::TypeBuilder<EquipmentSelection>& t)
 {
     t.Field("m_HolsterContainerName", &EquipmentSelection::m_HolsterContainerName);
-    t.Field("m_FirstSelected", &EquipmentSelection::m_FirstSelected);
+    t.Field("m_FirstSelected", &EquipmentSelection::m_FirstSelected).Unbounded("a slot index, clamped to the holster");
     t.Field("m_EnableScrolling", &EquipmentSelection::m_EnableScrolling);
-    t.Field("m_ScrollThreshold", &EquipmentSelection::m_ScrollThreshold);
+    t.Field("m_ScrollThreshold", &EquipmentSelection::m_ScrollThreshold).Range(0, 100).Unit("scroll units");
     t.Field("m_ScrollPause", &EquipmentSelection::m_ScrollPause).Range(0, 10).Unit("s");
     t.Field("m_SelectByDigits", &EquipmentSelection::m_SelectByDigits);
     t.Field("m_SelectThreshold", &EquipmentSelection::m_SelectThreshold).Range(0, 10).Unit("s");

@@ -19,9 +19,9 @@ HH_REGISTER_RECORD(Ordvane::LightEffect::PulseSettings, RegisterLightEffectPulse
     r.Field("Enabled", &S::Enabled);
     r.Field("Mode", &S::Mode);
     r.Field("Duration", &S::Duration).Range(0, 60).Unit("s");
-    r.Field("Color", &S::Color);
-    r.Field("IntensityAmplitude", &S::IntensityAmplitude);
-    r.Field("RangeAmplitude", &S::RangeAmplitude);
+    r.Field("Color", &S::Color).Range(0, 1);
+    r.Field("IntensityAmplitude", &S::IntensityAmplitude).Range(-10, 100).Unit("× base intensity");
+    r.Field("RangeAmplitude", &S::RangeAmplitude).Range(-10, 100).Unit("× base range");
     r.Field("ColorWeight", &S::ColorWeight).Range(0, 1).Unit("fraction");
 }
 HH_REGISTER_RECORD(Ordvane::LightEffect::NoiseSettings, RegisterLightEffectNoiseFields)
@@ -38,7 +38,7 @@ void LightEffect::RegisterType(Platform::TypeBuilder<LightEffect>& t)
     t.Field("m_PlayOnAwake", &LightEffect::m_PlayOnAwake);
     t.Field("m_Intensity", &LightEffect::m_Intensity).Range(0, 100);
     t.Field("m_Range", &LightEffect::m_Range).Range(0, 1000).Unit("m");
-    t.Field("m_Color", &LightEffect::m_Color);
+    t.Field("m_Color", &LightEffect::m_Color).Range(0, 1);
     t.Field("m_FadeInTime", &LightEffect::m_FadeInTime).Range(0, 60).Unit("s");
     t.Field("m_FadeOutTime", &LightEffect::m_FadeOutTime).Range(0, 60).Unit("s");
     t.Field("m_Pulse", &LightEffect::m_Pulse);

@@ -22,8 +22,8 @@ HH_REGISTER_RECORD(Ordvane::EquipmentCorrector::CartridgeCorrector, RegisterCart
     r.Field("ChangeCartridgeDelay", &S::ChangeCartridgeDelay).Range(0, 60).Unit("s");
     r.Field("CartridgePrefab", &S::CartridgePrefab);
     r.Field("FakeExtraCartridges", &S::FakeExtraCartridges);
-    r.Field("BulletOffsets", &S::BulletOffsets);
-    r.Field("BulletsRotation", &S::BulletsRotation);
+    r.Field("BulletOffsets", &S::BulletOffsets).Range(-10, 10).Unit("m");
+    r.Field("BulletsRotation", &S::BulletsRotation).Range(-360, 360).Unit("degrees");
     r.Field("CassingDelay", &S::CassingDelay).Range(0, 60).Unit("s");
     r.Field("CartridgeDelay", &S::CartridgeDelay).Range(0, 60).Unit("s");
     r.Field("DisableAllCartridgesDelay", &S::DisableAllCartridgesDelay).Range(0, 60).Unit("s");
@@ -32,8 +32,8 @@ HH_REGISTER_RECORD(Ordvane::EquipmentCorrector::MovingPart, RegisterMovingPartFi
 {
     using S = EquipmentCorrector::MovingPart;
     r.Field("BoneName", &S::BoneName);
-    r.Field("EmptyPosition", &S::EmptyPosition);
-    r.Field("EmptyRotation", &S::EmptyRotation);
+    r.Field("EmptyPosition", &S::EmptyPosition).Range(-10, 10).Unit("m");
+    r.Field("EmptyRotation", &S::EmptyRotation).Range(-360, 360).Unit("degrees");
 }
 HH_REGISTER_RECORD(Ordvane::EquipmentCorrector::MovingPartsCorrector, RegisterMovingPartsCorrectorFields)
 {

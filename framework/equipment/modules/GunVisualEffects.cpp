@@ -20,12 +20,12 @@ HH_REGISTER_RECORD(Ordvane::GunVisualEffects::VisualEffectsSettings, RegisterGun
 {
     using S = GunVisualEffects::VisualEffectsSettings;
     r.Field("MuzzleFlashPrefab", &S::MuzzleFlashPrefab);
-    r.Field("MuzzleFlashOffset", &S::MuzzleFlashOffset);
+    r.Field("MuzzleFlashOffset", &S::MuzzleFlashOffset).Range(-10, 10).Unit("m");
     r.Field("MuzzleFlashRandomScale", &S::MuzzleFlashRandomScale).Range(0, 100).Unit("factor");
-    r.Field("MuzzleFlashRandomRot", &S::MuzzleFlashRandomRot);
+    r.Field("MuzzleFlashRandomRot", &S::MuzzleFlashRandomRot).Range(0, 180).Unit("degrees");
     r.Field("TracerPrefab", &S::TracerPrefab);
-    r.Field("TracerOffset", &S::TracerOffset);
-    r.Field("LightOffset", &S::LightOffset);
+    r.Field("TracerOffset", &S::TracerOffset).Range(-10, 10).Unit("m");
+    r.Field("LightOffset", &S::LightOffset).Range(-10, 10).Unit("m");
 }
 HH_REGISTER_RECORD(Ordvane::GunVisualEffects::CasingEjectionSettings, RegisterCasingEjectionSettingsFields)
 {
@@ -34,16 +34,16 @@ HH_REGISTER_RECORD(Ordvane::GunVisualEffects::CasingEjectionSettings, RegisterCa
     r.Field("SpawnDelay", &S::SpawnDelay).Range(0, 10).Unit("s");
     r.Field("CasingScale", &S::CasingScale).Range(0, 100).Unit("factor");
     r.Field("Spin", &S::Spin).Range(0, 1000).Unit("rad/s");
-    r.Field("SpawnOffset", &S::SpawnOffset);
-    r.Field("SpawnVelocity", &S::SpawnVelocity);
+    r.Field("SpawnOffset", &S::SpawnOffset).Range(-10, 10).Unit("m");
+    r.Field("SpawnVelocity", &S::SpawnVelocity).Range(-100, 100).Unit("m/s");
 }
 HH_REGISTER_RECORD(Ordvane::GunVisualEffects::MagazineEjectionSettings, RegisterMagazineEjectionSettingsFields)
 {
     using S = GunVisualEffects::MagazineEjectionSettings;
     r.Field("MagazinePrefab", &S::MagazinePrefab);
     r.Field("SpawnDelay", &S::SpawnDelay).Range(0, 10).Unit("s");
-    r.Field("MagazineOffset", &S::MagazineOffset);
-    r.Field("MagazineAngularVelocity", &S::MagazineAngularVelocity);
+    r.Field("MagazineOffset", &S::MagazineOffset).Range(-10, 10).Unit("m");
+    r.Field("MagazineAngularVelocity", &S::MagazineAngularVelocity).Range(-100, 100).Unit("N·m·s");
 }
 
 HH_REGISTER_COMPONENT(GunVisualEffects, FPEquipmentComponent)

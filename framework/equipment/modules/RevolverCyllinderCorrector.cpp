@@ -15,7 +15,7 @@ HH_REGISTER_RECORD(Ordvane::RevolverCyllinderCorrector::CyllinderCorrector, Regi
 {
     using S = RevolverCyllinderCorrector::CyllinderCorrector;
     r.Field("CyllinderBoneName", &S::CyllinderBoneName);
-    r.Field("RotationPerShot", &S::RotationPerShot);
+    r.Field("RotationPerShot", &S::RotationPerShot).Range(-360, 360).Unit("degrees");
     r.Field("RotationDelay", &S::RotationDelay).Range(0, 60).Unit("s");
     r.Field("RotationSpeed", &S::RotationSpeed).Range(0, 1000).Unit("1/s");
     r.Field("ReloadResetCyllinderDelay", &S::ReloadResetCyllinderDelay).Range(0, 60).Unit("s");

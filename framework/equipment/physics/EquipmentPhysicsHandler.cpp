@@ -23,8 +23,8 @@ HH_REGISTER_RECORD(Ordvane::EquipmentPhysicsHandler::GeneralSettings, RegisterEq
 {
     using S = EquipmentPhysicsHandler::GeneralSettings;
     r.Field("SpringLerpSpeed", &S::SpringLerpSpeed).Range(0, 1000).Unit("1/s");
-    r.Field("PositionBobOffset", &S::PositionBobOffset);
-    r.Field("RotationBobOffset", &S::RotationBobOffset);
+    r.Field("PositionBobOffset", &S::PositionBobOffset).Range(-100, 100).Unit("radians");
+    r.Field("RotationBobOffset", &S::RotationBobOffset).Range(-100, 100).Unit("radians");
     r.Field("SpringForceMultiplier", &S::SpringForceMultiplier).Range(0, 100).Unit("factor");
 }
 

@@ -20,15 +20,15 @@ using Platform::Vector3;
 
 HH_REGISTER_RECORD(Ordvane::ForceJitter, RegisterForceJitterFields)
 {
-    r.Field("xJitter", &ForceJitter::xJitter);
-    r.Field("yJitter", &ForceJitter::yJitter);
-    r.Field("zJitter", &ForceJitter::zJitter);
+    r.Field("xJitter", &ForceJitter::xJitter).Range(0, 100).Unit("factor");
+    r.Field("yJitter", &ForceJitter::yJitter).Range(0, 100).Unit("factor");
+    r.Field("zJitter", &ForceJitter::zJitter).Range(0, 100).Unit("factor");
 }
 HH_REGISTER_RECORD(Ordvane::RecoilForce, RegisterRecoilForceFields)
 {
-    r.Field("RotForce", &RecoilForce::RotForce);
-    r.Field("PosForce", &RecoilForce::PosForce);
-    r.Field("Distribution", &RecoilForce::Distribution);
+    r.Field("RotForce", &RecoilForce::RotForce).Range(-1000, 1000).Unit("degrees per step");
+    r.Field("PosForce", &RecoilForce::PosForce).Range(-1000, 1000).Unit("cm per step");
+    r.Field("Distribution", &RecoilForce::Distribution).Range(1, 100).Unit("steps");
     r.Field("JitterForce", &RecoilForce::JitterForce);
 }
 HH_REGISTER_RECORD(Ordvane::WeaponRecoil::WeaponRecoilModule, RegisterWeaponRecoilModuleFields)
@@ -47,7 +47,7 @@ HH_REGISTER_RECORD(Ordvane::WeaponRecoil::CameraRecoilModule, RegisterCameraReco
     using S = WeaponRecoil::CameraRecoilModule;
     r.Field("AimMultiplier", &S::AimMultiplier).Range(0, 10).Unit("factor");
     r.Field("RecoilPatternMultiplier", &S::RecoilPatternMultiplier).Range(0, 100).Unit("factor");
-    r.Field("RecoilPattern", &S::RecoilPattern);
+    r.Field("RecoilPattern", &S::RecoilPattern).Range(-1000, 1000).Unit("degrees/s");
     r.Field("RecoilControlEasing", &S::RecoilControlEasing);
     r.Field("RecoilControlDelay", &S::RecoilControlDelay).Range(0, 60).Unit("s");
     r.Field("RecoilControlDuration", &S::RecoilControlDuration).Range(0, 60).Unit("s");

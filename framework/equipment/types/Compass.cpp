@@ -13,7 +13,7 @@ HH_REGISTER_COMPONENT(Compass, EquipmentItem)
 void Compass::RegisterType(Platform::TypeBuilder<Compass>& t)
 {
     t.Field("m_CompassRoseBoneName", &Compass::m_CompassRoseBoneName);
-    t.Field("m_CompassRoseRotationAxis", &Compass::m_CompassRoseRotationAxis);
+    t.Field("m_CompassRoseRotationAxis", &Compass::m_CompassRoseRotationAxis).Range(-1, 1).Length(0.99, 1.01).Unit("axis");
 }
 
 namespace {

@@ -28,7 +28,7 @@ HH_REGISTER_RECORD(Ordvane::HitscanImpact, RegisterHitscanImpactFields)
 HH_REGISTER_RECORD(Ordvane::GunSettings::Shooting, RegisterGunShootingFields)
 {
     using S = GunSettings::Shooting;
-    r.Field("Mask", &S::Mask);
+    r.Field("Mask", &S::Mask).Unbounded("a layer mask: any bits");
     r.Field("MaxDistance", &S::MaxDistance).Range(0, 10000).Unit("m");
     r.Field("RayCount", &S::RayCount).Range(1, 100).Unit("rays");
     r.Field("RayImpact", &S::RayImpact);

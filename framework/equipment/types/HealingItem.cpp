@@ -16,7 +16,7 @@ HH_REGISTER_RECORD(Ordvane::HealingItem::HealingSettings, RegisterHealingSetting
 {
     using S = HealingItem::HealingSettings;
     r.Field("HealTime", &S::HealTime).Range(0, 60).Unit("s");
-    r.Field("UseAnimSpeed", &S::UseAnimSpeed);
+    r.Field("UseAnimSpeed", &S::UseAnimSpeed).Range(0, 100).Unit("factor");
     r.Field("GiveHealthDelay", &S::GiveHealthDelay).Range(0, 60).Unit("s");
     r.Field("MinHealingAmount", &S::MinHealingAmount).Range(0, 100000).Unit("hit points");
     r.Field("MaxHealingAmount", &S::MaxHealingAmount).Range(0, 100000).Unit("hit points");

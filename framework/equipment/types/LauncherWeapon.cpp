@@ -29,7 +29,7 @@ HH_REGISTER_RECORD(Ordvane::LauncherWeapon::ProjectileSettings, RegisterLauncher
     using S = LauncherWeapon::ProjectileSettings;
     r.Field("Projectile", &S::Projectile);
     r.Field("LaunchSpeed", &S::LaunchSpeed).Range(0, 10000).Unit("m/s");
-    r.Field("SpawnOffset", &S::SpawnOffset);
+    r.Field("SpawnOffset", &S::SpawnOffset).Range(-10, 10).Unit("m");
     r.Field("SpawnDelay", &S::SpawnDelay).Range(0, 10).Unit("s");
 }
 

@@ -13,7 +13,7 @@ namespace Ordvane {
 HH_REGISTER_RECORD(Ordvane::MeleeWeapon::MeleeWeaponSettings, RegisterMeleeWeaponSettingsFields)
 {
     using S = MeleeWeapon::MeleeWeaponSettings;
-    r.Field("HitMask", &S::HitMask);
+    r.Field("HitMask", &S::HitMask).Unbounded("a layer mask: any bits");
     r.Field("CastDistance", &S::CastDistance).Range(0, 100).Unit("m");
     r.Field("ImpactEffect", &S::ImpactEffect);
     r.Field("DamageType", &S::DamageType);
@@ -31,10 +31,10 @@ HH_REGISTER_RECORD(Ordvane::MeleeWeapon::SwingData, RegisterMeleeSwingFields)
     r.Field("DamagePerHit", &S::DamagePerHit).Range(0, 100000).Unit("hit points");
     r.Field("ImpactForcePerHit", &S::ImpactForcePerHit).Range(0, 100000).Unit("N·s");
     r.Field("Audio", &S::Audio);
-    r.Field("AnimationIndex", &S::AnimationIndex);
+    r.Field("AnimationIndex", &S::AnimationIndex).Range(0, 255).Unit("index");
     r.Field("AnimationSpeed", &S::AnimationSpeed).Range(0, 10).Unit("factor");
     r.Field("SwingCamForce", &S::SwingCamForce);
-    r.Field("SwingCamPositionForce", &S::SwingCamPositionForce);
+    r.Field("SwingCamPositionForce", &S::SwingCamPositionForce).Range(-100, 100).Unit("per step, in the spring's unit");
     r.Field("ImpactCamForce", &S::ImpactCamForce);
 }
 

@@ -16,7 +16,7 @@ namespace Ordvane {
 HH_REGISTER_RECORD(Ordvane::ProjectileBasedWeapon::FireModeSettings, RegisterFireModeSettingsFields)
 {
     using S = ProjectileBasedWeapon::FireModeSettings;
-    r.Field("Modes", &S::Modes);
+    r.Field("Modes", &S::Modes).Unbounded("a set of fire-mode bits");
     r.Field("FireRateOverTime", &S::FireRateOverTime);
     r.Field("FireDuration", &S::FireDuration).Range(0, 60).Unit("s");
     r.Field("BurstLength", &S::BurstLength).Range(1, 1000).Unit("shots");
@@ -72,7 +72,7 @@ void ProjectileBasedWeapon::RegisterType(Platform::TypeBuilder<ProjectileBasedWe
     t.Field("m_ReloadSettings", &ProjectileBasedWeapon::m_ReloadSettings);
     t.Field("m_CameraForces", &ProjectileBasedWeapon::m_CameraForces);
     t.Field("m_GunAudio", &ProjectileBasedWeapon::m_GunAudio);
-    t.Field("SelectedFireMode", &ProjectileBasedWeapon::SelectedFireMode);
+    t.Field("SelectedFireMode", &ProjectileBasedWeapon::SelectedFireMode).Unbounded("one fire-mode bit");
 }
 
 namespace {

@@ -24,14 +24,14 @@ HH_REGISTER_RECORD(Ordvane::ThrowingWeapon::ThrowingWeaponGeneralModule, Registe
     using S = ThrowingWeapon::ThrowingWeaponGeneralModule;
     r.Field("Projectile", &S::Projectile);
     r.Field("ObjectToSpawn", &S::ObjectToSpawn);
-    r.Field("ObjectToSpawnOffset", &S::ObjectToSpawnOffset);
+    r.Field("ObjectToSpawnOffset", &S::ObjectToSpawnOffset).Range(-10, 10).Unit("m");
 }
 HH_REGISTER_RECORD(Ordvane::ThrowingWeapon::ThrowingSettings, RegisterThrowingSettingsFields)
 {
     using S = ThrowingWeapon::ThrowingSettings;
     r.Field("ThrowVelocity", &S::ThrowVelocity).Range(0, 1000).Unit("m/s");
     r.Field("AngularSpeed", &S::AngularSpeed).Range(0, 1000).Unit("rad/s");
-    r.Field("SpawnOffset", &S::SpawnOffset);
+    r.Field("SpawnOffset", &S::SpawnOffset).Range(-10, 10).Unit("m");
     r.Field("AnimThrowSpeed", &S::AnimThrowSpeed).Range(0.01, 10).Unit("factor");
     r.Field("ModelDisableDelay", &S::ModelDisableDelay).Range(0, 60).Unit("s");
     r.Field("SpawnDelay", &S::SpawnDelay).Range(0, 60).Unit("s");

@@ -18,7 +18,7 @@ HH_REGISTER_RECORD(Ordvane::Unarmed::GeneralUnarmedSettings, RegisterUnarmedGene
 HH_REGISTER_RECORD(Ordvane::Unarmed::PunchingModule, RegisterUnarmedPunchFields)
 {
     using S = Unarmed::PunchingModule;
-    r.Field("HitMask", &S::HitMask);
+    r.Field("HitMask", &S::HitMask).Unbounded("a layer mask: any bits");
     r.Field("ImpactEffect", &S::ImpactEffect);
     r.Field("DamageType", &S::DamageType);
     r.Field("Cooldown", &S::Cooldown).Range(0, 60).Unit("s");

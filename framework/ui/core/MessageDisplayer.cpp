@@ -18,7 +18,7 @@ HH_REGISTER_COMPONENT(MessageDisplayer, Platform::Behaviour)
 void MessageDisplayer::RegisterType(Platform::TypeBuilder<MessageDisplayer>& t)
 {
     t.Field("m_MessageTemplate", &MessageDisplayer::m_MessageTemplate);
-    t.Field("m_BaseMessageColor", &MessageDisplayer::m_BaseMessageColor);
+    t.Field("m_BaseMessageColor", &MessageDisplayer::m_BaseMessageColor).Range(0, 1);
     t.Field("m_FadeDelay", &MessageDisplayer::m_FadeDelay).Range(0, 60).Unit("s");
     t.Field("m_FadeSpeed", &MessageDisplayer::m_FadeSpeed).Range(0, 100).Unit("1/s");
 }

@@ -36,8 +36,8 @@ HH_REGISTER_RECORD(Ordvane::DynamicCrosshairSettings, RegisterDynamicCrosshairSe
 HH_REGISTER_RECORD(Ordvane::CrosshairData, RegisterCrosshairDataFields)
 {
     r.Field("ItemName", &CrosshairData::ItemName);
-    r.Field("NormalColor", &CrosshairData::NormalColor);
-    r.Field("OnEntityColor", &CrosshairData::OnEntityColor);
+    r.Field("NormalColor", &CrosshairData::NormalColor).Range(0, 1);
+    r.Field("OnEntityColor", &CrosshairData::OnEntityColor).Range(0, 1);
     r.Field("ShowWhenAiming", &CrosshairData::ShowWhenAiming);
     r.Field("Type", &CrosshairData::Type);
     r.Field("StaticCrosshair", &CrosshairData::StaticCrosshair);

@@ -8,7 +8,7 @@ namespace Ordvane {
 HH_REGISTER_COMPONENT(DynamicCrosshair, Platform::Behaviour)
 void DynamicCrosshair::RegisterType(Platform::TypeBuilder<DynamicCrosshair>& t)
 {
-    t.Field("m_Distance", &DynamicCrosshair::m_Distance);
+    t.Field("m_Distance", &DynamicCrosshair::m_Distance).Range(0, 256).Unit("canvas units");
     t.Field("m_Left", &DynamicCrosshair::m_Left);
     t.Field("m_Right", &DynamicCrosshair::m_Right);
     t.Field("m_Down", &DynamicCrosshair::m_Down);

@@ -14,8 +14,8 @@ void ItemSlotInterface::RegisterType(Platform::TypeBuilder<ItemSlotInterface>& t
 {
     t.Field("m_Icon", &ItemSlotInterface::m_Icon);
     t.Field("m_Stack", &ItemSlotInterface::m_Stack);
-    t.Field("m_NormalStackColor", &ItemSlotInterface::m_NormalStackColor);
-    t.Field("m_HighlightStackColor", &ItemSlotInterface::m_HighlightStackColor);
+    t.Field("m_NormalStackColor", &ItemSlotInterface::m_NormalStackColor).Range(0, 1);
+    t.Field("m_HighlightStackColor", &ItemSlotInterface::m_HighlightStackColor).Range(0, 1);
 }
 
 void ItemSlotInterface::Awake()
@@ -74,8 +74,8 @@ HH_REGISTER_COMPONENT(UI_WheelSlot, ItemSlotInterface)
 void UI_WheelSlot::RegisterType(Platform::TypeBuilder<UI_WheelSlot>& t)
 {
     t.Field("m_SelectionGraphic", &UI_WheelSlot::m_SelectionGraphic);
-    t.Field("m_SelectionGraphicColor", &UI_WheelSlot::m_SelectionGraphicColor);
-    t.Field("m_SelectionGraphicHighlightedColor", &UI_WheelSlot::m_SelectionGraphicHighlightedColor);
+    t.Field("m_SelectionGraphicColor", &UI_WheelSlot::m_SelectionGraphicColor).Range(0, 1);
+    t.Field("m_SelectionGraphicHighlightedColor", &UI_WheelSlot::m_SelectionGraphicHighlightedColor).Range(0, 1);
 }
 
 void UI_WheelSlot::Awake()

@@ -29,7 +29,7 @@ void ItemWheel::RegisterType(Platform::TypeBuilder<ItemWheel>& t)
     t.Field("m_WheelToggleCooldown", &ItemWheel::m_WheelToggleCooldown).Range(0, 2).Unit("s");
     t.Field("m_ContainerName", &ItemWheel::m_ContainerName);
     t.Field("m_Sensitivity", &ItemWheel::m_Sensitivity).Range(0, 100).Unit("factor");
-    t.Field("m_Range", &ItemWheel::m_Range);
+    t.Field("m_Range", &ItemWheel::m_Range).Range(0, 4096).Unit("canvas units");
     t.Field("m_DescriptionText", &ItemWheel::m_DescriptionText);
     t.Field("m_ItemNameText", &ItemWheel::m_ItemNameText);
     t.Field("m_RadialSpacing", &ItemWheel::m_RadialSpacing).Range(0, 360).Unit("degrees");

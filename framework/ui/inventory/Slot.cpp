@@ -8,9 +8,9 @@ using Platform::PointerEventData;
 
 HH_REGISTER_RECORD(Ordvane::Slot::Transition, RegisterSlotTransitionFields)
 {
-    r.Field("NormalColor", &Slot::Transition::NormalColor);
-    r.Field("HighlightedColor", &Slot::Transition::HighlightedColor);
-    r.Field("PressedColor", &Slot::Transition::PressedColor);
+    r.Field("NormalColor", &Slot::Transition::NormalColor).Range(0, 2).Unit("HDR tint: above 1 brightens");
+    r.Field("HighlightedColor", &Slot::Transition::HighlightedColor).Range(0, 2).Unit("HDR tint: above 1 brightens");
+    r.Field("PressedColor", &Slot::Transition::PressedColor).Range(0, 2).Unit("HDR tint: above 1 brightens");
     r.Field("FadeDuration", &Slot::Transition::FadeDuration).Range(0.01, 1).Unit("s");
 }
 

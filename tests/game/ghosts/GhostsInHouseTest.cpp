@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -68,6 +69,53 @@ TEST_F(GhostsInHouse, EachGhostStandsAtItsPostAndCanReachTheHall)
         EXPECT_TRUE(g->agent->isOnNavMesh());
         EXPECT_TRUE(Navigation::IsConnected(g->transform()->position(), {8.f, 0.f, 2.f}));
     }
+}
+
+// The shipped ghost asks for a new path only every metre or second its quarry moves, sliding the
+// old path's end in between. A quarry walking away from it at a player's walking pace, out of the
+// dining room, through the hall and round the corners into the living room, is caught on the way.
+// (Searching anew every frame, the ghost creeps behind the dining-room door for seconds: each
+// search restarts before the long way round is found.)
+TEST_F(GhostsInHouse, TheShippedGhostCatchesAQuarryThatTurnsCorners)
+{
+    ASSERT_NE(SceneManager::LoadSceneFromJson(HouseWithGhosts(), "GhostHouse", "ghost-house"), nullptr);
+    Step(2);
+    for (auto* o : FindObjectsOfType<NavMeshObstacle>())
+        o->setEnabled(false); // every door open
+    Step();
+    auto* ghost = GameObject::Find("Ghost1")->GetComponent<GhostController>();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_GT(ghost->agent->repathDistance(), 0.f);
+    EXPECT_GT(ghost->agent->repathInterval(), 0.f);
+    const Vector3 start = ghost->transform()->position() + Vector3(2.5f, 0.f, -1.f);
+    NavMeshPath route, onward;
+    ASSERT_TRUE(Navigation::CalculatePath(start, {8.f, 0.f, 2.f}, route));
+    ASSERT_TRUE(Navigation::CalculatePath(route.corners.back(), {2.5f, 0.f, 3.f}, onward));
+    route.corners.insert(route.corners.end(), onward.corners.begin() + 1, onward.corners.end());
+    ASSERT_GE(route.corners.size(), 6u) << "the way through the hall to the living room turns corners";
+
+    GameObject* quarry = GameObject::Create("Quarry");
+    quarry->transform()->setPosition(route.corners[0]);
+    ghost->target = quarry->transform();
+    const float speed = 2.5f; // m/s, a player walking forward
+    size_t next = 1;
+    float closest = 1e9f;
+    for (int frame = 0; frame < 50 * 20 && next < route.corners.size(); ++frame) {
+        const Vector3 at = quarry->transform()->position();
+        const Vector3 to = route.corners[next] + Vector3(0.f, 0.05f, 0.f);
+        const float step = speed * 0.02f;
+        if (Math::Magnitude(to - at) <= step) {
+            quarry->transform()->setPosition(to);
+            ++next;
+        } else {
+            quarry->transform()->setPosition(at + Math::Normalize(to - at) * step);
+        }
+        Step();
+        closest = std::min(closest, Math::Magnitude(quarry->transform()->position() - ghost->transform()->position()));
+        if (closest <= ghost->distanceToAttack)
+            break;
+    }
+    EXPECT_LE(closest, ghost->distanceToAttack) << "caught before the quarry reached the living room";
 }
 
 class GhostView : public GhostsInHouse {

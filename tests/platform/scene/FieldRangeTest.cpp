@@ -1,6 +1,7 @@
 // Declared field ranges: the loader clamps a value outside the range into it and warns, naming
-// file, object, component, field (down to a list element or a record's field), value and range;
-// the field reference reads type, range, unit and default from the same declarations. And the
+// file, object, component, field (down to a list element, a record's field or a vector's or
+// colour's component), value and range; a vector's length range scales it (a zero one keeps its
+// value); the field reference reads type, range, unit and default from the same declarations. And the
 // programmer-error assert: fatal where the build asks for it, logged and false otherwise.
 #include "platform/core/Assert.h"
 #include "platform/scene/TypeRegistry.h"
@@ -28,6 +29,8 @@ public:
     std::vector<float> m_Weights;
     std::vector<Swing> m_Swings;
     Swing m_Kick;
+    Platform::Color m_Tint{1.f, 1.f, 1.f, 1.f};
+    Platform::Vector3 m_Axis{0.f, 1.f, 0.f}; // a direction: its length is bounded, not its components
     float m_Free = 0.f; // no range: anything goes
 };
 
@@ -48,7 +51,9 @@ void RangeTesting::RangeProbe::RegisterType(Platform::TypeBuilder<RangeProbe>& t
     t.Field("m_Weights", &RangeProbe::m_Weights).Range(0, 1);
     t.Field("m_Swings", &RangeProbe::m_Swings);
     t.Field("m_Kick", &RangeProbe::m_Kick);
-    t.Field("m_Free", &RangeProbe::m_Free);
+    t.Field("m_Tint", &RangeProbe::m_Tint).Range(0, 1);
+    t.Field("m_Axis", &RangeProbe::m_Axis).Length(0.5, 2).Unit("m");
+    t.Field("m_Free", &RangeProbe::m_Free).Unbounded("anything goes");
 }
 
 namespace {
@@ -100,6 +105,15 @@ TEST_F(FieldRanges, AValueOutsideItsRangeIsClampedWithAWarningNamingWhereAndWhat
         {R"("m_Swings": [{"Damage": 5}, {"Damage": 500, "Cooldown": 2}])",
             at + "m_Swings[1].Damage: 500 is outside 0..100 hit points; clamped to 100"},
         {R"("m_Kick": {"Cooldown": -0.5})", at + "m_Kick.Cooldown: -0.5 is outside 0..60 s; clamped to 0"},
+        {R"("m_Tint": [1.5, 0.5, 0.25])", at + "m_Tint.r: 1.5 is outside 0..1; clamped to 1"},
+        {R"("m_Tint": "#FF8000")", ""},
+        {R"("m_Axis": [0, 0, 10])", at + "m_Axis: length 10 of [0, 0, 10] is outside 0.5..2 m; clamped to [0, 0, 2]"},
+        {R"("m_Axis": [0, 0.25, 0])",
+            at + "m_Axis: length 0.25 of [0, 0.25, 0] is outside 0.5..2 m; clamped to [0, 0.5, 0]"},
+        {R"("m_Axis": [0, 0, 0])", at + "m_Axis: length 0 of [0, 0, 0] is outside 0.5..2 m; clamped to [0, 1, 0]"},
+        {R"("m_Axis": [-1, 0, 0])", ""},
+        {R"("m_Axis": [3e38, 3e38, 0])", // its length overflows a float: scaled, not zeroed
+            at + "m_Axis: length 4.2426406948942856e+38 of [3e+38, 3e+38, 0] is outside 0.5..2 m; clamped to [1.4142135, 1.4142135, 0]"},
         {R"("m_Free": -1000)", ""},
     };
     for (const Case& c : cases) {
@@ -117,7 +131,8 @@ TEST_F(FieldRanges, AValueOutsideItsRangeIsClampedWithAWarningNamingWhereAndWhat
 
 TEST_F(FieldRanges, TheClampedValueIsWhatTheComponentGetsAndTheRestOfTheFileStillLoads)
 {
-    RangeProbe* p = Load(R"("m_Speed": -3, "m_Size": [-1, 0.75], "m_Swings": [{"Damage": 500, "Cooldown": 2}], "m_Count": 4)");
+    RangeProbe* p = Load(R"("m_Speed": -3, "m_Size": [-1, 0.75], "m_Swings": [{"Damage": 500, "Cooldown": 2}], )"
+                         R"("m_Count": 4, "m_Tint": [0.5, 2, 0.5, -1], "m_Axis": [0, 0, 0])");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->m_Speed, 0.f);
     EXPECT_EQ(p->m_Size, Vector2(0.f, 0.75f));
@@ -125,7 +140,9 @@ TEST_F(FieldRanges, TheClampedValueIsWhatTheComponentGetsAndTheRestOfTheFileStil
     EXPECT_EQ(p->m_Swings[0].Damage, 100.f);
     EXPECT_EQ(p->m_Swings[0].Cooldown, 2.f) << "the record's other field is read as given";
     EXPECT_EQ(p->m_Count, 4);
-    EXPECT_EQ(Warnings().size(), 3u);
+    EXPECT_EQ(p->m_Tint, Color(0.5f, 1.f, 0.5f, 0.f));
+    EXPECT_EQ(p->m_Axis, Vector3(0.f, 1.f, 0.f)) << "a zero direction keeps the value it had";
+    EXPECT_EQ(Warnings().size(), 6u);
 }
 
 TEST_F(FieldRanges, TheReferenceDescribesTypeRangeUnitAndDefault)
@@ -140,13 +157,23 @@ TEST_F(FieldRanges, TheReferenceDescribesTypeRangeUnitAndDefault)
     EXPECT_EQ(speed.value, "2.5");
     EXPECT_TRUE(speed.defaultOutOfRange.empty());
     EXPECT_EQ(t->FindField("m_Swings")->Describe(defaults.get()).type, "list of RangeTesting::Swing");
-    EXPECT_FALSE(t->FindField("m_Free")->Describe(defaults.get()).range.set);
+    const FieldDoc free = t->FindField("m_Free")->Describe(defaults.get());
+    EXPECT_FALSE(free.range.set);
+    EXPECT_EQ(free.unbounded, "anything goes");
+    EXPECT_TRUE(free.rangeable);
+    const FieldDoc axis = t->FindField("m_Axis")->Describe(defaults.get());
+    EXPECT_TRUE(axis.length.set && !axis.range.set);
+    EXPECT_EQ(axis.type, "Vector3");
 
     // A default outside its own range is what hh_fieldref refuses.
     static_cast<RangeProbe&>(*defaults).m_Count = 50;
     const FieldDoc count = t->FindField("m_Count")->Describe(defaults.get());
     ASSERT_EQ(count.defaultOutOfRange.size(), 1u);
     EXPECT_EQ(count.defaultOutOfRange[0].value, "50");
+    static_cast<RangeProbe&>(*defaults).m_Axis = Vector3(0.f);
+    const FieldDoc zeroAxis = t->FindField("m_Axis")->Describe(defaults.get());
+    ASSERT_EQ(zeroAxis.defaultOutOfRange.size(), 1u);
+    EXPECT_EQ(zeroAxis.defaultOutOfRange[0].value, "length 0 of [0, 0, 0]");
 }
 
 TEST(ProgrammerErrors, AFailedAssertSaysHowToFixTheCall)
@@ -156,6 +183,7 @@ TEST(ProgrammerErrors, AFailedAssertSaysHowToFixTheCall)
         TypeInfo info;
         TypeBuilder<RangeProbe> b(info);
         EXPECT_DEATH(b.Field("m_Speed", &RangeProbe::m_Speed).Range(20, 0), "smaller bound first");
+        EXPECT_DEATH(b.Field("m_Axis", &RangeProbe::m_Axis).Length(2, 1), "non-negative smaller bound first");
     } else {
         Log::BeginCapture();
         const bool held = HH_ASSERT(1 + 1 == 3, "pass two numbers that add up");

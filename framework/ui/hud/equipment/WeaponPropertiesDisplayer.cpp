@@ -24,9 +24,9 @@ HH_REGISTER_RECORD(Ordvane::WeaponPropertiesDisplayer::BulletDisplayer, Register
     using B = WeaponPropertiesDisplayer::BulletDisplayer;
     r.Field("CorrespondingItem", &B::CorrespondingItem);
     r.Field("BulletSprite", &B::BulletSprite);
-    r.Field("BulletSpriteSize", &B::BulletSpriteSize);
-    r.Field("LayoutGroupSpacing", &B::LayoutGroupSpacing);
-    r.Field("XOffset", &B::XOffset);
+    r.Field("BulletSpriteSize", &B::BulletSpriteSize).Range(0, 100).Unit("factor");
+    r.Field("LayoutGroupSpacing", &B::LayoutGroupSpacing).Range(-4096, 4096).Unit("canvas units");
+    r.Field("XOffset", &B::XOffset).Range(-4096, 4096).Unit("canvas units");
     r.Field("BulletLineWidth", &B::BulletLineWidth).Range(0, 100000).Unit("canvas units");
 }
 
@@ -38,9 +38,9 @@ HH_REGISTER_RECORD(Ordvane::WeaponPropertiesDisplayer::AmmoAmountDisplayer, Regi
     r.Field("LowAmmoPercent", &A::LowAmmoPercent).Range(1, 100).Unit("%");
     r.Field("BulletsLayoutGroup", &A::BulletsLayoutGroup);
     r.Field("BulletImage", &A::BulletImage);
-    r.Field("NormalBulletColor", &A::NormalBulletColor);
-    r.Field("LowAmmoBulletColor", &A::LowAmmoBulletColor);
-    r.Field("BulletConsumedColor", &A::BulletConsumedColor);
+    r.Field("NormalBulletColor", &A::NormalBulletColor).Range(0, 1);
+    r.Field("LowAmmoBulletColor", &A::LowAmmoBulletColor).Range(0, 1);
+    r.Field("BulletConsumedColor", &A::BulletConsumedColor).Range(0, 1);
     r.Field("BulletDisplayers", &A::BulletDisplayers);
     r.Field("ReloadMessage", &A::ReloadMessage);
 }
