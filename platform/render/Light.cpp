@@ -17,8 +17,8 @@ void Light::RegisterType(TypeBuilder<Light>& t)
         .Field("m_SpotAngle", &Light::m_SpotAngle).Range(1, 179).Unit("degrees")
         .Field("m_SpotBlend", &Light::m_SpotBlend).Range(0, 1).Unit("fraction")
         .Field("m_Shadows", &Light::m_Shadows)
-        .Field("m_ShadowRoomCenter", &Light::m_ShadowRoomCenter).Unit("m")
-        .Field("m_ShadowRoomSize", &Light::m_ShadowRoomSize).Unit("m");
+        .Field("m_ShadowRoomCenter", &Light::m_ShadowRoomCenter).Range(-1000, 1000).Unit("m")
+        .Field("m_ShadowRoomSize", &Light::m_ShadowRoomSize).Range(0, 1000).Unit("m");
 }
 
 Light::~Light() { RenderRegistry::Remove(RenderRegistry::Lights(), this); }
