@@ -441,9 +441,8 @@ bool SceneRenderer::EnsureShadowMap()
 // range plus kLampReach holds the eye) whose light reaches into its view (a lamp lighting
 // nothing in view casts no shadow in view either). A lamp of the next room is left out even
 // where its light passes through the wall: the rooms are lit as they were authored, seen from
-// inside. Every opaque renderer in
-// each cone is drawn depth-only into its map of the atlas. Leaves m_ShadowCount 0 when there is
-// none (or shadows are off).
+// inside. Every opaque renderer in each cone is drawn depth-only into its map of the atlas.
+// Leaves m_ShadowCount 0 when there is none (or shadows are off).
 void SceneRenderer::RenderShadowMap(GLint targetFbo, int width, int height, RenderStats& stats)
 {
     m_ShadowCount = 0;
@@ -477,7 +476,7 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, int width, int height, Rend
         const bool hasRoom = room.x > 0.f && room.y > 0.f && room.z > 0.f;
         if ((hasRoom ? !l->InShadowRoom(eye) : d > l->range() + kLampReach) || !SphereVisible(view, at, l->range()))
             continue;
-        // The nearest (maps - 1) of them: the flashlight may need the first map.
+        // The nearest `maps` of them; the flashlight, when there is one, takes the first map.
         if (lampCount < maps) {
             lamps[static_cast<size_t>(lampCount++)] = {d, l};
         } else {
