@@ -1,9 +1,37 @@
 # Helpers shared by the source folders.
 
+# hh_include_folder(name dir...): makes <build>/include/<name>/, a folder of links to the given
+# source folders under their repository paths (<build>/include/hh_platform_core/platform/core ->
+# <source>/platform/core), and sets HH_INCLUDE_FOLDER to it. A library exports this folder alone
+# (not the repository root), so its sources and its users see its own folders and those of the
+# libraries it links, and `#include "game/..."` inside platform/ is "file not found": the compiler
+# refuses an upward include. Includes keep their repository spelling ("platform/core/Log.h").
+# Links are made at configure time and left alone when they already point right.
+function(hh_include_folder name)
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root})
+  foreach(dir ${ARGN})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    set(link ${root}/${rel})
+    if(IS_SYMLINK ${link})
+      file(READ_SYMLINK ${link} target)
+      if(target STREQUAL dir)
+        continue()
+      endif()
+      file(REMOVE ${link}) # the link itself, never what it points to
+    endif()
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${dir} ${link} SYMBOLIC)
+  endforeach()
+  set(HH_INCLUDE_FOLDER ${root} PARENT_SCOPE)
+endfunction()
+
 # hh_library(name DIRS dir... [DEPS target...] [PRIVATE_DEPS target...] [REGISTER ns::Function
 #            LABEL text]): a static library of every .cpp under the folders. DEPS are the libraries
 # of ours (and the header-only vocabulary) its public headers rely on; PRIVATE_DEPS the
-# third-party libraries only its sources see.
+# third-party libraries only its sources see. Its include folder (hh_include_folder) holds its
+# own folders only; the DEPS bring theirs, so it may include itself and what it links.
 #
 # Type registration: every source with an HH_REGISTER_* line is compiled with
 # HH_REGISTRATION_UNIT=<a name of its own> (platform/scene/TypeRegistry.h turns its lines into
@@ -12,6 +40,11 @@
 function(hh_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "REGISTER;LABEL" "DIRS;DEPS;PRIVATE_DEPS")
   set(srcs "")
+  set(include_folder "")
+  if(arg_DIRS)
+    hh_include_folder(${name} ${arg_DIRS})
+    set(include_folder ${HH_INCLUDE_FOLDER})
+  endif()
   foreach(dir ${arg_DIRS})
     file(GLOB_RECURSE dir_srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(APPEND srcs ${dir_srcs})
@@ -49,7 +82,7 @@ function(hh_library name)
       message(FATAL_ERROR "${name} registers types: give hh_library(${name} ...) a REGISTER function")
     endif()
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${include_folder})
     target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE ${arg_PRIVATE_DEPS} hh_warnings)
     return()
   endif()
@@ -78,7 +111,9 @@ ${calls}    ::Platform::TypeRegistry::NoteRegisteredLayer(\"${arg_LABEL}\");
 ")
   add_library(${name} STATIC ${srcs} ${generated})
   set_target_properties(${name} PROPERTIES HH_REGISTER_FUNCTION ${arg_REGISTER})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(include_folder)
+    target_include_directories(${name} PUBLIC ${include_folder})
+  endif()
   target_compile_definitions(${name} PRIVATE HH_LAYER_LIBRARY)
   target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE ${arg_PRIVATE_DEPS} hh_warnings)
 endfunction()

@@ -20,16 +20,20 @@ struct System final : EngineSystem {
     void OnAfterUpdate() override { AnimationSystem::UpdateAll(); }
 };
 
+// One world's animators and their system.
 struct State {
+    static constexpr RunArea kArea = RunArea::Animation;
+    ~State()
+    {
+        if (installed) // normally uninstalled by the world's teardown first
+            Engine::RemoveSystem(&system);
+    }
     System system;
     bool installed = false;
     std::vector<Ref<Component>> players; // Animators and Animations, in creation order
+    SnapshotBuffers<Ref<Component>> snapshots; // UpdateAll's copy, kept between frames
 };
-State& S()
-{
-    static State s;
-    return s;
-}
+State& S() { return RunState::Of<State>(); }
 
 void Insert(Component* c)
 {
@@ -77,8 +81,7 @@ void AnimationSystem::UpdateAll()
 {
     std::erase_if(S().players, [](const Ref<Component>& r) { return !r; });
     // Events may enable or disable players: walk a copy, kept between frames.
-    static SnapshotBuffers<Ref<Component>> snapshots;
-    SnapshotBuffers<Ref<Component>>::Lease snapshot(snapshots);
+    SnapshotBuffers<Ref<Component>>::Lease snapshot(S().snapshots);
     snapshot.items().assign(S().players.begin(), S().players.end());
     for (size_t i = 0; i < snapshot.size(); ++i) {
         Component* c = snapshot[i].get();

@@ -3,6 +3,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunState.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <algorithm>
@@ -12,11 +13,17 @@
 namespace Platform {
 
 namespace {
-std::vector<std::pair<const void*, AppLifecycle::Listener>>& Listeners()
-{
-    static std::vector<std::pair<const void*, AppLifecycle::Listener>> l;
-    return l;
-}
+// One world's place on the device and its listeners.
+struct PlaceState {
+    static constexpr RunArea kArea = RunArea::AppLifecycle;
+    AppState state = AppState::Active;
+    bool focus = true;
+    bool minimized = false;
+    bool background = false;
+    std::vector<std::pair<const void*, AppLifecycle::Listener>> listeners;
+};
+PlaceState& S() { return RunState::Of<PlaceState>(); }
+std::vector<std::pair<const void*, AppLifecycle::Listener>>& Listeners() { return S().listeners; }
 
 const char* Name(AppState s)
 {
@@ -29,25 +36,28 @@ const char* Name(AppState s)
 }
 } // namespace
 
+AppState AppLifecycle::State() { return S().state; }
+
 void AppLifecycle::Report(AppEvent event)
 {
+    auto& s = S();
     switch (event) {
-    case AppEvent::FocusLost: s_Focus = false; break;
-    case AppEvent::FocusGained: s_Focus = true; break;
-    case AppEvent::Minimized: s_Minimized = true; break;
-    case AppEvent::Restored: s_Minimized = false; break;
-    case AppEvent::EnteredBackground: s_Background = true; break;
-    case AppEvent::EnteredForeground: s_Background = false; break;
+    case AppEvent::FocusLost: s.focus = false; break;
+    case AppEvent::FocusGained: s.focus = true; break;
+    case AppEvent::Minimized: s.minimized = true; break;
+    case AppEvent::Restored: s.minimized = false; break;
+    case AppEvent::EnteredBackground: s.background = true; break;
+    case AppEvent::EnteredForeground: s.background = false; break;
     }
-    SetState(s_Minimized || s_Background ? AppState::Hidden : s_Focus ? AppState::Active : AppState::Inactive);
+    SetState(s.minimized || s.background ? AppState::Hidden : s.focus ? AppState::Active : AppState::Inactive);
 }
 
 void AppLifecycle::SetState(AppState next)
 {
-    const AppState from = s_State;
+    const AppState from = S().state;
     if (next == from)
         return;
-    s_State = next;
+    S().state = next;
     Log::Messagef("App: {} -> {}", Name(from), Name(next));
     Audio::SetSuspended(next != AppState::Active);
     if (from == AppState::Active)
@@ -75,11 +85,7 @@ void AppLifecycle::RemoveListeners(const void* owner)
 
 void AppLifecycle::Reset()
 {
-    Listeners().clear();
-    s_Focus = true;
-    s_Minimized = false;
-    s_Background = false;
-    s_State = AppState::Active;
+    S() = PlaceState{};
     Audio::SetSuspended(false);
 }
 

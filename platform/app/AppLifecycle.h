@@ -16,9 +16,10 @@ enum class AppEvent { FocusLost, FocusGained, Minimized, Restored, EnteredBackgr
 
 class AppLifecycle {
 public:
-    static AppState State() { return s_State; }
-    static bool IsActive() { return s_State == AppState::Active; }
-    static bool IsHidden() { return s_State == AppState::Hidden; }
+    // The current world's (a new world starts Active with no listeners).
+    static AppState State();
+    static bool IsActive() { return State() == AppState::Active; }
+    static bool IsHidden() { return State() == AppState::Hidden; }
 
     // Main thread: folds the event into the state and tells the listeners when it changed.
     static void Report(AppEvent event);
@@ -37,11 +38,6 @@ public:
 
 private:
     static void SetState(AppState next);
-
-    static inline AppState s_State = AppState::Active;
-    static inline bool s_Focus = true;
-    static inline bool s_Minimized = false;
-    static inline bool s_Background = false;
 };
 
 } // namespace Platform

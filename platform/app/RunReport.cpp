@@ -1,6 +1,7 @@
 #include "platform/app/RunReport.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 
@@ -12,16 +13,19 @@
 namespace Platform {
 
 namespace {
+// The game's fields: call-backs the executable installs once, before its world is made, so
+// they stay the process's.
 std::map<std::string, std::function<nlohmann::json()>>& Providers()
 {
     static std::map<std::string, std::function<nlohmann::json()>> p;
     return p;
 }
-nlohmann::json& Values()
-{
-    static nlohmann::json v = nlohmann::json::object();
-    return v;
-}
+// What this run set (mode, seed, content root...): a new world's report starts empty.
+struct ReportState {
+    static constexpr RunArea kArea = RunArea::Report;
+    nlohmann::json values = nlohmann::json::object();
+};
+nlohmann::json& Values() { return RunState::Of<ReportState>().values; }
 } // namespace
 
 void RunReport::SetGameField(const std::string& key, std::function<nlohmann::json()> provider)

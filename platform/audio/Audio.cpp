@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioStateInternal.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace Platform {
@@ -47,8 +48,10 @@ namespace {
 float Volume01(float v) { return v >= 0.f && v <= 1.f ? v : v > 1.f ? 1.f : 0.f; } // NaN -> 0
 } // namespace
 
-void Audio::SetMusicVolume(float volume) { s_Music = Volume01(volume); }
-void Audio::SetEffectsVolume(float volume) { s_Effects = Volume01(volume); }
+void Audio::SetMusicVolume(float volume) { TheAudioState().musicVolume = Volume01(volume); }
+void Audio::SetEffectsVolume(float volume) { TheAudioState().effectsVolume = Volume01(volume); }
+float Audio::MusicVolume() { return TheAudioState().musicVolume; }
+float Audio::EffectsVolume() { return TheAudioState().effectsVolume; }
 
 bool Audio::HasDevice() { return AudioDevice::IsOpen(); }
 void Audio::SetVoiceLimit(int voices) { AudioSystem::Get().SetVoiceLimit(voices); }

@@ -25,8 +25,9 @@ public:
     // the listener's master volume.
     static void SetMusicVolume(float volume);
     static void SetEffectsVolume(float volume);
-    static float MusicVolume() { return s_Music; }
-    static float EffectsVolume() { return s_Effects; }
+    // The current world's (a new world starts at 1).
+    static float MusicVolume();
+    static float EffectsVolume();
 
     // Real voices shared among the sources (default 32, 1..256; a device may give fewer).
     static void SetVoiceLimit(int voices);
@@ -38,8 +39,6 @@ public:
 
 private:
     static inline bool s_Suspended = false;
-    static inline float s_Music = 1.f;
-    static inline float s_Effects = 1.f;
 };
 
 } // namespace Platform

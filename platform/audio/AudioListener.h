@@ -15,13 +15,13 @@ public:
     ~AudioListener() override;
 
     // Master volume 0..1 applied after every source (ear ringing dips it); values are clamped.
-    static float volume() { return s_Volume; }
+    static float volume();
     static void setVolume(float v);
     // Holds every sound (their time stops) except sources that ignore the listener pause.
-    static bool pause() { return s_Pause; }
-    static void setPause(bool paused) { s_Pause = paused; }
-    // Volume 1, not paused (Audio::Uninstall and tests).
-    static void ResetGlobals() { s_Volume = 1.f; s_Pause = false; }
+    static bool pause();
+    static void setPause(bool paused);
+    // Volume 1, not paused (Audio::Uninstall and tests). A new world starts so too.
+    static void ResetGlobals();
 
     // The listener that hears this frame, or null.
     static AudioListener* Current();
@@ -29,9 +29,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
-    static inline float s_Volume = 1.f;
-    static inline bool s_Pause = false;
 };
 
 } // namespace Platform

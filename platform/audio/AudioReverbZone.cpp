@@ -1,6 +1,7 @@
 #include "platform/audio/AudioReverbZone.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioStateInternal.h"
 #include "platform/core/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -11,13 +12,7 @@
 namespace Platform {
 
 namespace {
-std::vector<AudioReverbZone*>& Zones()
-{
-    static std::vector<AudioReverbZone*> zones;
-    return zones;
-}
-AudioReverbZone* g_Active = nullptr;
-int64_t g_ResolvedFrame = -1;
+std::vector<AudioReverbZone*>& Zones() { return TheAudioState().zones; }
 } // namespace
 
 HH_REGISTER_COMPONENT(Platform::AudioReverbZone, Platform::Behaviour)
@@ -33,7 +28,7 @@ void AudioReverbZone::RegisterType(TypeBuilder<AudioReverbZone>& t)
     t.Field("m_Diffusion", &AudioReverbZone::m_Diffusion).Range(0, 1).Unit("fraction");
 }
 
-AudioReverbZone* AudioReverbZone::Active() { return g_Active; }
+AudioReverbZone* AudioReverbZone::Active() { return TheAudioState().activeZone; }
 
 ReverbParams AudioReverbZone::params() const
 {
@@ -51,29 +46,29 @@ bool AudioReverbZone::Contains(const Vector3& point) const
 void AudioReverbZone::OnEnable()
 {
     Zones().push_back(this);
-    g_ResolvedFrame = -1;
+    TheAudioState().zoneResolvedFrame = -1;
 }
 
 void AudioReverbZone::OnDisable()
 {
     auto& zones = Zones();
     zones.erase(std::remove(zones.begin(), zones.end(), this), zones.end());
-    g_ResolvedFrame = -1;
-    if (g_Active == this) {
-        g_Active = nullptr;
+    TheAudioState().zoneResolvedFrame = -1;
+    if (TheAudioState().activeZone == this) {
+        TheAudioState().activeZone = nullptr;
         Resolve();
     }
 }
 
 void AudioReverbZone::LateUpdate()
 {
-    if (g_ResolvedFrame != Time::frameCount())
+    if (TheAudioState().zoneResolvedFrame != Time::frameCount())
         Resolve();
 }
 
 void AudioReverbZone::Resolve()
 {
-    g_ResolvedFrame = Time::frameCount();
+    TheAudioState().zoneResolvedFrame = Time::frameCount();
     const AudioListener* ear = AudioListener::Current();
     const Vector3 at = ear ? ear->transform()->position() : Vector3(0.f);
     AudioReverbZone* best = nullptr;
@@ -88,9 +83,9 @@ void AudioReverbZone::Resolve()
             bestVolume = volume;
         }
     }
-    if (best == g_Active)
+    if (best == TheAudioState().activeZone)
         return;
-    g_Active = best;
+    TheAudioState().activeZone = best;
     const ReverbParams p = best ? best->params() : ReverbParams{};
     AudioDevice::SetReverb(best ? &p : nullptr);
 }

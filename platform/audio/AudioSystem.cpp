@@ -3,6 +3,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioStateInternal.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SnapshotBuffers.h"
 #include "platform/core/Time.h"
@@ -15,12 +16,19 @@ namespace Platform {
 
 AudioSystem& AudioSystem::Get()
 {
-    static AudioSystem* system = [] {
-        auto* s = new AudioSystem(); // never destroyed: sources may outlive static teardown
-        Engine::AddSystem(s, 100);   // after animation and tweening have moved things
-        return s;
-    }();
+    std::unique_ptr<AudioSystem>& system = TheAudioState().system;
+    if (!system) [[unlikely]] {
+        system.reset(new AudioSystem());
+        Engine::AddSystem(system.get(), 100); // after animation and tweening have moved things
+    }
     return *system;
+}
+
+AudioSystem::~AudioSystem()
+{
+    // The world's sources are gone (its scenes went first); the device's voices stop here.
+    ReleaseAllVoices();
+    Engine::RemoveSystem(this);
 }
 
 void AudioSystem::Register(AudioSource* source)
@@ -87,6 +95,7 @@ void AudioSystem::OnFrameBegin()
     const bool globalPause = AudioListener::pause();
     const bool suspended = Audio::IsSuspended();
     // Ending a sound never unregisters, but stay safe: walk a copy, kept between frames.
+    // Scratch only (emptied when the lease ends), so one set serves every world.
     static SnapshotBuffers<AudioSource*> snapshots;
     SnapshotBuffers<AudioSource*>::Lease snapshot(snapshots);
     snapshot.items().assign(m_Sources.begin(), m_Sources.end());
@@ -116,7 +125,9 @@ void AudioSystem::OnRender()
         AudioSource::Playback* playback;
         float gain;
     };
-    static std::vector<Candidate> candidates; // kept between frames (one audio system, never nested)
+    // Scratch kept between frames (never nested; read only within this call), so one serves
+    // every world.
+    static std::vector<Candidate> candidates;
     candidates.clear();
     const bool globalPause = AudioListener::pause();
     const bool suspended = Audio::IsSuspended();

@@ -1,6 +1,6 @@
 #pragma once
-// Drives every audio source once per frame as an engine system (created on first use, never
-// destroyed):
+// Drives every audio source of one world once per frame as an engine system (created on the
+// world's first sound, destroyed with the world: its voices stop and it leaves the engine):
 //   OnFrameBegin: sounds advance by the frame's scaled delta (held while paused); finished
 //                 PlayClipAtPoint objects are destroyed at the end of that frame.
 //   OnRender:     after LateUpdate, so the camera's pose is final: listener pose and volume go
@@ -18,7 +18,9 @@ class AudioSource;
 
 class AudioSystem final : public EngineSystem {
 public:
+    // The current world's.
     static AudioSystem& Get();
+    ~AudioSystem() override;
 
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);

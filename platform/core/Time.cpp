@@ -8,35 +8,38 @@ namespace Platform {
 void Time::setTimeScale(float scale)
 {
     // A negative or non-finite scale would run the clock backwards or poison it.
-    s_TimeScale = std::isfinite(scale) ? std::max(0.f, scale) : 1.f;
+    S().timeScale = std::isfinite(scale) ? std::max(0.f, scale) : 1.f;
 }
 
 void Time::Reset()
 {
-    s_Time = s_DeltaTime = s_UnscaledDeltaTime = s_UnscaledTime = s_FixedTime = 0.f;
-    s_FixedDeltaTime = 0.02f;
-    s_TimeScale = 1.f;
-    s_FrameCount = 0;
-    s_InFixedStep = false;
+    // The frame-rate cap and the longest frame are settings of the loop, not of the run so far.
+    ClockState& c = S();
+    const ClockState kept = c;
+    c = ClockState{};
+    c.maximumDeltaTime = kept.maximumDeltaTime;
+    c.targetFrameRate = kept.targetFrameRate;
 }
 
 void Time::BeginFrame(float unscaledDelta)
 {
     if (!std::isfinite(unscaledDelta) || unscaledDelta < 0.f)
         unscaledDelta = 0.f;
-    s_UnscaledDeltaTime = std::min(unscaledDelta, s_MaximumDeltaTime);
-    s_UnscaledTime += s_UnscaledDeltaTime;
-    s_DeltaTime = s_UnscaledDeltaTime * s_TimeScale;
-    s_Time += s_DeltaTime;
-    ++s_FrameCount;
+    ClockState& c = S();
+    c.unscaledDeltaTime = std::min(unscaledDelta, c.maximumDeltaTime);
+    c.unscaledTime += c.unscaledDeltaTime;
+    c.deltaTime = c.unscaledDeltaTime * c.timeScale;
+    c.time += c.deltaTime;
+    ++c.frameCount;
 }
 
 void Time::BeginFixedStep()
 {
-    s_FixedTime += s_FixedDeltaTime;
-    s_InFixedStep = true;
+    ClockState& c = S();
+    c.fixedTime += c.fixedDeltaTime;
+    c.inFixedStep = true;
 }
 
-void Time::EndFixedStep() { s_InFixedStep = false; }
+void Time::EndFixedStep() { S().inFixedStep = false; }
 
 } // namespace Platform

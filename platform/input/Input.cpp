@@ -26,7 +26,21 @@ namespace Platform {
 
 namespace {
 
+class InputSystem final : public EngineSystem {
+public:
+    void OnFrameBegin() override { Input::Latch(); }
+};
+
+// One world's input: a new world has no key down, no finger and the map not yet read.
 struct State {
+    static constexpr RunArea kArea = RunArea::Input;
+    ~State()
+    {
+        if (installed) // normally uninstalled by the world's teardown first
+            Engine::RemoveSystem(&system);
+    }
+    InputSystem system; // registered with the engine between Install and Uninstall
+    bool installed = false;
     InputMap map;
     InputMap contentMap;
     nlohmann::json userOverrides = nlohmann::json::object();
@@ -55,19 +69,10 @@ struct State {
     Input::UiTapHandler uiTap;
 };
 
-State& S()
-{
-    static State s;
-    return s;
-}
+State& S() { return RunState::Of<State>(); }
 
 constexpr int64_t kMouseFingerKey = INT64_MIN; // the mouse acting as a finger
 const Touch kNoTouch{};
-
-class InputSystem final : public EngineSystem {
-public:
-    void OnFrameBegin() override { Input::Latch(); }
-};
 
 int KeyIndex(KeyCode k) { return std::clamp(static_cast<int>(k), 0, KeyCodeCount - 1); }
 
@@ -370,28 +375,24 @@ void RebuildMap()
 
 } // namespace
 
-namespace {
-InputSystem g_System;
-bool g_Installed = false;
-} // namespace
-
 void Input::Install()
 {
-    if (g_Installed)
+    auto& s = S();
+    if (s.installed)
         return;
-    g_Installed = true;
-    Engine::AddSystem(&g_System, -100); // before every other system: the frame's input first
+    s.installed = true;
+    Engine::AddSystem(&s.system, -100); // before every other system: the frame's input first
     World::Current().Adopt(World::Part::Input, &Input::Uninstall);
     LoadMap();
 }
 
 void Input::Uninstall()
 {
-    if (!g_Installed)
+    if (!S().installed)
         return;
     Reset();
-    Engine::RemoveSystem(&g_System);
-    g_Installed = false;
+    Engine::RemoveSystem(&S().system);
+    S().installed = false;
     World::Current().Release(World::Part::Input);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/input/InputRecorder.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Time.h"
 
 #include <cmath>
@@ -11,7 +12,9 @@
 namespace Platform {
 
 namespace {
+// One world's recording.
 struct Recording {
+    static constexpr RunArea kArea = RunArea::Recorder;
     bool active = false;
     std::string path;
     float fixedDt = 0.f;
@@ -19,11 +22,7 @@ struct Recording {
     float startTime = 0.f;
     std::vector<nlohmann::json> lines;
 };
-Recording& R()
-{
-    static Recording r;
-    return r;
-}
+Recording& R() { return RunState::Of<Recording>(); }
 
 double Stamp()
 {

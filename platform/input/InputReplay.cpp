@@ -15,6 +15,8 @@ namespace Platform {
 namespace {
 using Json = nlohmann::json;
 
+// The replay the command line named: loaded before the run's world is made (main checks it
+// and takes its step and seed), so it is the process's, like the options.
 struct Playback {
     ReplayFile file;
     size_t next = 0;

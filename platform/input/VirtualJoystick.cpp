@@ -1,5 +1,6 @@
 #include "platform/input/VirtualJoystick.h"
 
+#include "platform/core/RunState.h"
 #include "platform/core/SnapshotBuffers.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
@@ -12,16 +13,16 @@
 namespace Platform {
 
 namespace {
-std::vector<VirtualJoystick*>& Sticks()
-{
-    static std::vector<VirtualJoystick*> s;
-    return s;
-}
-std::map<std::string, Vector2, std::less<>>& Overrides()
-{
-    static std::map<std::string, Vector2, std::less<>> o;
-    return o;
-}
+// One world's sticks (in creation order) and the values a replay holds them at.
+struct SticksState {
+    static constexpr RunArea kArea = RunArea::Joysticks;
+    std::vector<VirtualJoystick*> sticks;
+    std::map<std::string, Vector2, std::less<>> overrides;
+    SnapshotBuffers<VirtualJoystick*> snapshots; // UpdateAll's copy, kept between frames
+};
+SticksState& S() { return RunState::Of<SticksState>(); }
+std::vector<VirtualJoystick*>& Sticks() { return S().sticks; }
+std::map<std::string, Vector2, std::less<>>& Overrides() { return S().overrides; }
 Vector2 KeyboardAxes(std::string_view h, std::string_view v)
 {
     return Math::ClampMagnitude(Vector2(Input::GetAxis(h), Input::GetAxis(v)), 1.f);
@@ -87,8 +88,7 @@ void VirtualJoystick::ClearOverrides() { Overrides().clear(); }
 void VirtualJoystick::UpdateAll()
 {
     // A follow may switch sticks on or off: walk a copy, kept between frames.
-    static SnapshotBuffers<VirtualJoystick*> snapshots;
-    SnapshotBuffers<VirtualJoystick*>::Lease sticks(snapshots);
+    SnapshotBuffers<VirtualJoystick*>::Lease sticks(S().snapshots);
     sticks.items().assign(Sticks().begin(), Sticks().end());
     for (size_t i = 0; i < sticks.size(); ++i)
         sticks[i]->Follow();

@@ -3,6 +3,7 @@
 // PCG32 (64-bit state, 32-bit output) with our own mapping to floats, so a seed gives the same
 // sequence on every machine and standard library. Main thread only; not thread-safe.
 #include "platform/core/Math.h"
+#include "platform/core/RunState.h"
 
 #include <cstdint>
 
@@ -52,18 +53,25 @@ private:
     uint64_t m_State = 0;
 };
 
-// The engine's one shared generator. Seeded with 0 at start so runs repeat; the application
-// reseeds it when a session starts (a replay stores and restores the seed).
+// One world's shared generator: a new world's starts seeded with 0.
+struct RandomState {
+    static constexpr RunArea kArea = RunArea::Random;
+    Pcg32 generator{0};
+};
+
+// The engine's one shared generator (the current world's). Seeded with 0 at start so runs
+// repeat; the application reseeds it when a session starts (a replay stores and restores the
+// seed).
 class Random {
 public:
-    static void Seed(uint64_t seed) { s_Generator.Seed(seed); }
+    static void Seed(uint64_t seed) { G().Seed(seed); }
 
     // Uniform integer a..b-1; a when b <= a.
     static int Range(int a, int b);
     // Uniform float between a and b, both ends included (either order).
     static float Range(float a, float b);
     // Uniform 0..1, both ends included.
-    static float value() { return s_Generator.NextFloat01(); }
+    static float value() { return G().NextFloat01(); }
     // Uniform point in the unit ball (length <= 1).
     static Vector3 insideUnitSphere();
     // Uniform point in the unit disc (length <= 1).
@@ -74,10 +82,10 @@ public:
     static Quaternion rotation();
 
     // The shared generator, for code that needs raw bits.
-    static Pcg32& generator() { return s_Generator; }
+    static Pcg32& generator() { return G(); }
 
 private:
-    static inline Pcg32 s_Generator{0};
+    static Pcg32& G() { return RunState::Of<RandomState>().generator; }
 };
 
 } // namespace Platform

@@ -18,6 +18,7 @@ namespace {
 // calls Uninstall in its teardown, after the scenes and before physics, so a new world starts
 // with no mesh and no agents.
 struct NavigationState {
+    static constexpr RunArea kArea = RunArea::Navigation;
     std::unique_ptr<NavMeshWorld> world;
     ~NavigationState()
     {

@@ -41,6 +41,7 @@ struct DelayedDestroy {
 };
 
 struct State {
+    static constexpr RunArea kArea = RunArea::Lifecycle;
     uint64_t nextOrder = 1;
     uint64_t nextRoutineId = 1;
     uint64_t nextInvokeSeq = 1;
@@ -61,7 +62,7 @@ struct State {
 };
 
 // The current world's: a new world starts with empty lists and counters from 1.
-State& S() { return World::Current().StateOf<State>(); }
+State& S() { return RunState::Of<State>(); }
 
 bool Dead(const Object* o) { return !o || !o->Control()->object; }
 

@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RunState.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Lifecycle.h"
@@ -81,19 +82,24 @@ struct PendingLoad {
     bool failed = false;
 };
 
+// One world's scenes: a new world has no build list, no scene and no listener.
 struct ManagerState {
+    static constexpr RunArea kArea = RunArea::Scenes;
     std::vector<BuildEntry> build;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::vector<Listener> listeners;
-    std::vector<std::function<void(Scene&)>> engineHooks;
     std::vector<PendingLoad> pending; // first is applied first
 };
 
-ManagerState& M()
+ManagerState& M() { return RunState::Of<ManagerState>(); }
+
+// The engine's own call-backs on every load (the navigation mesh build): engine code installed
+// once per process, like the systems list, so every world runs them.
+std::vector<std::function<void(Scene&)>>& EngineHooks()
 {
-    static ManagerState m;
-    return m;
+    static std::vector<std::function<void(Scene&)>> hooks;
+    return hooks;
 }
 
 void DestroyAllIn(Scene& scene)
@@ -104,7 +110,7 @@ void DestroyAllIn(Scene& scene)
 
 void NotifyLoaded(Scene& scene)
 {
-    for (auto& h : M().engineHooks)
+    for (auto& h : EngineHooks())
         h(scene);
     auto& ls = M().listeners;
     auto snapshot = ls;
@@ -288,7 +294,7 @@ void SceneManager::AddSceneLoadedListener(Object* owner, std::function<void(Scen
     M().listeners.push_back({Ref<Object>(owner), owner, std::move(fn)});
 }
 
-void SceneManager::AddEngineSceneHook(std::function<void(Scene&)> fn) { M().engineHooks.push_back(std::move(fn)); }
+void SceneManager::AddEngineSceneHook(std::function<void(Scene&)> fn) { EngineHooks().push_back(std::move(fn)); }
 
 void SceneManager::RemoveSceneLoadedListeners(Object* owner)
 {

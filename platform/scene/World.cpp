@@ -15,9 +15,9 @@ namespace {
 World* g_Explicit = nullptr; // the World a caller made, while it lives
 } // namespace
 
-World::World(ProcessTag) {}
+World::World(ProcessTag) : m_State(&RunState::Process()) {}
 
-World::World()
+World::World() : m_State(&RunState::Process())
 {
     if (g_Explicit) {
         Log::Error("A World is already running: destroy it before making another (one world at a time)");
@@ -26,6 +26,9 @@ World::World()
     // Whatever the process world still holds (a test that used the facades first) is dropped,
     // so this world starts empty.
     Current().Shutdown();
+    m_OwnState = std::make_unique<RunState>();
+    m_State = m_OwnState.get();
+    RunState::MakeCurrent(m_State);
     g_Explicit = this;
     m_Explicit = true;
 }
@@ -35,8 +38,9 @@ World::~World()
     if (!m_Explicit)
         return;
     Shutdown();
-    while (!m_States.empty())
-        m_States.pop_back();
+    m_State->DestroyAll();
+    RunState::MakeCurrent(nullptr);
+    m_OwnState.reset();
     g_Explicit = nullptr;
 }
 

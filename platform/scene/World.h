@@ -1,27 +1,34 @@
 #pragma once
 // The owner of one run of the engine: the frame loop's state (fixed-step accumulator, quit
-// request, the systems' snapshot buffers), the lifecycle's and the tweens' state (StateOf) and
-// every simulation subsystem installed while it is current. The static facades (Engine, Physics, Navigation, Input, Tween, AnimationSystem) keep
-// their names and forward to the current world: their Install adopts the subsystem into it,
-// their Uninstall releases it.
+// request, the systems' snapshot buffers), every simulation subsystem installed while it is
+// current, and the table of the areas' per-run state (RunState: clock, random, app lifecycle,
+// report, lifecycle, scenes, input, sticks, recorder, navigation, canvas, animation, tweens,
+// sound). The static facades keep their names and forward to the current world: Engine to the
+// world, the others to their area's struct in its table; Install adopts a subsystem, Uninstall
+// releases it.
 //
 // Creation: the application (or a test) makes one World, then installs what it needs, in the
 // order of `Part` (input, physics, navigation, animation, tweening); a facade used before its
-// Install (the first tween, the first animator) installs itself on first use.
+// Install (the first tween, the first animator) installs itself on first use. An area's struct
+// is made on its first use in this world.
 //
-// Destruction (~World and Engine::Shutdown), always in this order:
+// Destruction (~World; Engine::Shutdown runs 1-4), always in this order:
 //   1. the scenes, every object in them and the scene listeners (objects first, while the
 //      subsystems their components talk to still exist);
 //   2. the adopted subsystems, in the reverse order of `Part` (tweening, animation, navigation,
 //      physics, input), whatever order they were installed in;
 //   3. routines, invocations and pending destruction (the lifecycle);
-//   4. the clock, the fixed-step accumulator and the quit request.
-// Engine systems the world did not adopt (renderer, audio device, canvas) belong to the
-// application's services, which stop them before the world goes.
+//   4. the clock, the fixed-step accumulator and the quit request;
+//   5. the areas' structs, in the reverse of RunArea's order (~World only).
+// Engine systems the world did not adopt (renderer, audio device, canvas presenter) belong to
+// the application's services, which stop them before the world goes.
 //
 // One world at a time, on the main thread. Without an explicit World the facades use a process
-// world that lives until exit; making a World drops whatever that one still held, so a test's
-// world starts empty.
+// world (and the process table, RunState::Process()) that lives until exit; making a World drops
+// whatever that one still held in its scenes and subsystems, and the new world's table starts
+// empty.
+#include "platform/core/RunState.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,17 +70,11 @@ public:
     // Tears everything down in the order above; the world stays current and usable.
     void Shutdown();
 
-    // A facade's own state in this world (the lifecycle's lists, the tweens): made on first use,
-    // destroyed with the world after its teardown, so a second world starts from a new one.
-    template <class T> T& StateOf()
-    {
-        static const char key = 0; // one per type T
-        for (const StateSlot& s : m_States)
-            if (s.key == &key)
-                return *static_cast<T*>(s.state.get());
-        m_States.push_back({&key, Erased(new T(), [](void* p) { delete static_cast<T*>(p); })});
-        return *static_cast<T*>(m_States.back().state.get());
-    }
+    // An area's state in this world (T::kArea names its slot, platform/core/RunState.h): made
+    // on first use, destroyed with the world after its teardown, last area first, so a second
+    // world starts from new ones.
+    template <class T> T& StateOf() { return m_State->Get<T>(); }
+    RunState& State() { return *m_State; }
 
 private:
     struct ProcessTag {};
@@ -91,13 +92,10 @@ private:
     static std::vector<SystemEntry>& Systems();
     static inline uint64_t s_Seq = 0;
 
-    using Erased = std::unique_ptr<void, void (*)(void*)>;
-    struct StateSlot {
-        const void* key;
-        Erased state;
-    };
-    // In first-use order; ~World destroys them in reverse, after its teardown.
-    std::vector<StateSlot> m_States;
+    // The areas' state: the process world's is RunState::Process(), an explicit world's its
+    // own (m_OwnState), made current with it.
+    std::unique_ptr<RunState> m_OwnState;
+    RunState* m_State = nullptr;
 
     void (*m_Uninstall[static_cast<int>(Part::Count)])() = {};
     // Snapshot buffers for iterating systems, one per nesting depth, kept so a steady frame

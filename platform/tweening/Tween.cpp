@@ -20,6 +20,12 @@ struct TweenSystem final : EngineSystem {
 };
 
 struct State {
+    static constexpr RunArea kArea = RunArea::Tweening;
+    ~State()
+    {
+        if (installed) // normally uninstalled by the world's teardown first
+            Engine::RemoveSystem(&system);
+    }
     std::vector<std::unique_ptr<TweenDescr>> tweens;
     TweenId nextId = 1;
     TweenSystem system;
@@ -27,7 +33,7 @@ struct State {
     bool updating = false;
 };
 // The current world's tweens and system.
-State& S() { return World::Current().StateOf<State>(); }
+State& S() { return RunState::Of<State>(); }
 
 Vector3 Current(const TweenDescr& d, TweenKind kind, Transform* t);
 

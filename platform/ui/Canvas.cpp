@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/RunState.h"
 #include "platform/ui/UI.h"
 
 #include <algorithm>
@@ -7,11 +8,12 @@
 namespace Platform {
 
 namespace {
-std::vector<Canvas*>& Registry()
-{
-    static std::vector<Canvas*> all;
-    return all;
-}
+// One world's canvases, in creation order.
+struct CanvasesState {
+    static constexpr RunArea kArea = RunArea::Canvases;
+    std::vector<Canvas*> all;
+};
+std::vector<Canvas*>& Registry() { return RunState::Of<CanvasesState>().all; }
 } // namespace
 
 Canvas::Canvas() { Registry().push_back(this); }

@@ -2,6 +2,7 @@
 
 #include "platform/animation/PropertyBindings.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunState.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Find.h"
@@ -40,7 +41,14 @@ struct DrawEntry {
     bool hittable;
 };
 
+// One world's canvas: layout, fades, selection and the pointer's routing.
 struct State {
+    static constexpr RunArea kArea = RunArea::Pointer;
+    ~State()
+    {
+        if (installed) // a world dropped with the canvas still installed takes its system along
+            Engine::RemoveSystem(&system);
+    }
     System system;
     bool installed = false;
     Vector2 screen{1920.f, 1080.f};
@@ -60,11 +68,7 @@ struct State {
     // casts the pass would make, so a node costs one table look-up per component.
     std::unordered_map<const std::type_info*, uint8_t> kinds;
 };
-State& S()
-{
-    static State s;
-    return s;
-}
+State& S() { return RunState::Of<State>(); }
 
 enum Kind : uint8_t {
     KindRect = 1,

@@ -1,0 +1,41 @@
+# cmake -DCXX=<compiler> -DDIR=<folder> -DPROBES="lib|own header|header above,..." -P
+# UpwardIncludeTest.cmake: for each library, a source that includes one of its own headers
+# compiles with the include folders the library's sources get (<DIR>/<lib>.rsp, written at
+# generate time), and a source that includes a header of the layer or area above it does not:
+# the compiler itself says the file is not found.
+foreach(var CXX DIR PROBES)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "UpwardIncludeTest.cmake needs -D${var}=...")
+  endif()
+endforeach()
+string(REPLACE "," ";" probes "${PROBES}")
+set(failures "")
+foreach(probe IN LISTS probes)
+  string(REPLACE "|" ";" fields "${probe}")
+  list(GET fields 0 lib)
+  list(GET fields 1 own)
+  list(GET fields 2 above)
+  set(flags @${DIR}/${lib}.rsp)
+  file(WRITE ${DIR}/${lib}-own.cpp "#include \"${own}\"\n")
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${flags} ${DIR}/${lib}-own.cpp
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    string(APPEND failures "${lib}: its own ${own} does not compile:\n${out}${err}\n")
+    continue()
+  endif()
+  file(WRITE ${DIR}/${lib}-above.cpp "#include \"${above}\"\n")
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${flags} ${DIR}/${lib}-above.cpp
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(text "${out}${err}")
+  string(FIND "${text}" "${above}" named)
+  if(rc EQUAL 0)
+    string(APPEND failures "${lib}: an include of ${above} (above it) compiled\n")
+  elseif(named EQUAL -1 OR NOT text MATCHES "file not found|No such file")
+    string(APPEND failures "${lib}: an include of ${above} failed, but not as a file not found:\n${text}\n")
+  else()
+    message(STATUS "${lib}: #include \"${own}\" compiles; #include \"${above}\" is refused")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
