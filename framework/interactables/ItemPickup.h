@@ -26,7 +26,7 @@ class ItemPickup : public InteractiveObject, public IItemHolder {
 public:
     enum class PickUpMethod : int32_t { TriggerBased = 0, InteractionBased = 1 };
 
-    static constexpr float MessageLineHeight = 16.f;        // canvas units
+    static constexpr float MessageLineHeight = 30.f;        // canvas units: the message template's line (26 pt text), readable on a 720p phone
     static constexpr float InitialCollideSoundDelay = 0.025f; // s: the landing at scene start is silent
     static constexpr float CollideSoundPause = 0.5f;          // s between two impact sounds
     static constexpr float MaxTriggerRadius = 2.f;            // m

@@ -53,12 +53,17 @@ std::string Spaced(std::string_view name)
 
 bool IsPad(KeyCode k) { return k >= KeyCode::GamepadA; }
 
-std::string KeyWords(KeyCode k)
+} // namespace
+
+std::string ControlsHelp::KeyWords(KeyCode k)
 {
     const std::string_view name = KeyCodeName(k);
     if (name == "Mouse0") return "LEFT MOUSE";
     if (name == "Mouse1") return "RIGHT MOUSE";
     if (name == "Mouse2") return "MIDDLE MOUSE";
+    if (name == "Mouse3") return "MOUSE 4";
+    if (name == "Mouse4") return "MOUSE 5";
+    if (name.rfind("Alpha", 0) == 0) return std::string(name.substr(5)); // the digit row: "Alpha1" -> "1"
     if (IsPad(k)) {
         std::string_view rest = name.substr(std::string_view("Gamepad").size());
         std::string words = Spaced(rest);
@@ -69,6 +74,8 @@ std::string KeyWords(KeyCode k)
     return Spaced(name);
 }
 
+namespace {
+
 // The first binding of `button` on one side (keyboard and mouse, or the pad), or "".
 std::string FirstBinding(const InputMap& map, const char* button, bool pad)
 {
@@ -77,7 +84,7 @@ std::string FirstBinding(const InputMap& map, const char* button, bool pad)
         return {};
     for (KeyCode k : it->second.keys)
         if (k != KeyCode::None && IsPad(k) == pad)
-            return KeyWords(k);
+            return ControlsHelp::KeyWords(k);
     if (pad)
         for (GamepadAxis a : it->second.axes)
             return Spaced(GamepadAxisName(a));
@@ -92,7 +99,7 @@ std::string MoveKeys(const InputMap& map)
         if (it == map.axes.end())
             return {};
         const auto& keys = positive ? it->second.positive : it->second.negative;
-        return keys.empty() ? std::string() : KeyWords(keys.front());
+        return keys.empty() ? std::string() : ControlsHelp::KeyWords(keys.front());
     };
     const std::string parts[] = {first("Vertical", true), first("Horizontal", false), first("Vertical", false),
                                  first("Horizontal", true)};

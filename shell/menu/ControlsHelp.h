@@ -3,6 +3,7 @@
 // with the player's own keys over it) for the keyboard and mouse, the gamepad and the touch
 // screen, so a rebound key shows at once. Rebuilt when the page wakes and whenever the bindings
 // change; the text under it (m_Footer) is the page's own.
+#include "platform/input/KeyCode.h"
 #include "platform/scene/GameObject.h"
 
 #include <string>
@@ -21,6 +22,8 @@ public:
 
     // The controls text for the bindings in use (without the footer).
     static std::string ControlsText();
+    // A key or button as a player reads it: "LEFT MOUSE", "LEFT SHIFT", "1", "D-PAD UP".
+    static std::string KeyWords(Platform::KeyCode key);
 
 private:
     void Refresh();

@@ -1,5 +1,7 @@
 #include "shell/menu/KeyBindingRow.h"
 
+#include "shell/menu/ControlsHelp.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -14,14 +16,6 @@ using namespace Platform;
 namespace {
 // Keyboard keys and mouse buttons: the part of a binding the player sets here.
 bool IsKeyboardOrMouse(KeyCode k) { return k > KeyCode::None && k < KeyCode::GamepadA; }
-
-std::string Upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 } // namespace
 
 HH_REGISTER_COMPONENT(KeyBindingRow, Platform::Behaviour)
@@ -42,7 +36,7 @@ std::string KeyBindingRow::KeysText(const std::string& button)
     if (it != buttons.end())
         for (KeyCode k : it->second.keys)
             if (IsKeyboardOrMouse(k))
-                out += (out.empty() ? "" : " / ") + Upper(KeyCodeName(k));
+                out += (out.empty() ? "" : " / ") + ControlsHelp::KeyWords(k);
     return out.empty() ? "NONE" : out;
 }
 

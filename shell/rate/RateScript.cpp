@@ -7,6 +7,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/tweening/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "shell/services/PanelKit.h"
 #include "shell/services/ShellConfig.h"
@@ -66,6 +67,10 @@ void RateScript::BuildPopUp()
                     self->RateGame(i + 1);
             })->gameObject();
         GameObject* lit = PanelKit::Box("Lit", slot->transform(), {0.1f, 0.1f}, {0.9f, 0.9f}, {0.95f, 0.75f, 0.15f, 1.f}, false);
+        // The lit face covers the slot's own number: it carries the number too, dark on the gold,
+        // so a lit row still reads as a count of stars.
+        if (Text* number = PanelKit::Label("Number", lit->transform(), {0.f, 0.f}, {1.f, 1.f}, std::to_string(i + 1), 44))
+            number->setColor({0.12f, 0.08f, 0.02f, 1.f});
         stars.push_back(lit);
     }
     PanelKit::Button("RateSubmitButton", popup->transform(), {0.55f, 0.08f}, {0.92f, 0.3f}, "SUBMIT", [self] {

@@ -6,6 +6,8 @@
 #include "platform/render/Render.h"
 #include "platform/input/InputEvent.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UI.h"
 #include "shell/menu/GameSettings.h"
 #include "shell/menu/KeyBindingRow.h"
 
@@ -22,6 +24,10 @@ protected:
     void TearDown() override
     {
         AudioListener::ResetGlobals();
+        if (UI::IsInstalled()) {
+            UI::ResetPointers();
+            UI::Uninstall();
+        }
         MenuFixture::TearDown();
     }
     static void Key(KeyCode key)
@@ -147,6 +153,75 @@ TEST_F(SettingsPage, RowsRebindAKeyStoreItAndResetToTheContentMap)
     EXPECT_TRUE(Bound("Jump", KeyCode::Space));
     EXPECT_FALSE(SettingsStore::HasKey(Input::SettingsKey));
     EXPECT_NE(label->text().find("SPACE"), std::string::npos);
+}
+
+// The rows name keys as the keyboard prints them, never by the input map's ids ("MOUSE0",
+// "LEFTSHIFT"), and so does a key the player binds.
+TEST_F(SettingsPage, RowsNameKeysInAPlayersWords)
+{
+    OpenMenu();
+    Menu()->PanelAnim(2);
+    RunFor(0.5f);
+    auto label = [&](const char* row) {
+        return Part(row)->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text();
+    };
+    const struct {
+        const char* row;
+        const char* shows;
+    } cases[] = {
+        {"KeyUseEquipment", ">LEFT MOUSE<"},
+        {"KeyAim", ">RIGHT MOUSE<"},
+        {"KeyRun", ">LEFT SHIFT / RIGHT SHIFT<"},
+        {"KeyCrouch", ">C / LEFT CONTROL<"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(label(c.row).find(c.shows), std::string::npos) << c.row << ": " << label(c.row);
+
+    auto* row = Part("KeyJump")->GetComponent<KeyBindingRow>();
+    row->StartRebind();
+    Key(KeyCode::Alpha4);
+    Step(3);
+    EXPECT_NE(label("KeyJump").find(">4<"), std::string::npos) << label("KeyJump");
+}
+
+// On a phone a check box is a few millimetres wide: a finger on the row's words switches it, and
+// only it (two toggles share a line on the display page).
+TEST_F(SettingsPage, AFingerOnAToggleRowsWordsSwitchesThatToggle)
+{
+    SettingsStore::SetFloat("brightness", 1.f); // past the first start's picture screen
+    SplashScreenManager::splashScreenHasShown = true; // and the fade from black
+    UI::Install(); // fingers reach the canvas as in the game
+    OpenMenu();
+    RunFor(2.f);
+    Menu()->PanelAnim(2);
+    RunFor(0.5f);
+    UI::SetScreenSize({1600.f, 720.f});
+    auto tapLabel = [&](const char* row) {
+        UI::UpdateLayout();
+        Vector3 c[4];
+        Part(row)->transform()->Find("Label")->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(c);
+        const Vector2 at{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+        UI::InjectPointer(4, PointerPhase::Began, at);
+        Step();
+        UI::InjectPointer(4, PointerPhase::Ended, at);
+        Step();
+    };
+    EXPECT_FALSE(ToggleOf("InvertLook")->isOn());
+    tapLabel("InvertLook");
+    EXPECT_TRUE(ToggleOf("InvertLook")->isOn());
+    EXPECT_EQ(SettingsStore::GetInt("invertLook"), 1);
+
+    Part("DisplayTabButton")->GetComponent<Button>()->Press();
+    RunFor(0.2f);
+    auto* vsync = Part("Vsync")->transform()->Find("Box")->gameObject()->GetComponent<Toggle>();
+    auto* fps = Part("FpsCounter")->transform()->Find("FpsCounterToggle")->gameObject()->GetComponent<Toggle>();
+    const bool vsyncWas = vsync->isOn();
+    tapLabel("FpsCounter");
+    EXPECT_TRUE(fps->isOn());
+    EXPECT_EQ(vsync->isOn(), vsyncWas) << "the toggle beside it stays";
+    tapLabel("Vsync");
+    EXPECT_NE(vsync->isOn(), vsyncWas);
+    EXPECT_TRUE(fps->isOn());
 }
 
 // The display and sound column: each control applies at once, and closing the page writes the

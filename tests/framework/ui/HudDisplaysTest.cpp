@@ -12,6 +12,7 @@
 #include "framework/ui/hud/equipment/WeaponPropertiesDisplayer.h"
 #include "platform/core/Time.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
@@ -168,6 +169,22 @@ TEST_F(HudDisplays, TheFpsCounterShowsOnlyWhileItsSettingIsOn)
     // A HUD started with the setting on shows it at once.
     Load();
     EXPECT_TRUE(Under<Text>("UI/HUDCanvas/HudMain/FPSCounter")->enabled());
+}
+
+// A death fades the screen to black while its cause is told on the captions line: the line is
+// drawn over the fade (and under the story, the end screens and the pause menu).
+TEST_F(HudDisplays, TheCaptionsLineReadsOverTheFadeAndUnderThePanels)
+{
+    Load(Json::array(), Json::array({{{"name", "Captions"}, {"template", "templates/UI/Captions.json"}}}));
+    auto order = [](const char* path) {
+        GameObject* go = GameObject::Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go ? go->GetComponent<Canvas>()->sortingOrder() : 0;
+    };
+    const int captions = order("Captions");
+    EXPECT_GT(captions, order("UI/FaderCanvas"));
+    for (const char* above : {"UI/StoryCanvas", "UI/GameOverCanvas", "UI/PauseCanvas"})
+        EXPECT_LT(captions, order(above)) << above;
 }
 
 } // namespace

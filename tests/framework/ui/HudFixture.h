@@ -38,10 +38,11 @@ protected:
         Platform::UIBridge::Uninstall();
         Platform::Physics::Uninstall();
     }
-    // `uiSet`: overrides on the HUD template's components ("set" entries).
-    void Load(const Json& uiSet = Json::array())
+    // `uiSet`: overrides on the HUD template's components ("set" entries); `extra`: more
+    // objects of the scene (other interface templates).
+    void Load(const Json& uiSet = Json::array(), const Json& extra = Json::array())
     {
-        const Json scene = {{"objects", Json::array({
+        Json scene = {{"objects", Json::array({
             {{"name", "Floor"}, {"position", {0, -0.5, 0}}, {"scale", {20, 1, 20}},
              {"components", Json::array({{{"type", "BoxCollider"}}})}},
             {{"name", "Player"}, {"template", "templates/Player.json"}, {"position", {0, 0.05, 0}},
@@ -51,6 +52,9 @@ protected:
                                   {{"path", "LookRoot"}, {"type", "InputControllerMobile"}, {"enabled", true}},
                                   {{"path", "LookRoot"}, {"type", "RotationController"}, {"enabled", true}}})}},
             {{"name", "UI"}, {"template", "templates/UI/HUD.json"}, {"set", uiSet}}})}};
+        Json& objects = scene["objects"];
+        for (const Json& o : extra)
+            objects.push_back(o);
         Platform::Log::ResetCounts();
         Platform::SceneManager::LoadSceneFromJson(scene, "Hud", "hud-test");
         ASSERT_EQ(Platform::Log::ErrorCount(), 0) << "the shipped templates load cleanly";

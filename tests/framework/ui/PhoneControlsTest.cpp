@@ -79,5 +79,65 @@ TEST_F(PhoneControls, EveryOnScreenButtonReachesItsHandler)
     EXPECT_EQ(Log::ErrorCount(), 0) << "every handler exists";
 }
 
+// On a phone held sideways the canvas is wider than the reference screen: the thumb clusters
+// move apart while the centred parts stay put. No control may sit under another or under a
+// display (a tap would land on the wrong one, or its label hide), and nothing may leave the screen.
+TEST_F(PhoneControls, ControlsAndDisplaysNeitherOverlapNorLeaveTheScreen)
+{
+    Load(Json::array(), Json::array({{{"name", "Captions"}, {"template", "templates/UI/Captions.json"}}}));
+    Wield("Pistol");
+    GameObject* captions = GameObject::Find("Captions");
+    ASSERT_NE(captions, nullptr);
+    captions->transform()->Find("CaptionPanel")->gameObject()->SetActive(true); // a line on show
+    struct Part {
+        const char* name;
+        bool round; // drawn as a disc in its square
+    };
+    const Part parts[] = {
+        {"FireButton", true},     {"AimButton", true},     {"ReloadButton", true},      {"InteractButton", true},
+        {"JumpButton", true},     {"CrouchButton", true},  {"RunButton", true},         {"HealButton", true},
+        {"UJC_1", true},          {"PauseButton", false},  {"MapButton", false},        {"HelpButton", false},
+        {"DropButton", false},    {"ArmsButton", false},   {"FireModeButton", false},   {"PrevWeaponButton", false},
+        {"NextWeaponButton", false}, {"WheelButton", false}, {"WeaponDisplay", false},  {"DoorKeyLabel", false},
+        {"DoorKeyCount", false},  {"Digit1", false},       {"Digit3", false},           {"CaptionPanel", false},
+    };
+    struct Box {
+        Rect r;
+        bool round;
+    };
+    auto overlap = [](const Box& a, const Box& b) {
+        const Vector2 ca = a.r.center(), cb = b.r.center();
+        if (a.round && b.round)
+            return glm::distance(ca, cb) < (a.r.width + b.r.width) * 0.5f;
+        if (a.round || b.round) {
+            const Box& disc = a.round ? a : b;
+            const Box& box = a.round ? b : a;
+            const Vector2 c = disc.r.center();
+            const Vector2 nearest{Math::Clamp(c.x, box.r.xMin(), box.r.xMax()), Math::Clamp(c.y, box.r.yMin(), box.r.yMax())};
+            return glm::distance(c, nearest) < disc.r.width * 0.5f;
+        }
+        return a.r.xMin() < b.r.xMax() && b.r.xMin() < a.r.xMax() && a.r.yMin() < b.r.yMax() && b.r.yMin() < a.r.yMax();
+    };
+    for (const Vector2 screen : {Vector2{1920.f, 1080.f}, Vector2{1280.f, 720.f}, Vector2{2400.f, 1080.f}, Vector2{1600.f, 720.f}}) {
+        UI::SetScreenSize(screen);
+        UI::UpdateLayout();
+        const std::string at = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        std::vector<Box> boxes;
+        for (const Part& p : parts) {
+            GameObject* go = GameObject::Find(p.name);
+            ASSERT_NE(go, nullptr) << p.name;
+            Vector3 c[4];
+            go->GetComponent<RectTransform>()->GetWorldCorners(c);
+            boxes.push_back({{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y}, p.round});
+            const Rect& r = boxes.back().r;
+            EXPECT_TRUE(r.xMin() >= 0.f && r.yMin() >= 0.f && r.xMax() <= screen.x && r.yMax() <= screen.y)
+                << p.name << " leaves the screen at " << at;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(overlap(boxes[i], boxes[j])) << parts[i].name << " and " << parts[j].name << " overlap at " << at;
+    }
+}
+
 } // namespace
 } // namespace HudTests
