@@ -131,9 +131,10 @@ BENCHMARK(BM_RenderHouseFrame)
 
 // The shipped house at 1280 x 720 with the InGame scene's own settings (grade and fog areas):
 // the eye at the hall's spawn looking north along the hall, a flashlight (the held item's spot
-// light, 55 degrees, 16 m) on, with its shadow map (shadows 1) or without (0), with the scene's
-// bloom (bloom 1) or without (0). The frame-time budget of the finished picture is read from
-// these.
+// light, 55 degrees, 16 m) on, with its shadow map and those of the marked lamps around the eye
+// (shadows 1) or without (0), with the scene's bloom (bloom 1) or without (0), with the device's
+// number of shadow maps (maps 0: 2 on a software rasteriser) or 4 (the flashlight and three
+// lamps, a capable GPU's). The frame-time budget of the finished picture is read from these.
 void BM_RenderShippedHouseFrame(benchmark::State& state)
 {
     auto window = OffscreenWindow(state);
@@ -160,19 +161,23 @@ void BM_RenderShippedHouseFrame(benchmark::State& state)
     spot->setShadows(true);
     Render::SetShadows(state.range(0) == 1);
     Render::SetBloom(state.range(1) == 1);
+    Render::SetShadowMaps(static_cast<int>(state.range(2)));
     TimeFrames(state, *window);
     Render::SetShadows(true);
     Render::SetBloom(true);
+    Render::SetShadowMaps(0);
     Engine::Shutdown();
     Render::Uninstall();
 }
 BENCHMARK(BM_RenderShippedHouseFrame)
-    ->ArgNames({"shadows", "bloom"})
+    ->ArgNames({"shadows", "bloom", "maps"})
     ->MeasureProcessCPUTime()
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 4})
+    ->Args({1, 1, 4})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,9 @@ void Light::RegisterType(TypeBuilder<Light>& t)
         .Field("m_Range", &Light::m_Range).Range(0, 1000).Unit("m")
         .Field("m_SpotAngle", &Light::m_SpotAngle).Range(1, 179).Unit("degrees")
         .Field("m_SpotBlend", &Light::m_SpotBlend).Range(0, 1).Unit("fraction")
-        .Field("m_Shadows", &Light::m_Shadows);
+        .Field("m_Shadows", &Light::m_Shadows)
+        .Field("m_ShadowRoomCenter", &Light::m_ShadowRoomCenter).Range(-1000, 1000).Unit("m")
+        .Field("m_ShadowRoomSize", &Light::m_ShadowRoomSize).Range(0, 1000).Unit("m");
 }
 
 Light::~Light() { RenderRegistry::Remove(RenderRegistry::Lights(), this); }
@@ -25,6 +27,22 @@ void Light::OnDisable() { RenderRegistry::Remove(RenderRegistry::Lights(), this)
 
 void Light::setSpotAngle(float d) { m_SpotAngle = std::clamp(d, 1.f, 179.f); }
 void Light::setSpotBlend(float f) { m_SpotBlend = std::clamp(f, 0.01f, 1.f); }
+void Light::setShadowRoom(const Vector3& center, const Vector3& size)
+{
+    m_ShadowRoomCenter = center;
+    m_ShadowRoomSize = glm::max(size, Vector3(0.f));
+}
+
+bool Light::InShadowRoom(const Vector3& eye) const
+{
+    // A size read from data is not clamped on the way in: a negative extent counts as none.
+    const Vector3 half = glm::max(m_ShadowRoomSize, Vector3(0.f)) * 0.5f;
+    if (half.x <= 0.f || half.y <= 0.f || half.z <= 0.f)
+        return false;
+    const Vector3 d = glm::abs(eye - (transform()->position() + m_ShadowRoomCenter));
+    constexpr float kDoorway = 0.5f; // metres
+    return d.x <= half.x + kDoorway && d.y <= half.y + kDoorway && d.z <= half.z + kDoorway;
+}
 
 float Light::Influence(const Vector3& centre, float radius) const
 {

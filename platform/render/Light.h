@@ -35,11 +35,21 @@ public:
     // light fades to 0 (0.01 a hard rim, 1 a fade from the axis). 0.01..1.
     float spotBlend() const { return m_SpotBlend; }
     void setSpotBlend(float fraction);
-    // Casts shadows (spot lights, while the player's shadow setting is on): the first shining
-    // spot light with this set gets a shadow map of its own each frame. Point lights (lamps)
-    // need no mark: the one nearest the camera casts too, as a downward cone.
+    // Casts shadows while the player's shadow setting is on: the first shining spot light with
+    // this set (the flashlight) gets a shadow map of its own each frame, and so do the nearest
+    // marked point lights (lamps) around the eye, each as a downward cone, as many as the
+    // frame's maps allow (Render::ShadowMaps). Content marks a lamp or two per room.
     bool shadows() const { return m_Shadows; }
     void setShadows(bool on) { m_Shadows = on; }
+    // The room a marked lamp casts for: a box of m_ShadowRoomSize (metres, world axes) whose
+    // centre lies m_ShadowRoomCenter (metres, world axes) from the light. The lamp casts only
+    // while the eye is in that box (or within 0.5 m of it: a doorway sees both rooms). A zero
+    // size: no room, it casts while the eye is within its range plus 2 m.
+    Vector3 shadowRoomCenter() const { return m_ShadowRoomCenter; }
+    Vector3 shadowRoomSize() const { return m_ShadowRoomSize; }
+    void setShadowRoom(const Vector3& center, const Vector3& size);
+    // Whether the eye at `eye` is in this light's room (false when it has none).
+    bool InShadowRoom(const Vector3& eye) const;
 
     // How strongly this light reaches a sphere (centre, radius in metres), for choosing the 8
     // lights of a renderer: 0 when out of range or switched off.
@@ -57,6 +67,8 @@ private:
     float m_SpotAngle = 30.f;
     float m_SpotBlend = 0.2f;
     bool m_Shadows = false;
+    Vector3 m_ShadowRoomCenter{0.f};
+    Vector3 m_ShadowRoomSize{0.f};
 };
 
 HH_ENUM_NAMES(LightType, "Spot", "Directional", "Point");

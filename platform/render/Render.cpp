@@ -100,9 +100,17 @@ float Render::Brightness() { return g_Brightness; }
 
 namespace {
 bool g_Shadows = true;
+int g_ShadowMaps = 0; // 0: the device's default
 } // namespace
 
 void Render::SetShadows(bool on) { g_Shadows = on; }
+void Render::SetShadowMaps(int maps) { g_ShadowMaps = std::clamp(maps, 0, 4); }
+int Render::ShadowMaps()
+{
+    if (!g_Shadows)
+        return 0;
+    return g_ShadowMaps > 0 ? g_ShadowMaps : WeakDevice() ? 2 : 4;
+}
 
 namespace {
 bool g_StaticBatching = true;

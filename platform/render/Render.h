@@ -68,6 +68,12 @@ public:
     // devices). Kept without a renderer too.
     static void SetShadows(bool on);
     static bool Shadows();
+    // Shadow maps a frame may draw while shadows are on (the atlas): the flashlight's and those
+    // of the marked lamps around the eye. 1..4; by default 4, or 2 (the flashlight and one lamp)
+    // on a weak device where the player turned shadows on; 0 restores that default. 0 while
+    // shadows are off. Kept without a renderer too.
+    static void SetShadowMaps(int maps);
+    static int ShadowMaps();
     // Bloom, the glow of what is brighter than the scene's threshold (the player's quality
     // setting; off on weak devices). Kept without a renderer too.
     static void SetBloom(bool on);

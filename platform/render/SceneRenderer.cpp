@@ -74,9 +74,10 @@ void main() {
 // After the curve, in display space: the fog (its colour shows exactly as set at full fog), the
 // vignette, the grain (proportional to the pixel, so black stays black) and the player's
 // brightness. Unlit materials keep their authored colour through the curve.
-// The body of both variants: kFragmentShadowed defines SHADOWS first. A software rasteriser pays
-// for a shadow lookup even behind a branch nobody takes, so frames without a caster use the
-// variant without it.
+// Shadows: SHADOW_SLOTS (1..4, undefined for none) is how many of the lights of the set being
+// drawn cast through a map of the atlas; each such variant takes exactly that many lookups. A
+// software rasteriser pays for a lookup even behind a branch nobody takes, so a set without a
+// caster draws with the variant without any, and one with a single caster pays for one.
 const char* kFragmentBody = R"(
 precision highp float;
 in vec3 v_WorldPos;
@@ -110,12 +111,15 @@ uniform vec4 u_LightSpot[8];
 uniform float u_Brightness; // the player's setting: 1 / gamma of the finished colour
 uniform vec4 u_Grade;       // exposure, vignette, grain, frame number (grain pattern)
 uniform vec4 u_Screen;      // viewport x, y, 1 / width, 1 / height (pixels)
-uniform int u_ShadowLight[SHADOW_MAPS]; // per map of the atlas: the index of its light in this set, -1 none
-uniform highp sampler2DShadow u_ShadowMap; // the atlas: SHADOW_MAPS maps side by side
-uniform mat4 u_ShadowMatrix[SHADOW_MAPS]; // world -> that map's texture space (xy 0..1, z depth 0..1)
-uniform vec3 u_ShadowPos[SHADOW_MAPS];    // the shadowed lights' positions, world metres
 out vec4 o_Color;
-#ifdef SHADOWS
+#ifdef SHADOW_SLOTS
+// Per slot (a casting light of this set): its index in the set, its map of the atlas, world ->
+// that map's texture space (xy 0..1, z depth 0..1), and the light's position (world metres).
+uniform int u_ShadowLight[SHADOW_SLOTS];
+uniform float u_ShadowTile[SHADOW_SLOTS];
+uniform mat4 u_ShadowMatrix[SHADOW_SLOTS];
+uniform vec3 u_ShadowPos[SHADOW_SLOTS];
+uniform highp sampler2DShadow u_ShadowMap; // the atlas: ATLAS_MAPS maps side by side
 float ShadowAt(int k, vec3 world, vec3 n) {
     vec3 l = normalize(u_ShadowPos[k] - world);
     // Pushed off the surface along its normal, more where the light grazes it: no acne.
@@ -125,7 +129,7 @@ float ShadowAt(int k, vec3 world, vec3 n) {
     vec3 c = s.xyz / s.w;
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
     // Its own map of the atlas, kept half a texel inside so the filter never reads the next.
-    c.x = (clamp(c.x, SHADOW_TEXEL, 1.0 - SHADOW_TEXEL) + float(k)) / float(SHADOW_MAPS);
+    c.x = (clamp(c.x, SHADOW_TEXEL, 1.0 - SHADOW_TEXEL) + u_ShadowTile[k]) / float(ATLAS_MAPS);
     // One tap of hardware comparison, filtered 2 x 2 by the sampler: a soft enough edge at a
     // cost a software rasteriser can carry.
     return texture(u_ShadowMap, vec3(c.xy, c.z - 0.0005));
@@ -148,12 +152,18 @@ void main() {
         vec3 toEye = normalize(u_CameraPos - v_WorldPos);
         vec3 diffuse = u_Ambient;
         vec3 highlight = vec3(0.0);
-#ifdef SHADOWS
-        // Taken once per map, before the loop (constant indices: what a software rasteriser
+#ifdef SHADOW_SLOTS
+        // Taken once per slot, before the loop (constant indices: what a software rasteriser
         // runs fastest); the light each belongs to multiplies by it.
-        float shadow0 = u_ShadowLight[0] >= 0 ? ShadowAt(0, v_WorldPos, n) : 1.0;
-#if SHADOW_MAPS > 1
-        float shadow1 = u_ShadowLight[1] >= 0 ? ShadowAt(1, v_WorldPos, n) : 1.0;
+        float shadow0 = ShadowAt(0, v_WorldPos, n);
+#if SHADOW_SLOTS > 1
+        float shadow1 = ShadowAt(1, v_WorldPos, n);
+#endif
+#if SHADOW_SLOTS > 2
+        float shadow2 = ShadowAt(2, v_WorldPos, n);
+#endif
+#if SHADOW_SLOTS > 3
+        float shadow3 = ShadowAt(3, v_WorldPos, n);
 #endif
 #endif
         for (int i = 0; i < 8; ++i) {
@@ -172,10 +182,16 @@ void main() {
                     att *= smoothstep(u_LightSpot[i].x, u_LightSpot[i].y, dot(-l, u_LightDir[i].xyz));
             }
             float ndl = max(dot(n, l), 0.0);
-#ifdef SHADOWS
+#ifdef SHADOW_SLOTS
             if (i == u_ShadowLight[0]) att *= shadow0;
-#if SHADOW_MAPS > 1
+#if SHADOW_SLOTS > 1
             if (i == u_ShadowLight[1]) att *= shadow1;
+#endif
+#if SHADOW_SLOTS > 2
+            if (i == u_ShadowLight[2]) att *= shadow2;
+#endif
+#if SHADOW_SLOTS > 3
+            if (i == u_ShadowLight[3]) att *= shadow3;
 #endif
 #endif
             diffuse += u_LightColor[i].rgb * (ndl * att);
@@ -277,12 +293,19 @@ void main() {
 )";
 
 constexpr int kShadowSize = 512; // texels per side of each shadow map
-// The atlas holds SceneRenderer::kShadowMaps maps: the flashlight (the first spot light marked
-// m_Shadows) and the lamps (point lights) nearest the camera, each cast as a downward cone.
-constexpr int kShadowMaps = SceneRenderer::kShadowMaps;
+// The atlas holds up to SceneRenderer::kMaxShadowMaps maps side by side: the flashlight (the
+// first spot light marked m_Shadows) and the marked lamps (point lights) around the eye, each
+// cast as a downward cone.
+constexpr int kMaxShadowMaps = SceneRenderer::kMaxShadowMaps;
+// A marked lamp without a room casts while the eye is within its range and this far beyond it
+// (metres).
+constexpr float kLampReach = 2.f;
 constexpr float kLampConeDegrees = 150.f;
 // Lamps cast from this far out: their own shade and bulb (inside it) cast nothing.
 constexpr float kLampNear = 0.3f;
+// Hidden triangles a shadow pass sends rather than split a batch's run into two draws
+// (indices: 3 a triangle).
+constexpr uint32_t kShadowJoinIndices = 3 * 256;
 
 // Display -> linear with the shader's gamma 2.
 Vector3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -328,7 +351,7 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float
 bool SceneRenderer::Init(std::string& error)
 {
     auto source = [](const char* defines, const char* body) {
-        return std::string("#version 300 es\n#define SHADOW_MAPS ") + std::to_string(kShadowMaps) + "\n#define SHADOW_TEXEL " +
+        return std::string("#version 300 es\n#define ATLAS_MAPS ") + std::to_string(kMaxShadowMaps) + "\n#define SHADOW_TEXEL " +
                std::to_string(0.5 / kShadowSize) + "\n" + defines + body;
     };
     if (!m_Plain.Build(source("", kVertexBody).c_str(), source("", kFragmentBody).c_str(), error))
@@ -344,11 +367,15 @@ bool SceneRenderer::Init(std::string& error)
         Log::Warningf("[Render] - no bloom on this device: {}", why);
         m_BloomBroken = true;
     }
-    if (!m_Shadowed.Build(source("", kVertexBody).c_str(), source("#define SHADOWS 1\n", kFragmentBody).c_str(), why) ||
-        !m_ShadowShader.Build(kShadowVertex, kShadowFragment, why) ||
-        (!m_BatchingBroken &&
-         !m_BatchedShadowed.Build(source("#define BATCHED 1\n", kVertexBody).c_str(),
-                                  source("#define BATCHED 1\n#define SHADOWS 1\n", kFragmentBody).c_str(), why))) {
+    for (int n = 1; n <= kMaxShadowMaps && !m_ShadowsBroken; ++n) {
+        const std::string slots = "#define SHADOW_SLOTS " + std::to_string(n) + "\n";
+        const size_t i = static_cast<size_t>(n - 1);
+        if (!m_Shadowed[i].Build(source("", kVertexBody).c_str(), source(slots.c_str(), kFragmentBody).c_str(), why) ||
+            (!m_BatchingBroken && !m_BatchedShadowed[i].Build(source("#define BATCHED 1\n", kVertexBody).c_str(),
+                                                             source(("#define BATCHED 1\n" + slots).c_str(), kFragmentBody).c_str(), why)))
+            m_ShadowsBroken = true;
+    }
+    if (m_ShadowsBroken || !m_ShadowShader.Build(kShadowVertex, kShadowFragment, why)) {
         // Shadows are a nicety: the picture goes on without them.
         Log::Warningf("[Render] - no shadows on this device: {}", why);
         m_ShadowsBroken = true;
@@ -382,7 +409,7 @@ bool SceneRenderer::EnsureShadowMap()
     m_ShadowGeneration = GpuContext::Generation();
     glGenTextures(1, &m_ShadowTex);
     glBindTexture(GL_TEXTURE_2D, m_ShadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize * kShadowMaps, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize * kMaxShadowMaps, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -408,35 +435,52 @@ bool SceneRenderer::EnsureShadowMap()
     return true;
 }
 
-// The shadow maps of this frame: the first shining spot light marked for shadows (the
-// flashlight) and the shining lamp nearest the main camera, every opaque renderer in each cone
-// drawn depth-only into its map of the atlas. Leaves m_ShadowCount 0 when there is none (or
-// shadows are off).
-void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
+// The shadow maps of this frame, up to Render::ShadowMaps(): the first shining spot light marked
+// for shadows (the flashlight), then the shining marked lamps around the main camera, nearest
+// first: those of the room the eye is in (Light::InShadowRoom; a lamp without a room: whose
+// range plus kLampReach holds the eye) whose light reaches into its view (a lamp lighting
+// nothing in view casts no shadow in view either). A lamp of the next room is left out even
+// where its light passes through the wall: the rooms are lit as they were authored, seen from
+// inside. Every opaque renderer in each cone is drawn depth-only into its map of the atlas.
+// Leaves m_ShadowCount 0 when there is none (or shadows are off).
+void SceneRenderer::RenderShadowMap(GLint targetFbo, int width, int height, RenderStats& stats)
 {
     m_ShadowCount = 0;
-    if (!Render::Shadows())
+    const int maps = std::min(Render::ShadowMaps(), kMaxShadowMaps);
+    if (maps <= 0)
         return;
     const Camera* main = Camera::main();
     const Light* spot = nullptr;
-    std::array<std::pair<float, const Light*>, kShadowMaps> lamps{};
+    std::array<std::pair<float, const Light*>, kMaxShadowMaps> lamps{};
     int lampCount = 0;
     const Vector3 eye = main ? main->transform()->position() : Vector3(0.f);
+    std::array<Vector4, 6> view{};
+    if (main) {
+        const Vector4 rect = glm::clamp(main->rect(), Vector4(0.f), Vector4(1.f));
+        const float aspect = std::max(rect.z * static_cast<float>(width), 1.f) / std::max(rect.w * static_cast<float>(height), 1.f);
+        const float n = std::max(main->nearClipPlane(), 1e-4f);
+        const Matrix4 proj = glm::perspective(std::clamp(main->fieldOfView(), 1.f, 179.f) * Math::Deg2Rad, aspect, n,
+                                              std::max(main->farClipPlane(), n + 1e-3f));
+        view = FrustumPlanes(proj * main->worldToCameraMatrix());
+    }
     for (const Light* l : RenderRegistry::Lights()) {
-        if (l->intensity() <= 0.f || l->range() <= 0.f || !l->gameObject()->activeInHierarchy())
+        if (!l->shadows() || l->intensity() <= 0.f || l->range() <= 0.f || !l->gameObject()->activeInHierarchy())
             continue;
-        if (l->type() == LightType::Spot && l->shadows() && !spot)
+        if (l->type() == LightType::Spot && !spot)
             spot = l;
         if (l->type() != LightType::Point || !main)
             continue;
-        // Nearest first; only lamps whose light the eye can be near.
-        const float d = Math::Magnitude(l->transform()->position() - eye);
-        if (d > l->range() + 4.f)
+        const Vector3 at = l->transform()->position();
+        const float d = Math::Magnitude(at - eye);
+        const Vector3 room = l->shadowRoomSize();
+        const bool hasRoom = room.x > 0.f && room.y > 0.f && room.z > 0.f;
+        if ((hasRoom ? !l->InShadowRoom(eye) : d > l->range() + kLampReach) || !SphereVisible(view, at, l->range()))
             continue;
-        if (lampCount < kShadowMaps) {
+        // The nearest `maps` of them; the flashlight, when there is one, takes the first map.
+        if (lampCount < maps) {
             lamps[static_cast<size_t>(lampCount++)] = {d, l};
         } else {
-            auto far = std::max_element(lamps.begin(), lamps.end(), [](auto& x, auto& y) { return x.first < y.first; });
+            auto far = std::max_element(lamps.begin(), lamps.begin() + lampCount, [](auto& x, auto& y) { return x.first < y.first; });
             if (d < far->first)
                 *far = {d, l};
         }
@@ -445,17 +489,20 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
         for (int j = i; j > 0 && lamps[static_cast<size_t>(j)].first < lamps[static_cast<size_t>(j - 1)].first; --j)
             std::swap(lamps[static_cast<size_t>(j)], lamps[static_cast<size_t>(j - 1)]);
     if (spot)
-        m_ShadowCasters[m_ShadowCount++] = spot;
-    for (int i = 0; i < lampCount && m_ShadowCount < kShadowMaps; ++i)
-        m_ShadowCasters[m_ShadowCount++] = lamps[static_cast<size_t>(i)].second;
+        m_ShadowCasters[static_cast<size_t>(m_ShadowCount++)] = spot;
+    for (int i = 0; i < lampCount && m_ShadowCount < maps; ++i)
+        m_ShadowCasters[static_cast<size_t>(m_ShadowCount++)] = lamps[static_cast<size_t>(i)].second;
     if (m_ShadowCount == 0 || !EnsureShadowMap()) {
         m_ShadowCount = 0;
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-    glDisable(GL_SCISSOR_TEST);
+    // Only the maps this frame draws are cleared (and read).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, m_ShadowCount * kShadowSize, kShadowSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -463,7 +510,7 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
     glDisable(GL_CULL_FACE);
     m_ShadowShader.Use();
     for (int k = 0; k < m_ShadowCount; ++k) {
-        const Light* caster = m_ShadowCasters[k];
+        const Light* caster = m_ShadowCasters[static_cast<size_t>(k)];
         const Vector3 pos = caster->transform()->position();
         const bool lamp = caster->type() == LightType::Point;
         const Vector3 fwd = lamp ? Vector3(0.f, -1.f, 0.f) : Math::Normalize(caster->transform()->forward());
@@ -475,7 +522,8 @@ void SceneRenderer::RenderShadowMap(GLint targetFbo, RenderStats& stats)
         const Matrix4 proj = glm::perspective(fov, 1.f, lamp ? kLampNear : 0.05f, farPlane);
         const Matrix4 viewProj = proj * view;
         const Matrix4 bias = glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
-        m_ShadowMatrices[k] = bias * viewProj;
+        m_ShadowMatrices[static_cast<size_t>(k)] = bias * viewProj;
+        m_ShadowPlanes[static_cast<size_t>(k)] = FrustumPlanes(viewProj);
         glViewport(k * kShadowSize, 0, kShadowSize, kShadowSize);
         DrawShadowCasters(viewProj, main, stats);
     }
@@ -489,22 +537,54 @@ void SceneRenderer::DrawShadowCasters(const Matrix4& viewProj, const Camera* mai
     const auto planes = FrustumPlanes(viewProj);
     const GLint mvpAt = m_ShadowShader.Location("u_LightViewProjModel");
     const unsigned mask = main ? static_cast<unsigned>(main->cullingMask()) : ~0u;
-    // A batch wholly inside the cone is drawn whole; one the cone cuts is drawn member by
-    // member, so what lies outside the cone costs nothing (a light's cone is small beside a cell).
+    // Merged still geometry from the batches' own buffers: a batch wholly inside the cone in one
+    // draw, one the cone cuts as runs of neighbouring members the cone sees (one draw a run), so
+    // a pass costs about the draws of the batches in its cone and sends nothing it cannot see.
+    // Unlit batches cast nothing; their members are skipped below as well.
+    glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(viewProj));
     for (StaticBatches::Batch& b : m_Static.batches()) {
-        b.drawnAlone = true;
+        b.drawnAlone = false;
         if (!(mask & (1u << static_cast<unsigned>(b.layer))) || b.indices.empty() || b.unlit ||
             !SphereVisible(planes, b.bounds.center, b.radius))
             continue;
-        if (!SphereInside(planes, b.bounds.center, b.radius))
+        bool bound = false;
+        const auto range = [&](uint32_t first, uint32_t end) {
+            if (end <= first)
+                return;
+            if (!bound) {
+                m_Static.Bind(b);
+                bound = true;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(end - first) / 3;
+        };
+        if (SphereInside(planes, b.bounds.center, b.radius) || b.firsts.size() != b.spheres.size() + 1) {
+            range(0, static_cast<uint32_t>(b.indices.size()));
             continue;
-        b.drawnAlone = false;
-        glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(viewProj));
-        m_Static.Bind(b);
-        const auto count = static_cast<GLsizei>(b.indices.size());
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += count / 3;
+        }
+        // Runs a few hidden members apart are joined: sending their triangles (clipped, depth
+        // only) costs less than another draw.
+        uint32_t runFirst = 0, runEnd = 0;
+        bool open = false;
+        for (size_t i = 0; i < b.spheres.size(); ++i) {
+            const Vector4& m = b.spheres[i];
+            if (!SphereVisible(planes, Vector3(m), m.w))
+                continue;
+            const uint32_t first = b.firsts[i], end = b.firsts[i + 1];
+            if (open && first - runEnd <= kShadowJoinIndices) {
+                runEnd = end;
+                continue;
+            }
+            if (open)
+                range(runFirst, runEnd);
+            runFirst = first;
+            runEnd = end;
+            open = true;
+        }
+        if (open)
+            range(runFirst, runEnd);
     }
     for (Renderer* r : RenderRegistry::Renderers()) {
         if (!(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))) || r->translucent())
@@ -698,7 +778,7 @@ void SceneRenderer::RenderFrame(int width, int height, const RenderSettings& set
     ++m_FrameNumber;
     m_Static.SetEnabled(Render::StaticBatching() && !m_BatchingBroken);
     m_Static.Update();
-    RenderShadowMap(0, stats);
+    RenderShadowMap(0, width, height, stats);
     scale = std::clamp(scale, 0.25f, 1.f);
     const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
@@ -769,16 +849,36 @@ int SceneRenderer::ChooseLights(const Vector3& centre, float radius)
     std::array<Light*, kMaxLights> set{};
     for (int i = 0; i < count; ++i)
         set[static_cast<size_t>(i)] = best[static_cast<size_t>(i)].second;
-    return InternLightSet(set, count);
+    return InternLightSet(set, count, ShadowReach(centre, radius));
 }
 
-int SceneRenderer::InternLightSet(const std::array<Light*, kMaxLights>& set, int count)
+unsigned SceneRenderer::ShadowReach(const Vector3& centre, float radius) const
+{
+    unsigned reach = 0;
+    for (int k = 0; k < m_ShadowCount; ++k)
+        if (SphereVisible(m_ShadowPlanes[static_cast<size_t>(k)], centre, radius))
+            reach |= 1u << static_cast<unsigned>(k);
+    return reach;
+}
+
+int SceneRenderer::InternLightSet(const std::array<Light*, kMaxLights>& set, int count, unsigned reach)
 {
     for (size_t i = 0; i < m_LightSets.size(); ++i)
-        if (m_LightCounts[i] == count && m_LightSets[i] == set)
+        if (m_LightCounts[i] == count && m_SetReach[i] == reach && m_LightSets[i] == set)
             return static_cast<int>(i);
     m_LightSets.push_back(set);
     m_LightCounts.push_back(count);
+    m_SetReach.push_back(reach);
+    // Which of its lights cast this frame (their maps were drawn before any camera) where the
+    // draw can be in their light's frustum.
+    SetShadows cast;
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < m_ShadowCount; ++k)
+            if ((reach & (1u << static_cast<unsigned>(k))) && set[static_cast<size_t>(i)] == m_ShadowCasters[static_cast<size_t>(k)]) {
+                cast.light[static_cast<size_t>(cast.count)] = i;
+                cast.map[static_cast<size_t>(cast.count++)] = k;
+            }
+    m_SetShadows.push_back(cast);
     return static_cast<int>(m_LightSets.size()) - 1;
 }
 
@@ -807,7 +907,7 @@ int SceneRenderer::ChooseBatchLights(const StaticBatches::Batch& b)
     for (int i = 1; i < count; ++i)
         for (int j = i; j > 0 && set[static_cast<size_t>(j)] < set[static_cast<size_t>(j - 1)]; --j)
             std::swap(set[static_cast<size_t>(j)], set[static_cast<size_t>(j - 1)]);
-    return InternLightSet(set, count);
+    return InternLightSet(set, count, ShadowReach(b.bounds.center, b.radius));
 }
 
 void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const RenderSettings& settings, RenderStats& stats)
@@ -853,6 +953,8 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     m_ActiveLights = RenderRegistry::Lights();
     m_LightSets.clear();
     m_LightCounts.clear();
+    m_SetShadows.clear();
+    m_SetReach.clear();
     m_BoundLightSet = -2;
     m_Items.clear();
     m_BatchItems.clear();
@@ -910,52 +1012,65 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
     std::sort(m_BatchItems.begin(), m_BatchItems.end(), [](const BatchItem& a, const BatchItem& b) { return a.depth < b.depth; });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Every variant a draw may pick gets this camera's uniforms up front; a draw then only
+    // switches programs (Select).
+    const auto prepare = [&](ShaderProgram& plain, std::array<ShaderProgram, kMaxShadowMaps>& shadowed) {
+        SetCameraUniforms(plain, viewProj, camPos, settings, vx, vy, vw, vh);
+        for (int n = 0; n < m_ShadowCount; ++n)
+            SetCameraUniforms(shadowed[static_cast<size_t>(n)], viewProj, camPos, settings, vx, vy, vw, vh);
+    };
+    m_Shader = nullptr;
     if (!m_BatchItems.empty()) {
-        UseForCamera(m_ShadowCount > 0 ? m_BatchedShadowed : m_Batched, viewProj, camPos, settings, vx, vy, vw, vh);
+        prepare(m_Batched, m_BatchedShadowed);
         for (const BatchItem& item : m_BatchItems)
             DrawBatch(item, stats);
     }
-    UseForCamera(m_ShadowCount > 0 ? m_Shadowed : m_Plain, viewProj, camPos, settings, vx, vy, vw, vh);
+    prepare(m_Plain, m_Shadowed);
     for (const DrawItem& item : m_Items)
         Draw(item, stats);
 }
 
-void SceneRenderer::UseForCamera(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos, const RenderSettings& settings,
-                                 int vx, int vy, int vw, int vh)
+void SceneRenderer::Select(bool batched, int lightSet)
 {
-    m_Shader = &shader;
-    m_BoundLightSet = -2;
+    const int n = lightSet >= 0 ? m_SetShadows[static_cast<size_t>(lightSet)].count : 0;
+    ShaderProgram* p = n == 0 ? (batched ? &m_Batched : &m_Plain)
+                              : &(batched ? m_BatchedShadowed : m_Shadowed)[static_cast<size_t>(n - 1)];
+    if (p == m_Shader)
+        return;
+    m_Shader = p;
     m_Shader->Use();
-    glUniformMatrix4fv(m_Shader->Location("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(m_Shader->Location("u_CameraPos"), camPos.x, camPos.y, camPos.z);
+    m_BoundLightSet = -2;
+}
+
+void SceneRenderer::SetCameraUniforms(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos,
+                                      const RenderSettings& settings, int vx, int vy, int vw, int vh)
+{
+    shader.Use();
+    glUniformMatrix4fv(shader.Location("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(shader.Location("u_CameraPos"), camPos.x, camPos.y, camPos.z);
     const Vector3 ambient = Linear(settings.ambient);
-    glUniform3f(m_Shader->Location("u_Ambient"), ambient.x, ambient.y, ambient.z);
+    glUniform3f(shader.Location("u_Ambient"), ambient.x, ambient.y, ambient.z);
     const Color fog = settings.FogColorAt(camPos);
-    glUniform3f(m_Shader->Location("u_FogColor"), fog.r, fog.g, fog.b);
-    glUniform4f(m_Shader->Location("u_Grade"), std::clamp(settings.exposure, 0.1f, 8.f), Math::Clamp01(settings.vignette),
+    glUniform3f(shader.Location("u_FogColor"), fog.r, fog.g, fog.b);
+    glUniform4f(shader.Location("u_Grade"), std::clamp(settings.exposure, 0.1f, 8.f), Math::Clamp01(settings.vignette),
                 m_PostFrame ? 0.f : std::clamp(settings.grain, 0.f, 0.5f), static_cast<float>(m_FrameNumber % 64));
-    glUniform4f(m_Shader->Location("u_Screen"), static_cast<float>(vx), static_cast<float>(vy), 1.f / static_cast<float>(vw),
+    glUniform4f(shader.Location("u_Screen"), static_cast<float>(vx), static_cast<float>(vy), 1.f / static_cast<float>(vw),
                 1.f / static_cast<float>(vh));
-    glUniform3f(m_Shader->Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
-    glUniform1f(m_Shader->Location("u_Brightness"), m_PostFrame ? 1.f : Render::Brightness());
-    glUniform1i(m_Shader->Location("u_MainTex"), 0);
-    glUniform1i(m_Shader->Location("u_MainTexArray"), 0);
-    glUniform1i(m_Shader->Location("u_ShadowMap"), 1);
+    glUniform3f(shader.Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
+    glUniform1f(shader.Location("u_Brightness"), m_PostFrame ? 1.f : Render::Brightness());
+    glUniform1i(shader.Location("u_MainTex"), 0);
+    glUniform1i(shader.Location("u_MainTexArray"), 0);
+    glUniform1i(shader.Location("u_ShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_ShadowCount > 0 ? m_ShadowTex : 0);
-    if (m_ShadowCount > 0) {
-        Vector3 pos[kShadowMaps];
-        for (int k = 0; k < m_ShadowCount; ++k)
-            pos[k] = m_ShadowCasters[k]->transform()->position();
-        glUniformMatrix4fv(m_Shader->Location("u_ShadowMatrix"), m_ShadowCount, GL_FALSE, glm::value_ptr(m_ShadowMatrices[0]));
-        glUniform3fv(m_Shader->Location("u_ShadowPos"), m_ShadowCount, glm::value_ptr(pos[0]));
-    }
     glActiveTexture(GL_TEXTURE0);
+    m_Shader = nullptr; // whichever Select picks next is made current again
 }
 
 void SceneRenderer::DrawBatch(const BatchItem& item, RenderStats& stats)
 {
     StaticBatches::Batch& b = m_Static.batches()[static_cast<size_t>(item.batch)];
+    Select(true, b.unlit ? -1 : item.lightSet);
     glUniform1i(m_Shader->Location("u_Unlit"), b.unlit ? 1 : 0);
     glUniform1i(m_Shader->Location("u_Additive"), 0);
     if (!b.unlit)
@@ -996,14 +1111,25 @@ void SceneRenderer::UploadLights(int lightSet)
         const float blend = std::clamp(l->spotBlend(), 0.01f, 1.f);
         spot[i] = Vector4(std::cos(half), std::cos(half * (1.f - blend)), 0.f, 0.f);
     }
-    GLint shadow[kShadowMaps];
-    for (int k = 0; k < kShadowMaps; ++k) {
-        shadow[k] = -1;
-        for (int i = 0; i < count && k < m_ShadowCount; ++i)
-            if (m_LightSets[static_cast<size_t>(lightSet)][static_cast<size_t>(i)] == m_ShadowCasters[k])
-                shadow[k] = i;
+    const SetShadows none;
+    const SetShadows& cast = lightSet >= 0 ? m_SetShadows[static_cast<size_t>(lightSet)] : none;
+    if (cast.count > 0) {
+        GLint light[kMaxShadowMaps];
+        float tile[kMaxShadowMaps];
+        Matrix4 matrix[kMaxShadowMaps];
+        Vector3 at[kMaxShadowMaps];
+        for (int j = 0; j < cast.count; ++j) {
+            const auto k = static_cast<size_t>(cast.map[static_cast<size_t>(j)]);
+            light[j] = cast.light[static_cast<size_t>(j)];
+            tile[j] = static_cast<float>(k);
+            matrix[j] = m_ShadowMatrices[k];
+            at[j] = m_ShadowCasters[k]->transform()->position();
+        }
+        glUniform1iv(m_Shader->Location("u_ShadowLight"), cast.count, light);
+        glUniform1fv(m_Shader->Location("u_ShadowTile"), cast.count, tile);
+        glUniformMatrix4fv(m_Shader->Location("u_ShadowMatrix"), cast.count, GL_FALSE, glm::value_ptr(matrix[0]));
+        glUniform3fv(m_Shader->Location("u_ShadowPos"), cast.count, glm::value_ptr(at[0]));
     }
-    glUniform1iv(m_Shader->Location("u_ShadowLight"), kShadowMaps, shadow);
     glUniform1i(m_Shader->Location("u_LightCount"), count);
     if (count > 0) {
         glUniform4fv(m_Shader->Location("u_LightPos"), count, glm::value_ptr(pos[0]));
@@ -1016,6 +1142,7 @@ void SceneRenderer::UploadLights(int lightSet)
 void SceneRenderer::Draw(const DrawItem& item, RenderStats& stats)
 {
     const Material& m = *item.material;
+    Select(false, m.unlit ? -1 : item.lightSet);
     const Matrix4 model = item.renderer->drawMatrix();
     const glm::mat3 m3(model);
     const float det = glm::determinant(m3);

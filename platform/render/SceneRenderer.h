@@ -34,8 +34,9 @@ struct RenderStats {
 class SceneRenderer {
 public:
     static constexpr int kMaxLights = 8;
-    // Shadow maps a frame may draw: the flashlight and the lamp nearest the camera.
-    static constexpr int kShadowMaps = 2;
+    // Shadow maps a frame may draw at most (the maps of the atlas): the flashlight and the
+    // marked lamps around the eye; Render::ShadowMaps() is how many of them a frame uses.
+    static constexpr int kMaxShadowMaps = 4;
 
     bool Init(std::string& error);
     ~SceneRenderer();
@@ -65,12 +66,19 @@ private:
     // The light set of a sphere: the 8 lights reaching it most strongly.
     int ChooseLights(const Vector3& centre, float radius);
     int ChooseBatchLights(const StaticBatches::Batch& batch);
-    // Index of this set (sorted by address) in m_LightSets, added when new.
-    int InternLightSet(const std::array<Light*, kMaxLights>& set, int count);
+    // Index of this set (sorted by address) in m_LightSets, added when new. `reach`: the shadow
+    // maps whose light frustum the draw's sphere touches (bit k: map k); outside the others
+    // their lookups would find no shadow, so they are left out of the set's lookups.
+    int InternLightSet(const std::array<Light*, kMaxLights>& set, int count, unsigned reach);
+    // The bits of `reach` above for a sphere (world metres).
+    unsigned ShadowReach(const Vector3& centre, float radius) const;
+    // The scene shader for a draw with this light set: without shadow lookups, or with one for
+    // each of the set's lights that cast this frame; made current (its lights re-sent).
+    void Select(bool batched, int lightSet);
     void Draw(const DrawItem& item, RenderStats& stats);
     void DrawBatch(const BatchItem& item, RenderStats& stats);
     // Makes `shader` current with this camera's uniforms.
-    void UseForCamera(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos, const RenderSettings& settings, int vx,
+    void SetCameraUniforms(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos, const RenderSettings& settings, int vx,
                       int vy, int vw, int vh);
     void BindMesh(const Mesh& mesh);
     void BindTexture(const Texture2D* tex);
@@ -83,15 +91,17 @@ private:
     bool EnsureBloom(int width, int height);
     void FreeBloom();
     void DrawBloom(int width, int height, const RenderSettings& settings, RenderStats& stats);
-    void RenderShadowMap(int targetFbo, RenderStats& stats);
+    // Picks this frame's casters and draws their maps (width and height: the frame's, for the
+    // main camera's view of which lamps matter).
+    void RenderShadowMap(int targetFbo, int width, int height, RenderStats& stats);
     void DrawShadowCasters(const Matrix4& viewProj, const Camera* main, RenderStats& stats);
     bool EnsureShadowMap();
     void FreeShadowMap();
 
     ShaderProgram m_Plain;                // the scene shader without shadow lookups
-    ShaderProgram m_Shadowed;             // ... and with them (a frame with a caster)
     ShaderProgram m_Batched;              // merged still geometry (StaticBatches)
-    ShaderProgram m_BatchedShadowed;
+    // ... with the lookups of 1..kMaxShadowMaps casting lights of a set (index: casters - 1).
+    std::array<ShaderProgram, kMaxShadowMaps> m_Shadowed, m_BatchedShadowed;
     bool m_BatchingBroken = false;        // the merged variant did not build: never batched
     ShaderProgram* m_Shader = &m_Plain;   // the one in use
     ShaderProgram m_ShadowShader;
@@ -99,9 +109,18 @@ private:
     uint64_t m_ShadowGeneration = 0;           // GL context the shadow map belongs to
     bool m_ShadowsBroken = false;              // this device cannot: never tried again
     // The lights of this frame's shadow maps (the flashlight first, then the nearest lamps).
-    std::array<const Light*, kShadowMaps> m_ShadowCasters{};
-    std::array<Matrix4, kShadowMaps> m_ShadowMatrices{};
+    std::array<const Light*, kMaxShadowMaps> m_ShadowCasters{};
+    std::array<Matrix4, kMaxShadowMaps> m_ShadowMatrices{};
+    std::array<std::array<Vector4, 6>, kMaxShadowMaps> m_ShadowPlanes{}; // each map's light frustum
     int m_ShadowCount = 0;
+    // Per light set (as m_LightSets): how many of its lights cast this frame, and for each its
+    // index in the set and its map of the atlas.
+    struct SetShadows {
+        int count = 0;
+        std::array<int, kMaxShadowMaps> light{}, map{};
+    };
+    std::vector<SetShadows> m_SetShadows;
+    std::vector<unsigned> m_SetReach; // the `reach` each set was interned with
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0; // scaled target (GL names), 0 when none
     ShaderProgram m_BrightPass, m_BlurPass, m_Composite;
     bool m_BloomBroken = false; // this device cannot: never tried again

@@ -269,6 +269,7 @@ void StaticBatches::Rebuild(Batch& b)
     b.vertices.clear();
     b.indices.clear();
     b.spheres.clear();
+    b.firsts.clear();
     if (!b.unlit)
         b.lamps.clear();
     std::vector<int> remap;
@@ -276,6 +277,7 @@ void StaticBatches::Rebuild(Batch& b)
     for (int slot : b.members) {
         const Member& m = m_Members[static_cast<size_t>(slot)];
         b.spheres.push_back(m.sphere);
+        b.firsts.push_back(static_cast<uint32_t>(b.indices.size()));
         if (!b.unlit)
             b.lamps = Union(b.lamps, m.lamps);
         const Mesh& mesh = *m.mesh;
@@ -319,6 +321,7 @@ void StaticBatches::Rebuild(Batch& b)
                     std::swap(b.indices[t + 1], b.indices[t + 2]);
         }
     }
+    b.firsts.push_back(static_cast<uint32_t>(b.indices.size()));
     b.bounds = Bounds::FromMinMax(lo, hi);
     b.radius = glm::length(b.bounds.extents);
     ++b.version;

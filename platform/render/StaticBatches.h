@@ -56,6 +56,10 @@ public:
         Bounds bounds;         // world, around the vertices
         float radius = 0.f;    // of the sphere around `bounds`
         std::vector<Vector4> spheres; // each member's bounds as it is lit on its own: centre, radius
+        // Where each member's triangles lie in `indices` (members in the order of `spheres`):
+        // member i is [firsts[i], firsts[i + 1]); one entry more than there are members, so a
+        // pass that sees part of the batch draws runs of neighbouring members as ranges.
+        std::vector<uint32_t> firsts;
         std::vector<int> members;     // member slots
         bool dirty = true;            // rebuilt at the next Update
         bool drawnAlone = false;      // this camera draws its members one by one (set per camera)

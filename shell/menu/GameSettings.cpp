@@ -62,6 +62,7 @@ void GameSettings::ApplyGlobal()
     Platform::Render::SetBrightness(Get(Brightness));
     Platform::Render::SetRenderScale(Get(RenderScale));
     Platform::Render::SetShadows(GetFlag(ShadowsKey, !Platform::Render::WeakDevice()));
+    Platform::Render::SetShadowMaps(SettingsStore::GetInt(ShadowMapsKey, 0)); // clamped there to 0..4
     Platform::Render::SetBloom(GetFlag(BloomKey, !Platform::Render::WeakDevice()));
 }
 

@@ -42,6 +42,9 @@ public:
     static constexpr const char* ViewMotionKey = "headBobAndShake"; // default 1; read by the camera
     static constexpr const char* ShadowsKey = "shadows"; // default: 1, or 0 on a weak device (Render::WeakDevice)
     static constexpr const char* BloomKey = "bloom";     // the same default as shadows
+    // Int 0..4: shadow maps a frame may draw while shadows are on (Render::SetShadowMaps; 0,
+    // the default: the device's, 4 or 2 on a weak device).
+    static constexpr const char* ShadowMapsKey = "shadowMaps";
     // String "WIDTHxHEIGHT", one of Resolutions(); the window's client size when not full screen.
     static constexpr const char* ResolutionKey = "resolution";
 

@@ -94,6 +94,22 @@ TEST_F(SettingsPage, DamagedStoredValuesReadBackInRange)
     }
     SettingsStore::SetString("fieldOfView", "wide");
     EXPECT_FLOAT_EQ(GameSettings::Get(GameSettings::FieldOfView), 75.f) << "another type reads as the default";
+    // The shadow maps a frame may draw: stored by hand, applied within 0..4 (0: the device's,
+    // 4 here, where nothing draws), none while shadows are off.
+    const bool shadowsWere = Render::Shadows();
+    Render::SetShadows(true);
+    SettingsStore::SetInt("shadows", 1);
+    const std::pair<int, int> maps[] = {{1, 1}, {9, 4}, {-3, 4}, {0, 4}};
+    for (const auto& [stored, applied] : maps) {
+        SettingsStore::SetInt(GameSettings::ShadowMapsKey, stored);
+        GameSettings::ApplyGlobal();
+        EXPECT_EQ(Render::ShadowMaps(), applied) << stored;
+    }
+    SettingsStore::SetInt("shadows", 0);
+    GameSettings::ApplyGlobal();
+    EXPECT_EQ(Render::ShadowMaps(), 0);
+    Render::SetShadows(shadowsWere);
+    Render::SetShadowMaps(0);
 }
 
 TEST_F(SettingsPage, RowsRebindAKeyStoreItAndResetToTheContentMap)

@@ -679,9 +679,19 @@ Json Lamp(Level& lv, const Json& l, const Room& room)
     const double level = lv.LevelOf(room.floor);
     Json light = {{"type", "Light"}, {"m_Type", "Point"}, {"m_Color", l.value("color", Json::array({1.0, 0.72, 0.42}))},
                   {"m_Intensity", R(Num(l, "intensity", 1.2))}, {"m_Range", R(Num(l, "range", 4.0))}};
+    // "shadows": true marks one of the lamps a room's shadows are cast from (the renderer
+    // picks among the marked lamps around the eye).
+    if (l.contains("shadows") && !l["shadows"].is_boolean())
+        Fail("lamp shadows must be true or false: " + l.dump());
     double y = level + at[1];
     if (style == "table") y += 0.42;
     if (style == "floor") y += 1.5;
+    if (l.value("shadows", false)) {
+        // It casts while the eye is in its room: the room's box, from the light.
+        light["m_Shadows"] = true;
+        light["m_ShadowRoomCenter"] = Vec({(room.r.x0 + room.r.x1) / 2 - at[0], level + lv.ceiling / 2 - y, (room.r.z0 + room.r.z1) / 2 - at[2]});
+        light["m_ShadowRoomSize"] = Vec({room.r.x1 - room.r.x0, lv.storey, room.r.z1 - room.r.z0});
+    }
     Json o = Object(lv.Next("Lamp_" + room.name + "_"), {at[0], y, at[2]});
     AddComponent(o, light);
     // "flicker": "always" (a failing circuit) or "figure" (only while the staged figure is near).

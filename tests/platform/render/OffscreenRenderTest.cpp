@@ -306,15 +306,17 @@ TEST_F(OffscreenRender, ShadowedSpotLightDarkensTheFloorUnderABox)
 
 } // namespace
 
-// Lamps near the camera cast as downward cones, beside the flashlight's own map; the lamp's own
-// shade (round the light) casts nothing; a lamp far from the camera casts no shadow.
+// Marked lamps near the camera cast as downward cones, beside the flashlight's own map; the
+// lamp's own shade (round the light) casts nothing; a lamp far from the camera casts no shadow,
+// nor does one left unmarked.
 TEST_F(OffscreenRender, LampsNearTheCameraCastDownwardShadowsBesideTheFlashlight)
 {
     Camera* cam = MakeCamera({4, 3, 0}, {0, 0, 0});
     MakeShape("Plane", {0, 0, 0}, {2, 1, 2}, Color::White());
     MakeShape("Box", {0, 1.2f, 0}, {0.8f, 0.2f, 0.8f}, Color::White());         // a table top under the lamp
     MakeShape("Cylinder", {0, 2.5f, 0}, {0.3f, 0.11f, 0.3f}, Color::White()); // its shade, round the bulb
-    MakeLight(LightType::Point, {0, 2.5f, 0}, 6.f, 2.f);
+    Light* lamp = MakeLight(LightType::Point, {0, 2.5f, 0}, 6.f, 2.f);
+    lamp->setShadows(true);
     Light* flashlight = MakeLight(LightType::Spot, {4, 3, 0}, 12.f, 0.5f);
     flashlight->transform()->LookAt({0, 0, 2.5f});
     flashlight->setSpotAngle(20.f);
@@ -333,4 +335,59 @@ TEST_F(OffscreenRender, LampsNearTheCameraCastDownwardShadowsBesideTheFlashlight
     Render::SetShadows(false);
     EXPECT_NEAR(Brightness(PixelAt(far, *cam, under)), Brightness(PixelAt(Frame(), *cam, under)), 12);
     Render::SetShadows(true);
+    cam->transform()->setPosition({4, 3, 0});
+    cam->transform()->LookAt({0, 0, 0});
+    lamp->setShadows(false);
+    EXPECT_NEAR(Brightness(PixelAt(Frame(), *cam, under)), Brightness(PixelAt(plain, *cam, under)), 12) << "an unmarked lamp casts none";
+    // A lamp with a room casts while the eye is in it (or in its doorway), not from next door.
+    lamp->setShadows(true);
+    const struct { Vector3 center, size; bool casts; } rooms[] = {
+        {{0, -1, 0}, {10, 3, 10}, true},   // round the lamp and the eye
+        {{0, -1, -3}, {10, 3, 5.2f}, true}, // the eye 0.4 m past its wall: the doorway
+        {{0, -1, -3}, {10, 3, 4}, false},  // the eye a metre past it: the next room's lamp
+    };
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(r.size.z);
+        lamp->setShadowRoom(r.center, r.size);
+        const bool dark = Brightness(PixelAt(Frame(), *cam, under)) < Brightness(PixelAt(plain, *cam, under)) / 2;
+        EXPECT_EQ(dark, r.casts);
+    }
+}
+
+// Several marked lamps in view cast at once, as many as the frame's maps allow, nearest first;
+// a nearer one whose light reaches nothing in view takes no map from them.
+TEST_F(OffscreenRender, MarkedLampsInViewShareTheAtlasNearestFirst)
+{
+    Camera* cam = MakeCamera({0, 6, -1.f}, {0, 0, 0.5f}, {0, 0, 1});
+    MakeShape("Plane", {0, 0, 0}, {2, 1, 2}, Color::White());
+    const float xs[] = {-3.f, 0.f, 3.f}; // the middle lamp is the nearest to the eye
+    for (float x : xs) {
+        MakeShape("Box", {x, 1.f, 0.8f}, {0.7f, 0.1f, 0.7f}, Color::White()); // a table top beside each: its shadow falls north
+        MakeLight(LightType::Point, {x, 2.f, 0}, 3.5f, 2.f)->setShadows(true);
+    }
+    // Behind and above the eye: the nearest marked lamp, but its light reaches nothing in view.
+    MakeLight(LightType::Point, {0, 8.f, -4.f}, 2.f, 2.f)->setShadows(true);
+    Render::SetShadows(false);
+    const Image plain = Frame();
+    Render::SetShadows(true);
+    const auto shaded = [&](const Image& img, float x) {
+        return Brightness(PixelAt(img, *cam, {x, 0, 1.8f})) < Brightness(PixelAt(plain, *cam, {x, 0, 1.8f})) / 2;
+    };
+    struct Case { int maps; bool left, middle, right; };
+    const Case cases[] = {{3, true, true, true}, {2, true, true, false}, {1, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maps);
+        Render::SetShadowMaps(c.maps);
+        const Image img = Frame();
+        EXPECT_EQ(shaded(img, -3.f), c.left);
+        EXPECT_EQ(shaded(img, 0.f), c.middle);
+        // With two maps the left and right lamps are as near: one of them casts.
+        if (c.maps != 2)
+            EXPECT_EQ(shaded(img, 3.f), c.right);
+        else
+            EXPECT_NE(shaded(img, -3.f), shaded(img, 3.f));
+        EXPECT_NEAR(Brightness(PixelAt(img, *cam, {1.5f, 0, -1.f})), Brightness(PixelAt(plain, *cam, {1.5f, 0, -1.f})), 12)
+            << "lit where nothing stands";
+    }
+    Render::SetShadowMaps(0);
 }

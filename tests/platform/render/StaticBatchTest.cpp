@@ -115,4 +115,29 @@ TEST_F(StaticBatch, MemberThatMovesChangesOrGoesIsDrawnAsItIsThatFrame)
     EXPECT_GT(Render::Stats().drawCalls, merged) << "changed members draw on their own";
 }
 
+// A light's cone that cuts a batch sees its members as ranges of the batch: each shadow pass
+// costs about the draws of the batches in its cone (not one per member it sees), and the merged
+// frame casts what the separate draws cast.
+TEST_F(StaticBatch, ShadowPassDrawsTheMembersAConeSeesAsRangesOfTheirBatch)
+{
+    // Over the row of boxes; the cone reaches the floor well inside its edges, so it cuts the batch.
+    Light* spot = MakeLight(LightType::Spot, {0, 3.f, 1.f}, 8.f, 1.5f);
+    spot->setSpotAngle(110.f);
+    spot->transform()->LookAt({0, 0, 1.f}, {0, 0, 1});
+    spot->setShadows(true);
+    Render::SetShadows(true);
+    const Image separate = Separate();
+    Step(3);
+    const Image merged = Frame();
+    const int withShadows = Render::Stats().drawCalls;
+    Render::SetShadows(false);
+    Frame();
+    const int scene = Render::Stats().drawCalls;
+    EXPECT_GT(withShadows, scene) << "the pass drew";
+    // Drawn one by one, the spot's pass would be the floor, six boxes and the sphere (the lamps
+    // are not marked: the spot's is the only map).
+    EXPECT_LE(withShadows - scene, scene) << "about the batches it sees";
+    EXPECT_LE(Differing(merged, separate), 20);
+}
+
 } // namespace
