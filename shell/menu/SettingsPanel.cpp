@@ -54,6 +54,8 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Field("m_ResolutionValue", &SettingsPanel::m_ResolutionValue);
     t.Field("m_KeysPage", &SettingsPanel::m_KeysPage);
     t.Field("m_DisplayPage", &SettingsPanel::m_DisplayPage);
+    t.Field("m_KeysTabLabel", &SettingsPanel::m_KeysTabLabel);
+    t.Field("m_DisplayTabLabel", &SettingsPanel::m_DisplayTabLabel);
     t.Method("OnMusicVolume", &SettingsPanel::OnMusicVolume);
     t.Method("OnEffectsVolume", &SettingsPanel::OnEffectsVolume);
     t.Method("OnRenderScale", &SettingsPanel::OnRenderScale);
@@ -224,6 +226,7 @@ void SettingsPanel::ShowKeysPage()
         m_KeysPage->SetActive(true);
     if (m_DisplayPage)
         m_DisplayPage->SetActive(false);
+    MarkOpenTab(true);
 }
 
 void SettingsPanel::ShowDisplayPage()
@@ -232,6 +235,18 @@ void SettingsPanel::ShowDisplayPage()
         m_KeysPage->SetActive(false);
     if (m_DisplayPage)
         m_DisplayPage->SetActive(true);
+    MarkOpenTab(false);
+}
+
+void SettingsPanel::MarkOpenTab(bool keysOpen)
+{
+    // The open tab takes the buttons' highlight red; the other keeps the menu's label colour.
+    const Platform::Color open{1.f, 0.55f, 0.55f, 1.f};
+    const Platform::Color closed{0.86f, 0.82f, 0.74f, 1.f};
+    if (m_KeysTabLabel)
+        m_KeysTabLabel->setColor(keysOpen ? open : closed);
+    if (m_DisplayTabLabel)
+        m_DisplayTabLabel->setColor(keysOpen ? closed : open);
 }
 
 void SettingsPanel::OnMasterVolume()

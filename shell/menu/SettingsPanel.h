@@ -81,6 +81,12 @@ private:
     // The two groups of the right-hand column; the keys show first.
     Platform::Ref<Platform::GameObject> m_KeysPage;
     Platform::Ref<Platform::GameObject> m_DisplayPage;
+    // The tab buttons' labels: the open page's tab is lit, so the page names itself.
+    Platform::Ref<Platform::Text> m_KeysTabLabel;
+    Platform::Ref<Platform::Text> m_DisplayTabLabel;
+
+private:
+    void MarkOpenTab(bool keysOpen);
 };
 
 } // namespace HollowHouse

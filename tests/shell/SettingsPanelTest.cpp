@@ -7,6 +7,7 @@
 #include "platform/input/InputEvent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "shell/menu/GameSettings.h"
 #include "shell/menu/KeyBindingRow.h"
@@ -233,9 +234,18 @@ TEST_F(SettingsPage, DisplayAndSoundApplyAtOnceAndAreWrittenWhenThePageCloses)
     RunFor(0.5f);
     EXPECT_TRUE(Part("KeysPage")->activeSelf());
     EXPECT_FALSE(Part("DisplayPage")->activeSelf());
+    // The open page's tab is lit, the other is not.
+    const auto tabLit = [this](const char* tab) {
+        const auto* label = Part(tab)->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+        return label->color().g < 0.7f; // the highlight red, not the cream of a plain label
+    };
+    EXPECT_TRUE(tabLit("KeysTabButton"));
+    EXPECT_FALSE(tabLit("DisplayTabButton"));
     Part("DisplayTabButton")->GetComponent<Button>()->Press();
     EXPECT_FALSE(Part("KeysPage")->activeSelf());
     EXPECT_TRUE(Part("DisplayPage")->activeSelf());
+    EXPECT_FALSE(tabLit("KeysTabButton"));
+    EXPECT_TRUE(tabLit("DisplayTabButton"));
 
     ASSERT_TRUE(SettingsStore::Save());
     for (int step = 0; step <= 14; ++step) // a drag from 1 down to 0.3
