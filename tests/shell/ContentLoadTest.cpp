@@ -64,42 +64,37 @@ protected:
         fs::remove_all(m_Dir);
     }
     fs::path m_Dir;
+
+    // Loads each file of `paths` that is an object template (the folders also hold animator
+    // controllers, databases and animations, read by their own loaders), expecting no log line.
+    static void ExpectTemplatesLoadWithoutAWord(const std::vector<std::string>& paths)
+    {
+        for (const std::string& path : paths) {
+            Platform::JsonResult doc = Platform::Resources::LoadJson(path);
+            ASSERT_TRUE(doc.ok) << doc.error;
+            if (!doc.json.contains("object"))
+                continue;
+            Platform::Log::BeginCapture();
+            const bool loaded = Platform::SceneLoader::LoadTemplate(path) != nullptr;
+            const auto log = Platform::Log::EndCapture();
+            EXPECT_TRUE(loaded) << path;
+            EXPECT_EQ(Lines(log), "") << path;
+        }
+    }
 };
 
 TEST_F(ContentLoad, EveryTemplateLoadsWithoutAWarning)
 {
     const auto files = ContentFiles("templates");
     ASSERT_GT(files.size(), 20u);
-    for (const std::string& path : files) {
-        // The folder also holds animator controllers, read by their own loader.
-        Platform::JsonResult doc = Platform::Resources::LoadJson(path);
-        ASSERT_TRUE(doc.ok) << doc.error;
-        if (!doc.json.contains("object"))
-            continue;
-        Platform::Log::BeginCapture();
-        const bool loaded = Platform::SceneLoader::LoadTemplate(path) != nullptr;
-        const auto log = Platform::Log::EndCapture();
-        EXPECT_TRUE(loaded) << path;
-        EXPECT_EQ(Lines(log), "") << path;
-    }
+    ExpectTemplatesLoadWithoutAWord(files);
 }
 
 TEST_F(ContentLoad, EveryEquipmentTemplateDatabaseAndSurfaceLoadsWithoutAWarning)
 {
     const auto equipment = ContentFiles("equipment");
     ASSERT_GT(equipment.size(), 20u);
-    for (const std::string& path : equipment) {
-        // Databases, animations and animator controllers there are read by their own loaders.
-        Platform::JsonResult doc = Platform::Resources::LoadJson(path);
-        ASSERT_TRUE(doc.ok) << doc.error;
-        if (!doc.json.contains("object"))
-            continue;
-        Platform::Log::BeginCapture();
-        const bool loaded = Platform::SceneLoader::LoadTemplate(path) != nullptr;
-        const auto log = Platform::Log::EndCapture();
-        EXPECT_TRUE(loaded) << path;
-        EXPECT_EQ(Lines(log), "") << path;
-    }
+    ExpectTemplatesLoadWithoutAWord(equipment);
     Ordvane::FPItemDatabase::ResetDefault();
     Ordvane::FirstPersonArms::ResetDefault();
     Ordvane::ItemDatabase::ResetDefault();

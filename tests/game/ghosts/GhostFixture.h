@@ -9,7 +9,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "support/Headless.h"
+#include "support/HeadlessPhysics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,21 +21,8 @@ namespace GhostTests {
 using Json = nlohmann::json;
 using namespace Platform;
 
-class GhostFixture : public TestSupport::HeadlessTest {
+class GhostFixture : public TestSupport::HeadlessPhysicsTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        SceneLoader::ClearTemplates();
-        Physics::Install();
-        Navigation::Install();
-    }
-    void TearDown() override
-    {
-        HeadlessTest::TearDown();
-        Navigation::Uninstall();
-        Physics::Uninstall();
-    }
 
     // Weapons: the three gun pickups over `places` places 1 m apart along z at x = 5.
     static Json WeaponsObject(int places)

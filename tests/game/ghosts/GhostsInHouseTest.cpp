@@ -8,7 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
-#include "support/Headless.h"
+#include "support/HeadlessPhysics.h"
 #include "support/OffscreenView.h"
 
 #include <nlohmann/json.hpp>
@@ -34,22 +34,7 @@ Json HouseWithGhosts()
                     {"name": "Ghosts", "template": "templates/GhostsSetup.json"}]})");
 }
 
-class GhostsInHouse : public TestSupport::HeadlessTest {
-protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        SceneLoader::ClearTemplates();
-        Physics::Install();
-        Navigation::Install();
-    }
-    void TearDown() override
-    {
-        HeadlessTest::TearDown();
-        Navigation::Uninstall();
-        Physics::Uninstall();
-    }
-};
+class GhostsInHouse : public TestSupport::HeadlessPhysicsTest {};
 
 TEST_F(GhostsInHouse, EachGhostStandsAtItsPostAndCanReachTheHall)
 {

@@ -9,7 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
-#include "support/Headless.h"
+#include "support/HeadlessPhysics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,21 +20,8 @@ namespace InteractionTests {
 using Json = nlohmann::json;
 using namespace Platform;
 
-class InteractionFixture : public TestSupport::HeadlessTest {
+class InteractionFixture : public TestSupport::HeadlessPhysicsTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        SceneLoader::ClearTemplates();
-        Physics::Install();
-        Navigation::Install();
-    }
-    void TearDown() override
-    {
-        HeadlessTest::TearDown();
-        Navigation::Uninstall();
-        Physics::Uninstall();
-    }
 
     // Loads `objects`, then the interface, the flow and the eye; runs the story's skip.
     void Build(const Json& objects = Json::array(), int keyIcons = 3)

@@ -8,7 +8,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "support/Headless.h"
+#include "support/HeadlessPhysics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,21 +18,8 @@ using namespace Platform;
 
 namespace {
 
-class HouseScares : public TestSupport::HeadlessTest {
+class HouseScares : public TestSupport::HeadlessPhysicsTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        SceneLoader::ClearTemplates();
-        Physics::Install();
-        Navigation::Install();
-    }
-    void TearDown() override
-    {
-        HeadlessTest::TearDown();
-        Navigation::Uninstall();
-        Physics::Uninstall();
-    }
 
     static GameObject* Named(const std::string& name)
     {
