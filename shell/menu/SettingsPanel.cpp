@@ -102,6 +102,8 @@ void SettingsPanel::Start()
     showToggle(m_ViewMotion, GameSettings::ViewMotionKey, true);
     showToggle(m_Shadows, GameSettings::ShadowsKey, !Platform::Render::WeakDevice());
     showToggle(m_Bloom, GameSettings::BloomKey, !Platform::Render::WeakDevice());
+    if (m_KeysTabLabel)
+        m_ClosedTabColor = m_KeysTabLabel->color();
     ShowKeysPage();
     GameSettings::ApplyGlobal();
     ShowValues();
@@ -240,13 +242,12 @@ void SettingsPanel::ShowDisplayPage()
 
 void SettingsPanel::MarkOpenTab(bool keysOpen)
 {
-    // The open tab takes the buttons' highlight red; the other keeps the menu's label colour.
+    // The open tab takes the menu buttons' highlight red; the other keeps the labels' own colour.
     const Platform::Color open{1.f, 0.55f, 0.55f, 1.f};
-    const Platform::Color closed{0.86f, 0.82f, 0.74f, 1.f};
     if (m_KeysTabLabel)
-        m_KeysTabLabel->setColor(keysOpen ? open : closed);
+        m_KeysTabLabel->setColor(keysOpen ? open : m_ClosedTabColor);
     if (m_DisplayTabLabel)
-        m_DisplayTabLabel->setColor(keysOpen ? closed : open);
+        m_DisplayTabLabel->setColor(keysOpen ? m_ClosedTabColor : open);
 }
 
 void SettingsPanel::OnMasterVolume()

@@ -87,6 +87,8 @@ private:
 
 private:
     void MarkOpenTab(bool keysOpen);
+    // A closed tab's label colour: the labels' own, as the content gives it (read at Start).
+    Platform::Color m_ClosedTabColor{1.f, 1.f, 1.f, 1.f};
 };
 
 } // namespace HollowHouse
