@@ -305,4 +305,45 @@ TEST(AnimationPoseTest, ReusedPoseHoldsOnlyThisFramesKeysAndBlendsAsAFreshOne)
     EXPECT_FLOAT_EQ(*pose.Find(armX), 10.f + (1.f - 10.f) * 0.25f + 0.5f) << "half of (1 - 0)";
 }
 
+// The writer keeps one group per animated transform between writes. A transform that sorts
+// before those already known, a target destroyed and made again under the same name, and the
+// same keys in another order must each land on the live transform they name.
+TEST_F(AnimatorTest, PoseWriterFollowsNewAndRemadeTargetsInAnyKeyOrder)
+{
+    GameObject* root = GameObject::Create("Root");
+    GameObject* a = GameObject::Create("A"); // made first: the lower instance id
+    GameObject* b = GameObject::Create("B");
+    a->transform()->SetParent(root->transform(), false);
+    b->transform()->SetParent(root->transform(), false);
+    AnimationClip onlyB("OnlyB"), ab("AB"), ba("BA");
+    onlyB.SetCurve("B", "localPosition.x", AnimationCurve::Constant(0.f, 1.f, 1.f));
+    ab.SetCurve("A", "localPosition.x", AnimationCurve::Constant(0.f, 1.f, 2.f));
+    ab.SetCurve("B", "localPosition.x", AnimationCurve::Constant(0.f, 1.f, 3.f));
+    ba.SetCurve("B", "localPosition.x", AnimationCurve::Constant(0.f, 1.f, 4.f));
+    ba.SetCurve("A", "localEulerAngles.y", AnimationCurve::Constant(0.f, 1.f, 30.f));
+    PoseWriter writer;
+    AnimationPose pose;
+    auto write = [&](const AnimationClip& clip) {
+        pose.Clear();
+        pose.Sample(clip, 0.5f);
+        writer.Write(root->transform(), pose);
+    };
+    write(onlyB);
+    write(ab); // A's group goes in front of B's
+    EXPECT_FLOAT_EQ(a->transform()->localPosition().x, 2.f);
+    EXPECT_FLOAT_EQ(b->transform()->localPosition().x, 3.f);
+
+    DestroyImmediate(b);
+    GameObject* b2 = GameObject::Create("B");
+    b2->transform()->SetParent(root->transform(), false);
+    write(ba); // B is bound again, at a place that held A
+    EXPECT_FLOAT_EQ(b2->transform()->localPosition().x, 4.f);
+    EXPECT_NEAR(a->transform()->localEulerAngles().y, 30.f, 1e-4f);
+    EXPECT_FLOAT_EQ(a->transform()->localPosition().x, 2.f) << "an unanimated channel keeps its value";
+    write(ab); // the place that held B first now holds A again
+    EXPECT_FLOAT_EQ(a->transform()->localPosition().x, 2.f);
+    EXPECT_FLOAT_EQ(b2->transform()->localPosition().x, 3.f);
+    EXPECT_NEAR(a->transform()->localEulerAngles().y, 30.f, 1e-4f) << "the angle written before stays";
+}
+
 } // namespace
