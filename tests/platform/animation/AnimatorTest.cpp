@@ -3,6 +3,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorOverrideController.h"
+#include "platform/animation/AnimationSystem.h"
 
 #include "support/Headless.h"
 
@@ -156,6 +157,48 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerPassIncludingTheEndOfAClipThatDoesNotL
     Step(24, kDt);
     EXPECT_EQ(probe->kills, 1);
     EXPECT_EQ(probe->ends, 1);
+}
+
+// Unseen, a reduced animator writes one pose in CulledPoseInterval frames while its machine and
+// events run every frame; seen, or always animating, it writes every frame. (A change of view
+// takes effect within CulledPoseInterval frames.)
+TEST_F(AnimatorTest, AnUnseenReducedAnimatorWritesFewerPosesButFiresEveryEvent)
+{
+    static bool seen = false;
+    AnimationSystem::SetViewTest([](const Vector3&, float) { return seen; });
+    auto loop = Clip("attack", 1.f, true, "", "localPosition.x", 0.f, 1.f);
+    loop->AddEvent(0.5f, "KillPlayer");
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState(c->AddLayer("Base Layer"), "attack", loop);
+    animator->setRuntimeAnimatorController(c);
+    struct Case {
+        const char* name;
+        AnimatorCullingMode mode;
+        bool seen;
+        int writes; // of 16 frames
+    } cases[] = {
+        {"always animating, unseen", AnimatorCullingMode::AlwaysAnimate, false, 16},
+        {"reduced, seen", AnimatorCullingMode::ReducedWhenUnseen, true, 16},
+        {"reduced, unseen", AnimatorCullingMode::ReducedWhenUnseen, false, 16 / Animator::CulledPoseInterval},
+    };
+    for (const Case& k : cases) {
+        animator->setCullingMode(k.mode);
+        seen = k.seen;
+        Step(Animator::CulledPoseInterval, kDt); // the views' new answer is asked within as many frames
+        probe->kills = 0;
+        int writes = 0;
+        float lastWritten = go->transform()->localPosition().x;
+        for (int i = 0; i < 16; ++i) {
+            Step(1, kDt);
+            const float x = go->transform()->localPosition().x;
+            writes += animator->poseWritten() ? 1 : 0;
+            EXPECT_EQ(x != lastWritten, animator->poseWritten()) << k.name << ": only a written frame moves it";
+            lastWritten = x;
+        }
+        EXPECT_EQ(writes, k.writes) << k.name;
+        EXPECT_EQ(probe->kills, 2) << k.name << ": 2 s of a 1 s clip pass its event twice";
+    }
+    AnimationSystem::SetViewTest(nullptr);
 }
 
 TEST_F(AnimatorTest, OverrideControllerSwapsClipsByOriginalName)
