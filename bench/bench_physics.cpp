@@ -7,6 +7,7 @@
 // settling and after the walk (the run fails otherwise); our Move ÷ its world step is the figure
 // to watch.
 #include "platform/math/Random.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -297,6 +298,34 @@ void BM_SphereCast(benchmark::State& state)
     Physics::Uninstall();
 }
 BENCHMARK(BM_SphereCast);
+
+// Unloading a scene of N static boxes (a grid of crates 1 m apart, registered and flushed into
+// the world first): every collider leaves the physics world as its object is destroyed. The
+// time should grow with N, not N².
+void BM_UnloadColliders(benchmark::State& state)
+{
+    Engine::Shutdown();
+    Physics::Uninstall();
+    Physics::Install();
+    const int n = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneManager::CreateScene("Colliders");
+        for (int i = 0; i < n; ++i) {
+            auto* go = GameObject::Create("Crate");
+            go->transform()->setPosition({static_cast<float>(i % side), 0.5f, static_cast<float>(i / side)});
+            go->AddComponent<BoxCollider>();
+        }
+        Engine::Frame(0.02f);
+        state.ResumeTiming();
+        SceneManager::CreateScene("Empty"); // destroys the colliders' scene
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    Engine::Shutdown();
+    Physics::Uninstall();
+}
+BENCHMARK(BM_UnloadColliders)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
