@@ -88,6 +88,8 @@ private:
     uint32_t m_SyncedVersion = 0;
     // Place in the world's registration order (set by Register): the order colliders are synced in.
     uint64_t m_SyncOrder = 0;
+    // Index in the world's collider list while registered, so leaving it is O(1).
+    size_t m_WorldIndex = 0;
     // A moving agent's body (standalone): the box last given to the broadphase, larger than the
     // collider by PhysicsWorld's agent margin, so a walk of a few centimetres a frame does not
     // move the broadphase entry every frame. Metres, world space; valid when m_AgentBoxHeld.
