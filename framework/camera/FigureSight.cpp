@@ -7,7 +7,6 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/scene/TypeRegistry.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Ordvane {
@@ -15,10 +14,12 @@ namespace Ordvane {
 using namespace Platform;
 
 namespace {
-// Fixed solids at least the size of a door: walls, floors, ceilings, doors and tall furniture.
-// Smaller things hide little of a figure, and leaving them out keeps a line of sight through a
-// furnished room to a few tests.
-constexpr float SmallestBlocker = 1.5f; // metres, the largest extent of the collider's box
+// Fixed solids that hide a standing figure: as tall as a door (walls, doors, wardrobes), or a
+// slab wider than a bed both ways (floors, ceilings). Lower things (railings, tables, beds,
+// sideboards) leave its upper body in sight and do not count; leaving them out also keeps a
+// line through a furnished room to a few tests.
+constexpr float TallBlocker = 1.8f;  // metres of height
+constexpr float SlabBlocker = 2.5f;  // metres, both horizontal extents
 
 bool BlocksSight(const Collider* c)
 {
@@ -27,7 +28,7 @@ bool BlocksSight(const Collider* c)
     Vector3 lo, hi;
     c->GetBounds(lo, hi);
     const Vector3 e = hi - lo;
-    return std::max({e.x, e.y, e.z}) >= SmallestBlocker;
+    return e.y >= TallBlocker || (e.x >= SlabBlocker && e.z >= SlabBlocker);
 }
 
 void InstallFigureSight() { AnimationSystem::SetViewTest(&AnyCameraSees); }
