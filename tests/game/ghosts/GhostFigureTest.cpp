@@ -82,5 +82,31 @@ TEST_F(GhostFigure, TheLowerShroudFacesOutAndItsFrontIsNotTurnedToTheFloor)
     }
 }
 
+// Every drawn piece of the shipped ghost has its own material for each sub-mesh that holds
+// triangles (a missing one would quietly repeat the last: teeth drawn as hair), and the mouth is
+// part of the lit face: its teeth (sub-mesh 4 of the head) and the skin round it take the light.
+TEST_F(GhostFigure, EachSubMeshHasItsMaterialAndTheMouthIsLit)
+{
+    Load(Json::object());
+    int renderers = 0;
+    for (MeshRenderer* r : ghostController->GetComponentsInChildren<MeshRenderer>(true)) {
+        SCOPED_TRACE(r->name());
+        const auto mesh = r->gameObject()->GetComponent<MeshFilter>()->sharedMesh();
+        ASSERT_NE(mesh, nullptr);
+        ++renderers;
+        for (int sub = 0; sub < mesh->subMeshCount(); ++sub)
+            if (!mesh->subMeshIndices(sub).empty())
+                EXPECT_LT(sub, static_cast<int>(r->sharedMaterials().size())) << "sub-mesh " << sub << " has no material of its own";
+    }
+    EXPECT_EQ(renderers, 18) << "body, skirt, hem, head, arms and their rags";
+    auto* head = ghostController->transform()->Find("Figure/Head/Tilt")->gameObject()->GetComponent<MeshRenderer>();
+    const auto mesh = head->gameObject()->GetComponent<MeshFilter>()->sharedMesh();
+    ASSERT_GE(mesh->subMeshCount(), 5);
+    EXPECT_GT(mesh->subMeshIndices(4).size(), 300u) << "teeth";
+    for (int sub : {0, 4})
+        EXPECT_FALSE(head->materialFor(sub).unlit) << "sub-mesh " << sub << " is lit like the face";
+    EXPECT_EQ(head->materialFor(4).name, "GhostTeeth");
+}
+
 } // namespace
 } // namespace GhostTests
