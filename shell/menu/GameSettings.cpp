@@ -53,6 +53,21 @@ bool GameSettings::SetResolution(int width, int height)
     return false;
 }
 
+std::pair<int, int> GameSettings::ResolutionInUse()
+{
+    if (const Platform::Window* window = Platform::Window::Current(); window && window->width() > 0 && window->height() > 0)
+        return {window->width(), window->height()};
+    return GetResolution();
+}
+
+std::pair<int, int> GameSettings::NextResolution(std::pair<int, int> now)
+{
+    for (const auto& size : Resolutions())
+        if (size > now)
+            return size;
+    return Resolutions().front();
+}
+
 void GameSettings::ApplyGlobal()
 {
     Platform::AudioListener::setVolume(Get(MasterVolume));

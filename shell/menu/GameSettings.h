@@ -61,6 +61,12 @@ public:
     // The stored resolution, or 1280 x 720 when missing or not one of Resolutions().
     static std::pair<int, int> GetResolution();
     static bool SetResolution(int width, int height);
+    // The size the game draws at now: the window's client size (full screen: the screen's; a
+    // size given on the command line: that one); the stored one when there is no window.
+    static std::pair<int, int> ResolutionInUse();
+    // The menu's next size after `now`: the smallest of Resolutions() larger than it (by width,
+    // then height), the smallest again after the largest.
+    static std::pair<int, int> NextResolution(std::pair<int, int> now);
 
     // Applies the settings that act on the whole application at once: the volumes, the
     // frame-time overlay, the render scale and the brightness. Safe without audio or renderer.

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Render.h"
+#include "platform/render/Window.h"
 #include "platform/input/InputEvent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -298,3 +299,33 @@ TEST_F(SettingsPage, HelpShowsTheCurrentBindingsForKeysPadAndTouch)
 }
 
 } // namespace
+
+// RESOLUTION names the size the game draws at, whatever was stored or offered, and its press
+// steps on from that size.
+TEST_F(SettingsPage, ResolutionShowsTheSizeInUseAndStepsOnFromIt)
+{
+    WindowOptions options;
+    options.mode = RunMode::Headless;
+    options.width = 1000;
+    options.height = 600;
+    auto window = Window::Create(options);
+    ASSERT_EQ(Window::Current(), window.get());
+    SettingsStore::SetString(GameSettings::ResolutionKey, "1920x1080");
+    OpenMenu();
+    Menu()->PanelAnim(2);
+    RunFor(0.5f);
+    Part("DisplayTabButton")->GetComponent<Button>()->Press();
+    RunFor(0.2f);
+    const auto shown = [this] { return Part("ResolutionButton")->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text(); };
+    EXPECT_NE(shown().find("1000 x 600"), std::string::npos) << shown();
+    Part("ResolutionButton")->GetComponent<Button>()->Press();
+    EXPECT_EQ(SettingsStore::GetString(GameSettings::ResolutionKey), "1280x720") << "the next size up from the one in use";
+
+    const struct {
+        std::pair<int, int> now, next;
+    } steps[] = {{{1280, 720}, {1600, 900}}, {{1920, 1080}, {2560, 1440}}, {{2560, 1440}, {1280, 720}},
+                 {{2400, 1080}, {2560, 1440}}, {{3840, 2160}, {1280, 720}}};
+    for (const auto& s : steps)
+        EXPECT_EQ(GameSettings::NextResolution(s.now), s.next) << s.now.first << "x" << s.now.second;
+    window.reset();
+}

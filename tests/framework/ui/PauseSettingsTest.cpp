@@ -1,0 +1,132 @@
+// The pause menu's way into the settings on the shipped interface: opened and left by fingers
+// and keys, the same rows and stored keys as the main menu's page, each change reaching the
+// running player at once.
+#include "HudFixture.h"
+
+#include "framework/equipment/core/EquipmentManager.h"
+#include "framework/player/RotationController.h"
+#include "framework/ui/core/Panel.h"
+#include "framework/ui/menu/PauseMenu.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "shell/menu/KeyBindingRow.h"
+
+namespace HudTests {
+namespace {
+
+using namespace Platform;
+using InputTesting::Finger;
+
+class PauseSettings : public HudFixture {
+protected:
+    void Tap(const std::string& path)
+    {
+        const Vector2 at = ScreenFraction(path);
+        Send(Finger(SDL_FINGERDOWN, 4, at.x, at.y));
+        Step(2);
+        Send(Finger(SDL_FINGERUP, 4, at.x, at.y));
+        Step(2);
+    }
+    // A tap at `fraction` (0..1) along a slider's track.
+    void TapSlider(const std::string& row, float fraction)
+    {
+        UI::UpdateLayout();
+        auto* rt = Under<RectTransform>(kPage + row + "/Track");
+        ASSERT_NE(rt, nullptr) << row;
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        const float x = (c[0].x + (c[2].x - c[0].x) * fraction) / 1920.f;
+        const float y = 1.f - (c[0].y + c[2].y) * 0.5f / 1080.f;
+        Send(Finger(SDL_FINGERDOWN, 4, x, y));
+        Step(2);
+        Send(Finger(SDL_FINGERUP, 4, x, y));
+        Step(2);
+    }
+    void Escape()
+    {
+        Send(InputTesting::Key(SDLK_ESCAPE, true));
+        Step(1);
+        Send(InputTesting::Key(SDLK_ESCAPE, false));
+        Step(2);
+    }
+    Ordvane::Panel* PausePanel() { return Under<Ordvane::Panel>("UI/PauseCanvas/PausePanel"); }
+    Ordvane::Panel* SettingsPanel() { return Under<Ordvane::Panel>(kPage); }
+    static inline const std::string kPage = "UI/PauseSettingsCanvas/PauseSettings/";
+};
+
+TEST_F(PauseSettings, TouchOpensThePageWhoseChangesReachThePlayerAtOnceAndBackReturns)
+{
+    Load();
+    Tap("UI/HUDCanvas/HudMain/PauseButton");
+    ASSERT_TRUE(PausePanel()->IsVisible());
+    EXPECT_FALSE(SettingsPanel()->IsVisible());
+    Tap("UI/PauseCanvas/PausePanel/PauseSettingsButton");
+    ASSERT_TRUE(SettingsPanel()->IsVisible());
+    EXPECT_FALSE(PausePanel()->IsVisible()) << "the page takes the pause panel's place";
+
+    // Field of view at the track's right end: stored, and the player's camera has it now.
+    TapSlider("FieldOfView", 0.99f);
+    const float fov = SettingsStore::GetFloat("fieldOfView", 0.f);
+    EXPECT_GT(fov, 85.f);
+    auto* equipment = FindObjectOfType<Ordvane::EquipmentManager>();
+    ASSERT_TRUE(equipment && equipment->WorldCamera());
+    EXPECT_FLOAT_EQ(equipment->WorldCamera()->fieldOfView(), fov);
+
+    // Look sensitivity and invert look: the look controllers turn with the new values.
+    TapSlider("LookSensitivity", 0.5f);
+    const float sens = SettingsStore::GetFloat("senX", 0.f);
+    EXPECT_GT(sens, 4.f);
+    Tap(kPage + "InvertLook/Box");
+    EXPECT_EQ(SettingsStore::GetInt("invertLook", 0), 1);
+    for (auto* look : FindObjectsOfType<Ordvane::RotationController>()) {
+        EXPECT_FLOAT_EQ(look->sensitivityX, sens);
+        EXPECT_FLOAT_EQ(look->sensitivityY, -sens) << "inverted at once";
+    }
+
+    // The touch buttons take their new size at once.
+    TapSlider("TouchScale", 0.99f);
+    const float scale = SettingsStore::GetFloat("touchControlsScale", 0.f);
+    EXPECT_GT(scale, 1.4f);
+    EXPECT_FLOAT_EQ(GameObject::Find("UI/HUDCanvas/HudMain/FireButton")->transform()->localScale().x, scale);
+
+    // The display column: the same toggles as the menu's page.
+    Tap(kPage + "DisplayTabButton");
+    Tap(kPage + "DisplayPage/ViewMotion/Box");
+    EXPECT_EQ(SettingsStore::GetInt("headBobAndShake", 1), 0);
+
+    Tap(kPage + "BackButton");
+    EXPECT_FALSE(SettingsPanel()->IsVisible());
+    EXPECT_TRUE(PausePanel()->IsVisible()) << "BACK returns to the pause panel";
+    EXPECT_FALSE(SettingsStore::HasPendingChanges()) << "closing the page writes the changes";
+    EXPECT_TRUE(player->Pause.Active());
+    EXPECT_EQ(Log::ErrorCount(), 0) << "every row reaches a handler";
+}
+
+TEST_F(PauseSettings, EscapeGoesBackFromThePageButFirstCancelsAKeyBeingBound)
+{
+    Load();
+    Escape();
+    ASSERT_TRUE(PausePanel()->IsVisible());
+    Tap("UI/PauseCanvas/PausePanel/PauseSettingsButton");
+    ASSERT_TRUE(SettingsPanel()->IsVisible());
+
+    auto* row = GameObject::Find(kPage + "KeysPage/KeyJump")->GetComponent<HollowHouse::KeyBindingRow>();
+    Tap(kPage + "KeysPage/KeyJump");
+    ASSERT_TRUE(row->listening());
+    Escape();
+    EXPECT_FALSE(row->listening());
+    EXPECT_TRUE(SettingsPanel()->IsVisible()) << "that Escape was the row's";
+
+    Escape();
+    EXPECT_FALSE(SettingsPanel()->IsVisible());
+    EXPECT_TRUE(PausePanel()->IsVisible());
+    EXPECT_TRUE(player->Pause.Active()) << "back to the pause panel, still paused";
+    Escape();
+    EXPECT_FALSE(PausePanel()->IsVisible());
+    EXPECT_FALSE(player->Pause.Active());
+}
+
+} // namespace
+} // namespace HudTests
