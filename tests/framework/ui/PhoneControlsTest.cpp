@@ -102,7 +102,7 @@ TEST_F(PhoneControls, ControlsAndDisplaysNeitherOverlapNorLeaveTheScreen)
         {"UJC_1", true, true},          {"PauseButton", false, true},  {"MapButton", false, true},        {"HelpButton", false, true},
         {"DropButton", false, true},    {"ArmsButton", false, true},   {"FireModeButton", false, true},   {"PrevWeaponButton", false, true},
         {"NextWeaponButton", false, true}, {"WheelButton", false, true}, {"WeaponDisplay", false, false},  {"DoorKeyLabel", false, false},
-        {"DoorKeyCount", false, false},  {"Digit1", false, false},       {"Digit3", false, false},           {"CaptionPanel", false, false},
+        {"DoorKeyCount", false, false},  {"Digit1", false, false},       {"Digit3", false, false},           {"CaptionPanel", false, false}, // last
     };
     struct Box {
         Rect r;
@@ -140,6 +140,7 @@ TEST_F(PhoneControls, ControlsAndDisplaysNeitherOverlapNorLeaveTheScreen)
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j)
                 EXPECT_FALSE(overlap(boxes[i], boxes[j])) << parts[i].name << " and " << parts[j].name << " overlap at " << at;
+        EXPECT_NEAR(boxes.back().r.center().x, screen.x * 0.5f, 0.5f) << "the captions line is centred at " << at;
 
         // The item wheel open over the running game: every control still takes its touches,
         // so no part of the wheel or its rows may sit on one or leave the screen.
