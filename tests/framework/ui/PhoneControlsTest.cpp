@@ -5,6 +5,7 @@
 #include "framework/player/PlayerInput_PC.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Graphic.h"
+#include "shell/ads/ConsentDialog.h"
 
 #include <cmath>
 
@@ -181,6 +182,28 @@ TEST_F(PhoneControls, ControlsAndDisplaysNeitherOverlapNorLeaveTheScreen)
         ui->ToggleItemWheel();
         Step(1);
         ASSERT_FALSE(ui->ItemWheel.Active());
+
+        // The consent question over the running game (a scene started before it was answered):
+        // the card sits where no control is, so each still takes its touches.
+        Shell::ConsentDialog::SetOverMenu(false);
+        Shell::ConsentDialog::Open(false, {});
+        Step(1);
+        UI::UpdateLayout();
+        GameObject* card = GameObject::Find("ConsentDialog/Card");
+        ASSERT_NE(card, nullptr);
+        Vector3 cc[4];
+        card->GetComponent<RectTransform>()->GetWorldCorners(cc);
+        const Box cardBox{{cc[0].x, cc[0].y, cc[2].x - cc[0].x, cc[2].y - cc[0].y}, false};
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (!parts[i].control)
+                continue;
+            EXPECT_FALSE(overlap(boxes[i], cardBox)) << "the consent card covers " << parts[i].name << " at " << at;
+            GameObject* hit = UI::Raycast(boxes[i].r.center());
+            EXPECT_TRUE(!hit || hit->transform()->IsChildOf(GameObject::Find(parts[i].name)->transform()))
+                << parts[i].name << " takes no touch under the consent card at " << at;
+        }
+        Shell::ConsentDialog::Current()->Decline();
+        Step(1);
         UI::UpdateLayout();
     }
 }
