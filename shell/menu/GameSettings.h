@@ -45,6 +45,14 @@ public:
     // Int 0..4: shadow maps a frame may draw while shadows are on (Render::SetShadowMaps; 0,
     // the default: the device's, 4 or 2 on a weak device).
     static constexpr const char* ShadowMapsKey = "shadowMaps";
+    // The shadow detail row's steps of ShadowMapsKey, in order: 0 (AUTO, the device's), 1 (LOW),
+    // 2 (MEDIUM), 4 (HIGH); after HIGH, AUTO again. A stored 3 steps on to 4.
+    static int NextShadowMaps(int stored);
+    // The stored shadow maps, 0..4 (0 when missing or of another type); stores one clamped.
+    static int GetShadowMaps();
+    static bool SetShadowMaps(int maps);
+    // The row's word for a stored value (clamped to 0..4): "AUTO", "LOW", "MEDIUM", "HIGH".
+    static const char* ShadowDetailName(int stored);
     // String "WIDTHxHEIGHT", one of Resolutions(); the window's client size when not full screen.
     static constexpr const char* ResolutionKey = "resolution";
 

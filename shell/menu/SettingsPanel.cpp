@@ -59,6 +59,7 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Field("m_EffectsVolumeValue", &SettingsPanel::m_EffectsVolumeValue);
     t.Field("m_RenderScaleValue", &SettingsPanel::m_RenderScaleValue);
     t.Field("m_ResolutionValue", &SettingsPanel::m_ResolutionValue);
+    t.Field("m_ShadowDetailValue", &SettingsPanel::m_ShadowDetailValue);
     t.Field("m_KeysPage", &SettingsPanel::m_KeysPage);
     t.Field("m_DisplayPage", &SettingsPanel::m_DisplayPage);
     t.Field("m_KeysTabLabel", &SettingsPanel::m_KeysTabLabel);
@@ -76,6 +77,7 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Method("OnShadows", &SettingsPanel::OnShadows);
     t.Method("OnBloom", &SettingsPanel::OnBloom);
     t.Method("NextResolution", &SettingsPanel::NextResolution);
+    t.Method("NextShadowDetail", &SettingsPanel::NextShadowDetail);
     t.Method("ShowKeysPage", &SettingsPanel::ShowKeysPage);
     t.Method("ShowDisplayPage", &SettingsPanel::ShowDisplayPage);
 }
@@ -122,6 +124,7 @@ void SettingsPanel::Start()
     GameSettings::ApplyGlobal();
     ShowValues();
     ShowResolution();
+    ShowShadowDetail();
 }
 
 void SettingsPanel::Update()
@@ -250,6 +253,20 @@ void SettingsPanel::NextResolution()
         m_Fullscreen->setIsOnWithoutNotify(false);
     GameSettings::ApplyDisplay();
     ShowResolution();
+}
+
+void SettingsPanel::NextShadowDetail()
+{
+    GameSettings::SetShadowMaps(GameSettings::NextShadowMaps(GameSettings::GetShadowMaps()));
+    GameSettings::ApplyGlobal();
+    ShowShadowDetail();
+}
+
+void SettingsPanel::ShowShadowDetail()
+{
+    if (m_ShadowDetailValue)
+        m_ShadowDetailValue->setText(fmt::format("SHADOW DETAIL  <color=#C8A070>{}</color>",
+            GameSettings::ShadowDetailName(GameSettings::GetShadowMaps())));
 }
 
 void SettingsPanel::ShowKeysPage()

@@ -52,6 +52,8 @@ public:
     // The next size of GameSettings::Resolutions() after the one in use (after the largest, the
     // smallest again).
     void NextResolution();
+    // The next step of the shadow detail (the shadow maps a frame may draw), stored and applied.
+    void NextShadowDetail();
     // Which group the right-hand column shows.
     void ShowKeysPage();
     void ShowDisplayPage();
@@ -61,6 +63,7 @@ public:
 private:
     void ShowValues();
     void ShowResolution();
+    void ShowShadowDetail();
     // Hands the player-tuning settings to the running game's player, camera and touch controls.
     static void ApplyToRunningGame();
 
@@ -92,6 +95,7 @@ private:
     Platform::Ref<Platform::Text> m_EffectsVolumeValue;
     Platform::Ref<Platform::Text> m_RenderScaleValue;
     Platform::Ref<Platform::Text> m_ResolutionValue;
+    Platform::Ref<Platform::Text> m_ShadowDetailValue;
     // The two groups of the right-hand column; the keys show first.
     Platform::Ref<Platform::GameObject> m_KeysPage;
     Platform::Ref<Platform::GameObject> m_DisplayPage;

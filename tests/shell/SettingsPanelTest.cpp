@@ -329,3 +329,32 @@ TEST_F(SettingsPage, ResolutionShowsTheSizeInUseAndStepsOnFromIt)
         EXPECT_EQ(GameSettings::NextResolution(s.now), s.next) << s.now.first << "x" << s.now.second;
     window.reset();
 }
+
+// SHADOW DETAIL steps through the shadow maps a frame may draw, shown in words, stored, and
+// applied at once (AUTO: the device's own, 4 here).
+TEST_F(SettingsPage, ShadowDetailStepsStoresAndAppliesTheShadowMaps)
+{
+    const bool shadowsWere = Render::Shadows();
+    SettingsStore::SetInt(GameSettings::ShadowsKey, 1);
+    SettingsStore::SetInt(GameSettings::ShadowMapsKey, 3); // hand-edited: steps on to HIGH
+    OpenMenu();
+    Menu()->PanelAnim(2);
+    RunFor(0.5f);
+    Part("DisplayTabButton")->GetComponent<Button>()->Press();
+    RunFor(0.2f);
+    auto* button = Part("ShadowDetailButton")->GetComponent<Button>();
+    const auto shown = [this] { return Part("ShadowDetailButton")->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text(); };
+    EXPECT_NE(shown().find("HIGH"), std::string::npos) << shown();
+    const struct {
+        int stored, maps;
+        const char* word;
+    } steps[] = {{4, 4, "HIGH"}, {0, 4, "AUTO"}, {1, 1, "LOW"}, {2, 2, "MEDIUM"}, {4, 4, "HIGH"}};
+    for (const auto& s : steps) {
+        button->Press();
+        EXPECT_EQ(SettingsStore::GetInt(GameSettings::ShadowMapsKey, -1), s.stored);
+        EXPECT_EQ(Render::ShadowMaps(), s.maps) << s.word;
+        EXPECT_NE(shown().find(std::string("SHADOW DETAIL  <color=#C8A070>") + s.word), std::string::npos) << shown();
+    }
+    Render::SetShadows(shadowsWere);
+    Render::SetShadowMaps(0);
+}
