@@ -9,6 +9,7 @@
 #include "framework/ui/menu/PauseMenu.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "shell/menu/KeyBindingRow.h"
@@ -51,6 +52,15 @@ protected:
         Send(InputTesting::Key(SDLK_ESCAPE, false));
         Step(2);
     }
+    void Press(const SDL_Event& down, SDL_Event up)
+    {
+        Send(down);
+        Step(1);
+        Send(up);
+        Step(2);
+    }
+    void Pad(Uint8 button) { Press(InputTesting::PadButton(button, true), InputTesting::PadButton(button, false)); }
+    void Key(SDL_Keycode key) { Press(InputTesting::Key(key, true), InputTesting::Key(key, false)); }
     Ordvane::Panel* PausePanel() { return Under<Ordvane::Panel>("UI/PauseCanvas/PausePanel"); }
     Ordvane::Panel* SettingsPanel() { return Under<Ordvane::Panel>(kPage); }
     static inline const std::string kPage = "UI/PauseSettingsCanvas/PauseSettings/";
@@ -126,6 +136,43 @@ TEST_F(PauseSettings, EscapeGoesBackFromThePageButFirstCancelsAKeyBeingBound)
     Escape();
     EXPECT_FALSE(PausePanel()->IsVisible());
     EXPECT_FALSE(player->Pause.Active());
+}
+
+// Without a pointer: the pad's Start pauses, its d-pad walks the buttons (drawn highlighted) and
+// A presses one; the keyboard's arrows move a focused slider.
+TEST_F(PauseSettings, APadAndTheKeysReachThePageAndItsRows)
+{
+    Load();
+    Pad(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(PausePanel()->IsVisible());
+    auto* resume = Under<Button>("UI/PauseCanvas/PausePanel/ResumeButton");
+    auto* settings = Under<Button>("UI/PauseCanvas/PausePanel/PauseSettingsButton");
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(resume->focused()) << "the first press picks the top button";
+    EXPECT_EQ(resume->CurrentState(), Selectable::State::Highlighted);
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(settings->focused() && !resume->focused());
+    Pad(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(SettingsPanel()->IsVisible());
+    EXPECT_FALSE(settings->focused()) << "a hidden panel keeps no focus";
+
+    // The KEYS tab, the first key row, then left into the look sensitivity, which the arrows move.
+    Key(SDLK_DOWN);
+    EXPECT_TRUE(Under<Button>(kPage + "KeysTabButton")->focused()) << "the page's top control first";
+    Key(SDLK_DOWN);
+    Key(SDLK_LEFT);
+    auto* look = Under<Slider>(kPage + "LookSensitivity/Track");
+    ASSERT_TRUE(look->focused());
+    const float before = look->value();
+    Key(SDLK_RIGHT);
+    EXPECT_NEAR(look->value(), before + 9.5f / 20.f, 1e-4f);
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("senX", 0.f), look->value()) << "stored like a drag";
+
+    Pad(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(PausePanel()->IsVisible()) << "Start goes back to the pause panel";
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Pad(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(player->Pause.Active()) << "A on RESUME resumes";
 }
 
 } // namespace
