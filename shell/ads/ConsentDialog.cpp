@@ -74,10 +74,10 @@ void ConsentDialog::Layout(bool overMenu)
         dim->SetActive(overMenu);
     if (GameObject* card = m_Card.get())
         if (auto* rect = card->GetComponent<RectTransform>())
-            // In a game the card takes the band between the thumb clusters, below the top row of
+            // In a game the card takes the centred band between the thumb clusters, below the top row of
             // controls and above the end screens' buttons: every control stays free to touch
             // (the pause menu's first two buttons it covers whole, so they take no stray taps).
-            rect->setAnchors(overMenu ? Vector2{0.2f, 0.32f} : Vector2{0.25f, 0.49f}, overMenu ? Vector2{0.8f, 0.68f} : Vector2{0.65f, 0.9f});
+            rect->setAnchors(overMenu ? Vector2{0.2f, 0.32f} : Vector2{0.28f, 0.49f}, overMenu ? Vector2{0.8f, 0.68f} : Vector2{0.72f, 0.9f});
 }
 
 void ConsentDialog::Answer(bool accepted)
