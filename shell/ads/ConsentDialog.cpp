@@ -1,6 +1,7 @@
 #include "shell/ads/ConsentDialog.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/ui/RectTransform.h"
@@ -56,9 +57,17 @@ ConsentDialog* ConsentDialog::Open(bool privacyOptions, std::function<void(bool 
         if (self)
             self->Decline();
     });
+    // Answered with the pointer on a desktop: gameplay's pointer lock waits for the answer.
+    Input::SetPointerHeldFree(true);
     Log::Message("Consent form shown");
     PanelKit::KeepAcrossScenes(root);
     return dialog;
+}
+
+void ConsentDialog::OnDestroy()
+{
+    if (!m_Done)
+        Input::SetPointerHeldFree(false);
 }
 
 void ConsentDialog::Update()
@@ -85,6 +94,7 @@ void ConsentDialog::Answer(bool accepted)
     if (m_Done)
         return;
     m_Done = true;
+    Input::SetPointerHeldFree(false);
     Log::Messagef("Consent {}", accepted ? "accepted" : "declined");
     auto calls = std::move(m_Answered);
     Destroy(gameObject());
