@@ -63,8 +63,8 @@ private:
     };
     void RenderCameras(int width, int height, const RenderSettings& settings, RenderStats& stats);
     void RenderCamera(Camera& cam, int width, int height, const RenderSettings& settings, RenderStats& stats);
-    // The light set of a sphere: the 8 lights reaching it most strongly.
-    int ChooseLights(const Vector3& centre, float radius);
+    // The light set of a box (world centre, half size): the 8 lights reaching it most strongly.
+    int ChooseLights(const Vector3& centre, const Vector3& extents);
     int ChooseBatchLights(const StaticBatches::Batch& batch);
     // Index of this set (sorted by address) in m_LightSets, added when new. `reach`: the shadow
     // maps whose light frustum the draw's sphere touches (bit k: map k); outside the others
@@ -77,6 +77,9 @@ private:
     void Select(bool batched, int lightSet);
     void Draw(const DrawItem& item, RenderStats& stats);
     void DrawBatch(const BatchItem& item, RenderStats& stats);
+    // The depth pass: the batches' large members (StaticBatches::Occluders) of the layers in
+    // `mask`, depth only, before any colour.
+    void DrawOccluders(unsigned mask, const Matrix4& viewProj, RenderStats& stats);
     // Makes `shader` current with this camera's uniforms.
     void SetCameraUniforms(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos, const RenderSettings& settings, int vx,
                       int vy, int vw, int vh);
@@ -105,6 +108,7 @@ private:
     bool m_BatchingBroken = false;        // the merged variant did not build: never batched
     ShaderProgram* m_Shader = &m_Plain;   // the one in use
     ShaderProgram m_ShadowShader;
+    ShaderProgram m_DepthShader; // the depth pass; not built where merged draws are not
     unsigned m_ShadowFbo = 0, m_ShadowTex = 0; // GL names, 0 when none
     uint64_t m_ShadowGeneration = 0;           // GL context the shadow map belongs to
     bool m_ShadowsBroken = false;              // this device cannot: never tried again
