@@ -2,9 +2,12 @@
 // 8,000 triangles of floors, walls with doorways, stairs and furniture blocks).
 // BM_BulletKinematicController is Bullet's own character controller on the same level, kept
 // only as the baseline our controller is measured against; the game never uses it. Both capsules
-// (0.4 m radius, 1.8 m tall) start on the same bare floor and must stand on it after settling
-// (the setup fails otherwise); our Move ÷ its world step is the figure to watch.
+// (0.4 m radius, 1.8 m tall, origin at the feet for ours as on the player rig) start on the same
+// bare floor, take the same number of steps of the same walk, and must stand on the floor after
+// settling and after the walk (the run fails otherwise); our Move ÷ its world step is the figure
+// to watch.
 #include "platform/math/Random.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -111,7 +114,9 @@ Vector3 StartOnTheFloor()
 }
 
 // Random walk: a new heading every 50 steps at 3 m/s, turned back toward the middle near the
-// outer walls (their doorways lead off the level); the same rule for both controllers.
+// outer walls (their doorways lead off the level); the same rule for both controllers, and the
+// same number of steps (WalkSteps), so both walk the same headings for the same time.
+constexpr int WalkSteps = 5000;
 struct Walk {
     Pcg32 rng{3};
     Vector3 dir{1, 0, 0};
@@ -146,17 +151,27 @@ void BM_CharacterMove(benchmark::State& state)
     const Vector3 start = StartOnTheFloor();
     go->transform()->setPosition(start + Vector3(0, 0.02f, 0));
     auto* cc = go->AddComponent<CharacterController>();
-    cc->setCenter({0, 1, 0});
+    // Half the height: the capsule's bottom is the object's origin, as on the player rig. (A centre
+    // of 1 m put the origin 0.1 m under the capsule, which read as feet below the floor.)
+    cc->setCenter({0, 0.9f, 0});
     cc->setRadius(0.4f);
     cc->setHeight(1.8f);
     Engine::Frame(0.02f);
-    // Settled on the floor like the baseline's capsule below, or the comparison means nothing.
+    // Settled on the floor like the baseline's capsule below, or the comparison means nothing: its
+    // feet rest on the floor, at most the skin width above it.
+    auto standing = [&] {
+        const float y = cc->transform()->position().y;
+        return cc->isGrounded() && y >= -0.005f && y <= cc->skinWidth() + 0.005f;
+    };
     for (int i = 0; i < 50; ++i)
         cc->Move({0.f, cc->isGrounded() ? -1.f : -0.2f, 0.f}); // as the walk below pushes down
-    if (std::fabs(cc->transform()->position().y) > 0.05f || !cc->isGrounded()) {
-        state.SkipWithError(("our capsule is not standing on the floor after settling: its feet are at y = " +
+    auto fail = [&](const char* when) {
+        state.SkipWithError((std::string("our capsule is not standing on the floor ") + when + ": its feet are at y = " +
                              std::to_string(cc->transform()->position().y) + " m")
                                 .c_str());
+    };
+    if (!standing()) {
+        fail("after settling");
         Engine::Shutdown();
         Physics::Uninstall();
         return;
@@ -171,10 +186,12 @@ void BM_CharacterMove(benchmark::State& state)
     // Where the walk ended (a walk stuck at the start or fallen through the floor shows here).
     state.counters["endY"] = cc->transform()->position().y;
     state.counters["endDist"] = glm::length(cc->transform()->position() - start);
+    if (!standing())
+        fail("after the walk");
     Engine::Shutdown();
     Physics::Uninstall();
 }
-BENCHMARK(BM_CharacterMove);
+BENCHMARK(BM_CharacterMove)->Iterations(WalkSteps);
 
 void BM_BulletKinematicController(benchmark::State& state)
 {
@@ -242,11 +259,15 @@ void BM_BulletKinematicController(benchmark::State& state)
     const btVector3& end = ghost.getWorldTransform().getOrigin();
     state.counters["endY"] = bottom();
     state.counters["endDist"] = (end - start).length();
+    if (std::fabs(bottom()) > 0.05f || !kcc.onGround())
+        state.SkipWithError(("Bullet's capsule is not standing on the floor after the walk: its bottom is at y = " +
+                             std::to_string(bottom()) + " m")
+                                .c_str());
     world.removeAction(&kcc);
     world.removeCollisionObject(&ghost);
     world.removeCollisionObject(&level);
 }
-BENCHMARK(BM_BulletKinematicController);
+BENCHMARK(BM_BulletKinematicController)->Iterations(WalkSteps);
 
 void BM_Raycast3m(benchmark::State& state)
 {
@@ -277,6 +298,34 @@ void BM_SphereCast(benchmark::State& state)
     Physics::Uninstall();
 }
 BENCHMARK(BM_SphereCast);
+
+// Unloading a scene of N static boxes (a grid of crates 1 m apart, registered and flushed into
+// the world first): every collider leaves the physics world as its object is destroyed. The
+// time should grow with N, not N².
+void BM_UnloadColliders(benchmark::State& state)
+{
+    Engine::Shutdown();
+    Physics::Uninstall();
+    Physics::Install();
+    const int n = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneManager::CreateScene("Colliders");
+        for (int i = 0; i < n; ++i) {
+            auto* go = GameObject::Create("Crate");
+            go->transform()->setPosition({static_cast<float>(i % side), 0.5f, static_cast<float>(i / side)});
+            go->AddComponent<BoxCollider>();
+        }
+        Engine::Frame(0.02f);
+        state.ResumeTiming();
+        SceneManager::CreateScene("Empty"); // destroys the colliders' scene
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    Engine::Shutdown();
+    Physics::Uninstall();
+}
+BENCHMARK(BM_UnloadColliders)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

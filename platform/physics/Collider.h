@@ -88,6 +88,8 @@ private:
     uint32_t m_SyncedVersion = 0;
     // Place in the world's registration order (set by Register): the order colliders are synced in.
     uint64_t m_SyncOrder = 0;
+    // Index in the world's collider list while registered, so leaving it is O(1).
+    size_t m_WorldIndex = 0;
 };
 
 } // namespace Platform

@@ -85,6 +85,7 @@ void PhysicsWorld::Register(Collider* c)
         return;
     c->m_Registered = true;
     c->m_SyncOrder = m_NextSyncOrder++;
+    c->m_WorldIndex = m_Colliders.size();
     m_Colliders.push_back(c);
     c->transform()->AddWatcher(c);
     MarkDirty(c);
@@ -98,10 +99,17 @@ void PhysicsWorld::Unregister(Collider* c)
     Rigidbody* body = c->m_Object ? nullptr : c->m_Body;
     Detach(c);
     c->m_Registered = false;
-    c->m_Dirty = false;
     c->transform()->RemoveWatcher(c);
-    m_Colliders.erase(std::remove(m_Colliders.begin(), m_Colliders.end(), c), m_Colliders.end());
-    m_DirtyColliders.erase(std::remove(m_DirtyColliders.begin(), m_DirtyColliders.end(), c), m_DirtyColliders.end());
+    // Swapped out in O(1): unloading a scene of n colliders stays linear. The list's order is
+    // only read where a body leaves (Unregister(Rigidbody)), which sorts by m_SyncOrder.
+    Collider* last = m_Colliders.back();
+    m_Colliders[c->m_WorldIndex] = last;
+    last->m_WorldIndex = c->m_WorldIndex;
+    m_Colliders.pop_back();
+    // Only a dirty collider is on the dirty list (MarkDirty and Flush keep flag and list together).
+    if (c->m_Dirty)
+        m_DirtyColliders.erase(std::remove(m_DirtyColliders.begin(), m_DirtyColliders.end(), c), m_DirtyColliders.end());
+    c->m_Dirty = false;
     for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();)
         it = (it->first == c->GetInstanceID() || it->second == c->GetInstanceID()) ? ignoredPairs.erase(it) : std::next(it);
     // The compound must not keep the shape this collider is about to free.
@@ -132,12 +140,18 @@ void PhysicsWorld::Unregister(Rigidbody* b)
     b->m_Dirty = false;
     m_Bodies.erase(std::remove(m_Bodies.begin(), m_Bodies.end(), b), m_Bodies.end());
     m_DirtyBodies.erase(std::remove(m_DirtyBodies.begin(), m_DirtyBodies.end(), b), m_DirtyBodies.end());
+    // Rebuilt in registration order (the order of the dirty list decides the order objects enter
+    // the library's world, which results depend on).
+    std::vector<Collider*> members;
     for (Collider* c : m_Colliders)
-        if (c->m_Body == b) {
-            c->m_Body = nullptr;
-            c->m_ChildIndex = -1;
-            MarkDirty(c);
-        }
+        if (c->m_Body == b)
+            members.push_back(c);
+    std::sort(members.begin(), members.end(), [](const Collider* x, const Collider* y) { return x->m_SyncOrder < y->m_SyncOrder; });
+    for (Collider* c : members) {
+        c->m_Body = nullptr;
+        c->m_ChildIndex = -1;
+        MarkDirty(c);
+    }
 }
 
 void PhysicsWorld::MarkDirty(Collider* c)

@@ -5,6 +5,7 @@
 // offscreen view checks the rooms are dark between their lamps but not black.
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -192,6 +193,68 @@ TEST_F(HouseLevel, LoadsCleanlyWithEveryNameTheGameLooksUp)
 // No spawn point (nor the player's start in the InGame scene) lies within a ghost's chase reach
 // of its post, so a new day never begins with a ghost already on the player; and each ghost of
 // the InGame set-up stands on one of the house's ghost posts.
+// The shipped player capsule pressed down in small steps (a landing from a short drop, a motor
+// that pushes less than the skin each frame) never sinks: standing and crouched on the floors its
+// feet never go below the floor and come to rest within a skin width above it; on the stairs it
+// never enters a step. After every move it is inside nothing.
+TEST_F(HouseLevel, ThePlayerCapsuleNeverSinksUnderSmallDownwardMoves)
+{
+    GameObject* tpl = SceneLoader::LoadTemplate("templates/Player.json");
+    ASSERT_NE(tpl, nullptr);
+    struct Case {
+        const char* name;
+        Vector3 feet;  // where the capsule starts, above the surface
+        bool crouched; // as the motor crouches: height 1 m, centre half of it
+        float floorY;  // the flat surface under the whole capsule, or NAN on the stairs
+    } cases[] = {
+        {"hall floor, standing", {8.f, 0.3f, 3.f}, false, 0.f},
+        {"hall floor, crouched", {8.f, 0.3f, 3.f}, true, 0.f},
+        {"landing floor, standing", {8.f, 3.3f, 2.f}, false, 3.f},
+        {"on the stairs, standing", {9.25f, 1.6f, 7.f}, false, NAN},
+        {"on the stairs, crouched", {9.25f, 1.6f, 7.f}, true, NAN},
+    };
+    const Vector3 moves[] = {{0, -0.02f, 0}, {0, -0.005f, 0}, {0.003f, -0.02f, 0.002f}, {0, -1.f, 0}, {0, -0.001f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = Instantiate(tpl);
+        go->transform()->setPosition(c.feet);
+        auto* cc = go->GetComponent<CharacterController>();
+        ASSERT_NE(cc, nullptr);
+        if (c.crouched) {
+            cc->setHeight(1.f);
+            cc->setCenter({0, 0.5f, 0});
+        }
+        Physics::Filter others;
+        others.triggers = QueryTriggerInteraction::Ignore;
+        for (Collider* own : go->GetComponentsInChildren<Collider>())
+            others.exclude.push_back(own);
+        int step = 0;
+        for (const Vector3& m : moves) {
+            for (int i = 0; i < 150; ++i, ++step) {
+                cc->Move(m);
+                const Vector3 p = cc->transform()->position();
+                if (!std::isnan(c.floorY)) {
+                    ASSERT_GE(p.y, c.floorY - 1e-3f) << "move " << step << " sank the feet below the floor";
+                }
+                Vector3 bottom, top;
+                cc->GetCapsule(bottom, top);
+                for (float t : {0.f, 0.5f, 1.f}) {
+                    const auto inside = Physics::OverlapSphere(bottom + (top - bottom) * t, cc->radius() - 2e-3f, others);
+                    ASSERT_TRUE(inside.empty()) << "move " << step << ": the capsule is inside " << inside[0]->name()
+                                                << " with its feet at y = " << p.y;
+                }
+            }
+            if (!std::isnan(c.floorY)) {
+                EXPECT_LE(cc->transform()->position().y, c.floorY + cc->skinWidth() + 1e-3f) << "the feet hang above the floor";
+            }
+            if (m.y <= -1.f) {
+                EXPECT_TRUE(cc->isGrounded()) << "pressed down by a metre, the capsule stands on something";
+            }
+        }
+        DestroyImmediate(go);
+    }
+}
+
 TEST_F(HouseLevel, NoSpawnWithinAGhostsChaseReachOfItsPost)
 {
     const JsonResult ghost = Resources::LoadJson("templates/Ghost.json");

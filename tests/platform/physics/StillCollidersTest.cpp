@@ -3,6 +3,7 @@
 // and skipping must not change a step's result by a single bit.
 #include "PhysicsFixture.h"
 #include "platform/physics/MovingObjectsWorldInternal.h"
+#include "platform/physics/PhysicsWorldInternal.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -104,6 +105,70 @@ TEST_F(StillColliders, AColliderDestroyedWhileQueuedLeavesNothingBehind)
     Step(2); // the step drains a queue without it (address sanitizer: no stale transform)
     EXPECT_EQ(HitBelow(1.f), "");
     EXPECT_EQ(HitBelow(3.f), "Other");
+}
+
+// Colliders leaving in any order leave the rest working: every survivor is still hit where it
+// stands and still follows its transform, and nothing that left is hit.
+TEST_F(StillColliders, CollidersLeaveInAnyOrderAndTheRestStayInTheWorld)
+{
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(Box("Box" + std::to_string(i), {static_cast<float>(i) * 2.f, 0, 0}, {1, 1, 1}));
+    Step(2);
+    // First, last, middle, neighbours: each removal swaps a different collider into the hole.
+    const int gone[] = {0, 39, 17, 18, 1, 38, 25, 5, 6, 7};
+    for (int i : gone)
+        Destroy(boxes[static_cast<size_t>(i)]->gameObject());
+    Step();
+    boxes[30]->transform()->setPosition({61.f, 0, 0}); // a survivor that moves after the removals
+    Step();
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const bool left = std::find(std::begin(gone), std::end(gone), i) != std::end(gone);
+        const float x = static_cast<float>(i) * 2.f;
+        if (i == 30) {
+            EXPECT_EQ(HitBelow(x), "");
+            EXPECT_EQ(HitBelow(61.f), "Box30");
+        } else {
+            EXPECT_EQ(HitBelow(x), left ? "" : "Box" + std::to_string(i));
+        }
+    }
+}
+
+// A body that is removed hands its colliders back to the world as standalone ones, in the order they
+// first registered, whatever removals did to the world's list before: the order they enter the
+// library's world is the order its step visits them in.
+TEST_F(StillColliders, ABodysCollidersReturnInRegistrationOrder)
+{
+    BoxCollider* first = Box("First", {-4, 0, 0}, {1, 1, 1});
+    BoxCollider* second = Box("Second", {-6, 0, 0}, {1, 1, 1});
+    auto* crate = GameObject::Create("Crate");
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->setIsKinematic(true);
+    std::vector<Collider*> parts;
+    for (int i = 0; i < 3; ++i) {
+        auto* part = GameObject::Create("Part" + std::to_string(i));
+        part->transform()->SetParent(crate->transform(), false);
+        part->transform()->setLocalPosition({static_cast<float>(i), 0, 0});
+        parts.push_back(part->AddComponent<BoxCollider>());
+    }
+    Box("Last", {8, 0, 0}, {1, 1, 1});
+    Step(2);
+    // Each removal moves the collider at the end of the world's list into the hole.
+    Destroy(first->gameObject());
+    Step();
+    Destroy(second->gameObject());
+    Step();
+    Destroy(body); // at the end of this frame
+    Step(2);
+    std::vector<const Collider*> entered;
+    const btCollisionObjectArray& objects = PhysicsWorld::Get()->world()->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (const Collider* c = PhysicsWorld::ColliderOf(objects[i], -1); c && c->name().rfind("Part", 0) == 0)
+            entered.push_back(c);
+    ASSERT_EQ(entered.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(entered[i], parts[i]) << entered[i]->name() << " entered at " << i;
 }
 
 namespace {
