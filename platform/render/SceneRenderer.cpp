@@ -79,7 +79,8 @@ void main() {
 // Shadows: SHADOW_SLOTS (1..4, undefined for none) is how many of the lights of the set being
 // drawn cast through a map of the atlas; each such variant takes exactly that many lookups. A
 // software rasteriser pays for a lookup even behind a branch nobody takes, so a set without a
-// caster draws with the variant without any, and one with a single caster pays for one.
+// caster draws with the variant without any, and one with a single caster pays for one. For the
+// same reason the player's brightness is a variant (BRIGHTNESS), drawn only where it is not 1.
 const char* kFragmentBody = R"(
 precision highp float;
 in vec3 v_WorldPos;
@@ -224,7 +225,9 @@ void main() {
     vec2 cell = floor(gl_FragCoord.xy) + vec2(u_Grade.w * 17.0, u_Grade.w * 31.0);
     float noise = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715)))) - 0.5;
     rgb *= 1.0 + noise * 2.0 * u_Grade.z;
-    if (u_Brightness != 1.0) rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
+#ifdef BRIGHTNESS
+    rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
+#endif
     o_Color = vec4(rgb, base.a);
 }
 )";
@@ -366,32 +369,58 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float
 
 } // namespace
 
-bool SceneRenderer::Init(std::string& error)
+namespace {
+std::string SceneSource(const char* defines, const char* body)
 {
-    auto source = [](const char* defines, const char* body) {
-        return std::string("#version 300 es\n#define ATLAS_MAPS ") + std::to_string(kMaxShadowMaps) + "\n#define SHADOW_TEXEL " +
-               std::to_string(0.5 / kShadowSize) + "\n#define ROOM_SLACK " + std::to_string(Light::kRoomSlack) + "\n" + defines + body;
-    };
-    if (!m_Plain.Build(source("", kVertexBody).c_str(), source("", kFragmentBody).c_str(), error))
+    return std::string("#version 300 es\n#define ATLAS_MAPS ") + std::to_string(kMaxShadowMaps) + "\n#define SHADOW_TEXEL " +
+           std::to_string(0.5 / kShadowSize) + "\n#define ROOM_SLACK " + std::to_string(Light::kRoomSlack) + "\n" + defines + body;
+}
+} // namespace
+
+bool SceneRenderer::BuildVariants(Variants& v, const std::string& defines, std::string& error)
+{
+    const bool first = &v == &m_Variants[0];
+    v.tried = true;
+    const std::string batched = defines + "#define BATCHED 1\n";
+    if (!v.plain.Build(SceneSource("", kVertexBody).c_str(), SceneSource(defines.c_str(), kFragmentBody).c_str(), error))
         return false;
     std::string why;
-    if (!m_Batched.Build(source("#define BATCHED 1\n", kVertexBody).c_str(), source("#define BATCHED 1\n", kFragmentBody).c_str(), why)) {
+    if (!m_BatchingBroken && !v.batched.Build(SceneSource("#define BATCHED 1\n", kVertexBody).c_str(),
+                                              SceneSource(batched.c_str(), kFragmentBody).c_str(), why)) {
+        if (!first) {
+            error = why;
+            return false;
+        }
         // Merged draws are a saving, not a feature: every renderer is drawn on its own.
         Log::Warningf("[Render] - no merged draws on this device: {}", why);
         m_BatchingBroken = true;
     }
-    if (!m_BrightPass.Build(kFullscreenVertex, kBrightFragment, why) || !m_BlurPass.Build(kFullscreenVertex, kBlurFragment, why) ||
-        !m_Composite.Build(kFullscreenVertex, kCompositeFragment, why)) {
-        Log::Warningf("[Render] - no bloom on this device: {}", why);
-        m_BloomBroken = true;
-    }
     for (int n = 1; n <= kMaxShadowMaps && !m_ShadowsBroken; ++n) {
         const std::string slots = "#define SHADOW_SLOTS " + std::to_string(n) + "\n";
         const size_t i = static_cast<size_t>(n - 1);
-        if (!m_Shadowed[i].Build(source("", kVertexBody).c_str(), source(slots.c_str(), kFragmentBody).c_str(), why) ||
-            (!m_BatchingBroken && !m_BatchedShadowed[i].Build(source("#define BATCHED 1\n", kVertexBody).c_str(),
-                                                             source(("#define BATCHED 1\n" + slots).c_str(), kFragmentBody).c_str(), why)))
-            m_ShadowsBroken = true;
+        if (!v.shadowed[i].Build(SceneSource("", kVertexBody).c_str(), SceneSource((defines + slots).c_str(), kFragmentBody).c_str(), why) ||
+            (!m_BatchingBroken && !v.batchedShadowed[i].Build(SceneSource("#define BATCHED 1\n", kVertexBody).c_str(),
+                                                             SceneSource((batched + slots).c_str(), kFragmentBody).c_str(), why))) {
+            if (!first) {
+                error = why;
+                return false;
+            }
+            m_ShadowsBroken = true; // said below, with the shadow pass's own shader
+        }
+    }
+    v.built = true;
+    return true;
+}
+
+bool SceneRenderer::Init(std::string& error)
+{
+    if (!BuildVariants(m_Variants[0], "", error))
+        return false;
+    std::string why;
+    if (!m_BloomBroken && (!m_BrightPass.Build(kFullscreenVertex, kBrightFragment, why) || !m_BlurPass.Build(kFullscreenVertex, kBlurFragment, why) ||
+                           !m_Composite.Build(kFullscreenVertex, kCompositeFragment, why))) {
+        Log::Warningf("[Render] - no bloom on this device: {}", why);
+        m_BloomBroken = true;
     }
     if (!m_BatchingBroken && !m_DepthShader.Build(kDepthVertex, kShadowFragment, why)) {
         // The depth pass is a saving: without it every batch is shaded where it is hidden too.
@@ -1038,15 +1067,28 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
         for (int n = 0; n < m_ShadowCount; ++n)
             SetCameraUniforms(shadowed[static_cast<size_t>(n)], viewProj, camPos, settings, vx, vy, vw, vh);
     };
+    // The player's brightness goes into this camera's draws unless it is 1 or the bloom's
+    // composite applies it.
+    m_Active = &m_Variants[0];
+    if (!m_PostFrame && Render::Brightness() != 1.f) {
+        Variants& bright = m_Variants[1];
+        if (!bright.tried) {
+            std::string why;
+            if (!BuildVariants(bright, "#define BRIGHTNESS 1\n", why))
+                Log::Warningf("[Render] - the brightness setting cannot be applied on this device: {}", why);
+        }
+        if (bright.built)
+            m_Active = &bright;
+    }
     m_Shader = nullptr;
     if (!m_BatchItems.empty())
         DrawOccluders(mask, viewProj, stats);
     if (!m_BatchItems.empty()) {
-        prepare(m_Batched, m_BatchedShadowed);
+        prepare(m_Active->batched, m_Active->batchedShadowed);
         for (const BatchItem& item : m_BatchItems)
             DrawBatch(item, stats);
     }
-    prepare(m_Plain, m_Shadowed);
+    prepare(m_Active->plain, m_Active->shadowed);
     for (const DrawItem& item : m_Items)
         Draw(item, stats);
 }
@@ -1088,8 +1130,8 @@ void SceneRenderer::DrawOccluders(unsigned mask, const Matrix4& viewProj, Render
 void SceneRenderer::Select(bool batched, int lightSet)
 {
     const int n = lightSet >= 0 ? m_SetShadows[static_cast<size_t>(lightSet)].count : 0;
-    ShaderProgram* p = n == 0 ? (batched ? &m_Batched : &m_Plain)
-                              : &(batched ? m_BatchedShadowed : m_Shadowed)[static_cast<size_t>(n - 1)];
+    Variants& v = *m_Active;
+    ShaderProgram* p = n == 0 ? (batched ? &v.batched : &v.plain) : &(batched ? v.batchedShadowed : v.shadowed)[static_cast<size_t>(n - 1)];
     if (p == m_Shader)
         return;
     m_Shader = p;
@@ -1112,7 +1154,7 @@ void SceneRenderer::SetCameraUniforms(ShaderProgram& shader, const Matrix4& view
     glUniform4f(shader.Location("u_Screen"), static_cast<float>(vx), static_cast<float>(vy), 1.f / static_cast<float>(vw),
                 1.f / static_cast<float>(vh));
     glUniform3f(shader.Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
-    glUniform1f(shader.Location("u_Brightness"), m_PostFrame ? 1.f : Render::Brightness());
+    glUniform1f(shader.Location("u_Brightness"), Render::Brightness()); // read by the brightness variants only
     glUniform1i(shader.Location("u_MainTex"), 0);
     glUniform1i(shader.Location("u_MainTexArray"), 0);
     glUniform1i(shader.Location("u_ShadowMap"), 1);

@@ -101,12 +101,23 @@ private:
     bool EnsureShadowMap();
     void FreeShadowMap();
 
-    ShaderProgram m_Plain;                // the scene shader without shadow lookups
-    ShaderProgram m_Batched;              // merged still geometry (StaticBatches)
-    // ... with the lookups of 1..kMaxShadowMaps casting lights of a set (index: casters - 1).
-    std::array<ShaderProgram, kMaxShadowMaps> m_Shadowed, m_BatchedShadowed;
+    struct Variants {
+        ShaderProgram plain;   // the scene shader without shadow lookups
+        ShaderProgram batched; // merged still geometry (StaticBatches)
+        // ... with the lookups of 1..kMaxShadowMaps casting lights of a set (index: casters - 1).
+        std::array<ShaderProgram, kMaxShadowMaps> shadowed, batchedShadowed;
+        bool tried = false, built = false;
+    };
+    // Builds `v` with `defines` before each fragment body; false with `error` when its plain
+    // shader does not build (the merged and shadowed ones set the Broken flags on the first set).
+    bool BuildVariants(Variants& v, const std::string& defines, std::string& error);
+    // [0]: the finished colour as the scene leaves it; [1]: with the player's brightness applied,
+    // made on the first frame that needs it. A shader pays for a branch it never takes, so
+    // brightness 1 (the default) or a frame whose composite applies it uses [0].
+    std::array<Variants, 2> m_Variants;
+    Variants* m_Active = &m_Variants[0];
     bool m_BatchingBroken = false;        // the merged variant did not build: never batched
-    ShaderProgram* m_Shader = &m_Plain;   // the one in use
+    ShaderProgram* m_Shader = &m_Variants[0].plain; // the one in use
     ShaderProgram m_ShadowShader;
     ShaderProgram m_DepthShader; // the depth pass; not built where merged draws are not
     unsigned m_ShadowFbo = 0, m_ShadowTex = 0; // GL names, 0 when none
