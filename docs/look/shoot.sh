@@ -3,8 +3,9 @@
 # Run from the repository root after building: docs/look/shoot.sh docs/screens/look/after [0|1]
 # The second argument is the stored "shadows" and "bloom" settings (default 1: on, even where
 # the device counts as weak); MAPS the stored "shadowMaps" (0..4, default 0: the device's).
-# VIEWS picks views (default: the five; "figure nursery ghost-close ghost-chase-side" are four
-# more; the first two are played without the ghosts so nothing cuts the walk short).
+# VIEWS picks views (default: the five; "figure nursery ghost-close ghost-chase-side
+# ghost-chase-front ghost-face" are six more; the first two are played without the ghosts so
+# nothing cuts the walk short).
 set -e
 out=${1:-docs/screens/look/before}
 bin=${HH_BIN:-build/dev/app/hollowhouse}

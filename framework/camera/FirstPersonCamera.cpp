@@ -105,9 +105,11 @@ Platform::Transform* FirstPersonCamera::CameraTransform() const
     return c ? c->transform() : transform();
 }
 
+void FirstPersonCamera::ReadSettings() { m_ViewMotion = Platform::SettingsStore::GetInt(kViewMotionKey, 1) != 0; }
+
 void FirstPersonCamera::Awake()
 {
-    m_ViewMotion = Platform::SettingsStore::GetInt(kViewMotionKey, 1) != 0;
+    ReadSettings();
     Platform::Transform* t = CameraTransform();
     auto make = [&](Spring::Type type, const Spring::Data& data) {
         auto s = std::make_unique<Spring>(type, t, Vector3(0.f));

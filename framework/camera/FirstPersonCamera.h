@@ -136,6 +136,8 @@ public:
     size_t RunningShakes() const { return m_Shakes.size(); }
 
     void Awake() override;
+    // Reads the head bob and shake switch again (the settings page changed it).
+    void ReadSettings();
     void FixedUpdate() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -181,7 +183,7 @@ private:
     int m_LastFootDown = 0;        // 0 or 1: which side the bob swings to
     std::vector<CameraShake> m_Shakes;
     bool m_Wired = false;
-    // The player's "headBobAndShake" setting, read when the camera wakes: off keeps the view
+    // The player's "headBobAndShake" setting, read when the camera wakes and by ReadSettings: off keeps the view
     // free of the walking bob and explosion shakes (landing, hits and recoil still move it).
     bool m_ViewMotion = true;
 };

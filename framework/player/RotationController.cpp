@@ -40,6 +40,13 @@ float RotationController::SaneSetting(float value, float lo, float hi, float fal
 
 void RotationController::Start()
 {
+    ReadSettings();
+    Platform::GameObject* target = ObjectToRotate ? ObjectToRotate.get() : gameObject();
+    originalRotation = target->transform()->localRotation();
+}
+
+void RotationController::ReadSettings()
+{
     if (!SettingsStore::HasKey("senX")) {
         SettingsStore::SetFloat("senX", DefaultSensitivity);
         SettingsStore::SetFloat("senY", DefaultSensitivity);
@@ -53,8 +60,6 @@ void RotationController::Start()
     if (!SettingsStore::HasKey("aimS"))
         SettingsStore::SetFloat("aimS", DefaultDelay);
     delayMouse = SaneSetting(SettingsStore::GetFloat("aimS", DefaultDelay), MinDelay, MaxDelay, DefaultDelay);
-    Platform::GameObject* target = ObjectToRotate ? ObjectToRotate.get() : gameObject();
-    originalRotation = target->transform()->localRotation();
 }
 
 void RotationController::Update()

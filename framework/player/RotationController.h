@@ -2,7 +2,8 @@
 // The touch look: integrates this frame's look delta (mouseDirection, x yaw, y pitch, in look
 // units) into target yaw and pitch with the stored sensitivities, eases the current angles
 // toward them, and sets the local rotation of ObjectToRotate (or of its own object) directly.
-// Sensitivity ("senX", both axes) and smoothing ("aimS") come from the settings store at start.
+// Sensitivity ("senX", both axes), "invertLook" and smoothing ("aimS") come from the settings
+// store at start, and again whenever the settings page changes them (ReadSettings).
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
 
@@ -43,6 +44,8 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // Reads the look settings again; the angles the player looks at stay as they are.
+    void ReadSettings();
 
     // Clamps a stored value into lo..hi; a non-finite one becomes `fallback`.
     static float SaneSetting(float value, float lo, float hi, float fallback);

@@ -58,6 +58,7 @@ struct State {
 
     bool lockWanted = false;
     bool userReleased = false; // Escape freed the pointer; a click locks it again
+    bool heldFree = false;     // a question on screen keeps the pointer free
     bool sdlRelative = false;  // what SDL was last told
 
     // Live SDL fingers (and the mouse) to small finger ids, lowest free first.
@@ -412,6 +413,7 @@ void Input::Reset()
     s.usingTouch = false;
     s.lockWanted = false;
     s.userReleased = false;
+    s.heldFree = false;
     s.fingerIds.clear();
     VirtualJoystick::ClearOverrides();
     ApplyPointerMode();
@@ -709,7 +711,9 @@ void Input::SetPointerLockWanted(bool wanted)
     s.lockWanted = wanted;
 }
 
-bool Input::pointerLocked() { return S().lockWanted && !S().userReleased; }
+void Input::SetPointerHeldFree(bool held) { S().heldFree = held; }
+
+bool Input::pointerLocked() { return S().lockWanted && !S().userReleased && !S().heldFree; }
 
 void Input::SetScreenSize(int width, int height)
 {

@@ -92,6 +92,9 @@ public:
     // Gameplay wants the pointer locked (set every frame by the player input; false in menus).
     // Turning it on again also forgets an Escape release.
     static void SetPointerLockWanted(bool wanted);
+    // A question on screen that must be answered with the pointer (the consent card) holds it
+    // free whatever gameplay wants, until it lets go.
+    static void SetPointerHeldFree(bool held);
     static bool pointerLocked();
 
     // Screen size in pixels used for touch positions (follows the window when there is one).

@@ -53,7 +53,7 @@ Selectable::State Selectable::CurrentState() const
         return State::Disabled;
     if (isPressed())
         return State::Pressed;
-    if (isHovered())
+    if (isHovered() || m_Focused)
         return State::Highlighted;
     return State::Normal;
 }

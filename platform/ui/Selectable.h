@@ -38,6 +38,9 @@ public:
     void setTargetGraphic(Graphic* g) { m_TargetGraphic = g; }
     bool isPressed() const { return !m_Pressing.empty(); }
     bool isHovered() const { return !m_Hovering.empty(); }
+    // Picked by keys or a pad (no pointer over it): shown highlighted like a hovered control.
+    bool focused() const { return m_Focused; }
+    void setFocused(bool focused) { m_Focused = focused; }
     State CurrentState() const;
 
     // Applies the tint of the current state; run by the canvas system after Update.
@@ -62,6 +65,7 @@ private:
     std::set<int> m_Hovering;
     State m_ShownState = State::Normal;
     bool m_TintApplied = false;
+    bool m_Focused = false;
 };
 
 } // namespace Platform

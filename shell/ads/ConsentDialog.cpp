@@ -1,6 +1,7 @@
 #include "shell/ads/ConsentDialog.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/ui/RectTransform.h"
@@ -41,7 +42,7 @@ ConsentDialog* ConsentDialog::Open(bool privacyOptions, std::function<void(bool 
     PanelKit::Label("Body", card, {0.04f, 0.36f}, {0.96f, 0.72f},
         "May Hollow House use your data for personalised advertising and analytics?\n"
         "Declining still lets you play everything; advertisements are then not personalised.",
-        28);
+        26);
     auto* dialog = root->AddComponent<ConsentDialog>();
     dialog->m_Answered.push_back(std::move(answered));
     dialog->m_Card = cardObject;
@@ -56,9 +57,17 @@ ConsentDialog* ConsentDialog::Open(bool privacyOptions, std::function<void(bool 
         if (self)
             self->Decline();
     });
+    // Answered with the pointer on a desktop: gameplay's pointer lock waits for the answer.
+    Input::SetPointerHeldFree(true);
     Log::Message("Consent form shown");
     PanelKit::KeepAcrossScenes(root);
     return dialog;
+}
+
+void ConsentDialog::OnDestroy()
+{
+    if (!m_Done)
+        Input::SetPointerHeldFree(false);
 }
 
 void ConsentDialog::Update()
@@ -74,7 +83,10 @@ void ConsentDialog::Layout(bool overMenu)
         dim->SetActive(overMenu);
     if (GameObject* card = m_Card.get())
         if (auto* rect = card->GetComponent<RectTransform>())
-            rect->setAnchors(overMenu ? Vector2{0.2f, 0.32f} : Vector2{0.2f, 0.62f}, overMenu ? Vector2{0.8f, 0.68f} : Vector2{0.8f, 0.97f});
+            // In a game the card takes the centred band between the thumb clusters, below the top row of
+            // controls and above the end screens' buttons: every control stays free to touch
+            // (the pause menu's first two buttons it covers whole, so they take no stray taps).
+            rect->setAnchors(overMenu ? Vector2{0.2f, 0.32f} : Vector2{0.28f, 0.49f}, overMenu ? Vector2{0.8f, 0.68f} : Vector2{0.72f, 0.9f});
 }
 
 void ConsentDialog::Answer(bool accepted)
@@ -82,6 +94,7 @@ void ConsentDialog::Answer(bool accepted)
     if (m_Done)
         return;
     m_Done = true;
+    Input::SetPointerHeldFree(false);
     Log::Messagef("Consent {}", accepted ? "accepted" : "declined");
     auto calls = std::move(m_Answered);
     Destroy(gameObject());

@@ -1,10 +1,11 @@
 #pragma once
 // The consent form of the local stand-in: a card above every game canvas asking whether the
 // game may use data for personalised advertising and analytics, with ACCEPT and DECLINE. In a
-// game scene it sits at the top of the screen and does not freeze the game: until it is
+// game scene it sits between the thumb clusters, clear of every control, and does not freeze the game: until it is
 // answered nothing of the services runs, and the game itself stays playable. Over the main menu
 // it is the one question on screen: centred, with the menu dimmed and held behind it. It
-// survives scene changes; answering destroys it. Only one is open at a time.
+// survives scene changes; answering destroys it. Only one is open at a time. While it is open the
+// desktop pointer stays free (not locked by gameplay), so it can be answered with the mouse.
 #include "platform/scene/GameObject.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ public:
     static void SetOverMenu(bool overMenu) { s_OverMenu = overMenu; }
 
     void Update() override;
+    void OnDestroy() override;
     void Accept() { Answer(true); }
     void Decline() { Answer(false); }
 

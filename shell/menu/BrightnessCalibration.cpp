@@ -21,6 +21,7 @@ void BrightnessCalibration::RegisterType(Platform::TypeBuilder<BrightnessCalibra
     t.Field("m_Symbol", &BrightnessCalibration::m_Symbol);
     t.Field("m_CaptionsLabel", &BrightnessCalibration::m_CaptionsLabel);
     t.Field("m_SymbolShade", &BrightnessCalibration::m_SymbolShade).Range(0, 1).Unit("fraction");
+    t.Field("m_OpenOnFirstStart", &BrightnessCalibration::m_OpenOnFirstStart);
     t.Method("Show", &BrightnessCalibration::Show);
     t.Method("Done", &BrightnessCalibration::Done);
     t.Method("ToggleCaptions", &BrightnessCalibration::ToggleCaptions);
@@ -30,7 +31,7 @@ void BrightnessCalibration::Start()
 {
     if (m_Slider)
         m_Slider->onValueChanged().AddListener([this](float v) { OnBrightness(v); });
-    const bool firstStart = !Platform::SettingsStore::HasKey(GameSettings::Brightness.key);
+    const bool firstStart = m_OpenOnFirstStart && !Platform::SettingsStore::HasKey(GameSettings::Brightness.key);
     if (m_Panel)
         m_Panel->SetActive(false);
     // On the very first start the consent card may still be up at the top of the screen, over

@@ -37,6 +37,8 @@ private:
     float m_SymbolShade = 0.035f;                  // 0..1: the house's darkest readable grey
     float m_Brightness = 1.f;
     bool m_ShowWhenConsentAnswered = false; // first start: shown once no consent card is up
+    // Off for the pause menu's copy: in the game the screen opens only from the settings page.
+    bool m_OpenOnFirstStart = true;
 };
 
 } // namespace HollowHouse

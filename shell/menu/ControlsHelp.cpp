@@ -24,7 +24,8 @@ struct HelpAction {
 constexpr HelpAction kActions[] = {
     {"Run", "run"},       {"Crouch", "crouch"},          {"Jump", "jump"},         {"Interact", "use"},
     {"UseEquipment", "fire"}, {"Aim", "aim"},            {"ReloadEquipment", "reload"}, {"Heal", "heal"},
-    {"Drop", "drop"},     {"ChangeFireMode", "fire mode"}, {"ChangeArms", "arms"}, {"Pause", "pause"},
+    {"Drop", "drop"},     {"ChangeFireMode", "fire mode"}, {"ChangeArms", "arms"}, {"ItemWheel", "items"},
+    {"Map", "map"},       {"Help", "help"},              {"Pause", "pause"},
 };
 
 std::string Upper(std::string_view s)
@@ -130,8 +131,8 @@ std::string ControlsHelp::ControlsText()
     const InputMap& map = Input::Map();
     std::string keyboard = std::string(kHeading) + "KEYBOARD" + kEnd;
     Add(keyboard, MoveKeys(map), "move");
-    keyboard += "   MOUSE look";
-    std::string pad = std::string(kHeading) + "GAMEPAD" + kEnd + "   LEFT STICK move   RIGHT STICK look";
+    keyboard += "   MOUSE look   WHEEL or 1-9 weapon";
+    std::string pad = std::string(kHeading) + "GAMEPAD" + kEnd + "   LEFT STICK move   RIGHT STICK look   SHOULDERS weapon";
     std::string touch = std::string(kHeading) + "TOUCH" + kEnd +
                         "   the left stick walks, a finger dragged on the right turns your head; the buttons";
     std::string touchButtons;
@@ -141,7 +142,7 @@ std::string ControlsHelp::ControlsText()
         if (std::string_view(a.button) != "Pause")
             touchButtons += (touchButtons.empty() ? " " : ", ") + std::string(a.words);
     }
-    touch += touchButtons + "; the pause button pauses.";
+    touch += touchButtons + ", weapons; the pause button pauses and opens the settings.";
     return keyboard + "\n\n" + pad + "\n\n" + touch;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/render/Window.h"
 #include "platform/settings/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace HollowHouse {
@@ -51,6 +52,44 @@ bool GameSettings::SetResolution(int width, int height)
         if (size == std::pair<int, int>(width, height))
             return SettingsStore::SetString(ResolutionKey, std::to_string(width) + "x" + std::to_string(height));
     return false;
+}
+
+int GameSettings::NextShadowMaps(int stored)
+{
+    static constexpr int steps[] = {0, 1, 2, 4};
+    for (int s : steps)
+        if (s > stored)
+            return s;
+    return 0;
+}
+
+int GameSettings::GetShadowMaps() { return std::clamp(SettingsStore::GetInt(ShadowMapsKey, 0), 0, 4); }
+
+bool GameSettings::SetShadowMaps(int maps) { return SettingsStore::SetInt(ShadowMapsKey, std::clamp(maps, 0, 4)); }
+
+const char* GameSettings::ShadowDetailName(int stored)
+{
+    switch (std::clamp(stored, 0, 4)) {
+    case 0: return "AUTO";
+    case 1: return "LOW";
+    case 2: return "MEDIUM";
+    default: return "HIGH";
+    }
+}
+
+std::pair<int, int> GameSettings::ResolutionInUse()
+{
+    if (const Platform::Window* window = Platform::Window::Current(); window && window->width() > 0 && window->height() > 0)
+        return {window->width(), window->height()};
+    return GetResolution();
+}
+
+std::pair<int, int> GameSettings::NextResolution(std::pair<int, int> now)
+{
+    for (const auto& size : Resolutions())
+        if (size > now)
+            return size;
+    return Resolutions().front();
 }
 
 void GameSettings::ApplyGlobal()

@@ -45,6 +45,14 @@ public:
     // Int 0..4: shadow maps a frame may draw while shadows are on (Render::SetShadowMaps; 0,
     // the default: the device's, 4 or 2 on a weak device).
     static constexpr const char* ShadowMapsKey = "shadowMaps";
+    // The shadow detail row's steps of ShadowMapsKey, in order: 0 (AUTO, the device's), 1 (LOW),
+    // 2 (MEDIUM), 4 (HIGH); after HIGH, AUTO again. A stored 3 steps on to 4.
+    static int NextShadowMaps(int stored);
+    // The stored shadow maps, 0..4 (0 when missing or of another type); stores one clamped.
+    static int GetShadowMaps();
+    static bool SetShadowMaps(int maps);
+    // The row's word for a stored value (clamped to 0..4): "AUTO", "LOW", "MEDIUM", "HIGH".
+    static const char* ShadowDetailName(int stored);
     // String "WIDTHxHEIGHT", one of Resolutions(); the window's client size when not full screen.
     static constexpr const char* ResolutionKey = "resolution";
 
@@ -61,6 +69,12 @@ public:
     // The stored resolution, or 1280 x 720 when missing or not one of Resolutions().
     static std::pair<int, int> GetResolution();
     static bool SetResolution(int width, int height);
+    // The size the game draws at now: the window's client size (full screen: the screen's; a
+    // size given on the command line: that one); the stored one when there is no window.
+    static std::pair<int, int> ResolutionInUse();
+    // The menu's next size after `now`: the smallest of Resolutions() larger than it (by width,
+    // then height), the smallest again after the largest.
+    static std::pair<int, int> NextResolution(std::pair<int, int> now);
 
     // Applies the settings that act on the whole application at once: the volumes, the
     // frame-time overlay, the render scale and the brightness. Safe without audio or renderer.

@@ -53,6 +53,8 @@ void KeyBindingRow::SetText(const std::string& keys)
 
 void KeyBindingRow::Refresh() { SetText(m_Listening ? kWaitingText : KeysText(m_Button)); }
 
+bool KeyBindingRow::TakesKeysThisFrame() { return s_Listening || s_TookKeyFrame == Time::frameCount(); }
+
 void KeyBindingRow::StartRebind()
 {
     if (KeyBindingRow* other = s_Listening.get(); other && other != this)
@@ -79,6 +81,7 @@ void KeyBindingRow::Update()
     if (!m_Listening || Time::frameCount() == m_ListenFrame)
         return;
     if (Input::GetKeyDown(KeyCode::Escape)) {
+        s_TookKeyFrame = Time::frameCount();
         CancelRebind();
         return;
     }
@@ -90,6 +93,7 @@ void KeyBindingRow::Update()
             Log::Warningf("Key bindings: cannot bind {} to '{}'", KeyCodeName(key), m_Button);
         else if (!Input::SaveUserBindings())
             Log::Warning("Key bindings: the new binding works now but could not be stored");
+        s_TookKeyFrame = Time::frameCount();
         CancelRebind();
         return;
     }

@@ -21,6 +21,9 @@ public:
     void StartRebind();
     void CancelRebind();
     bool listening() const { return m_Listening; }
+    // A row is listening, or took a key this frame (its new key or Escape): that press is the
+    // row's, not a page's BACK.
+    static bool TakesKeysThisFrame();
     // Shows the current binding.
     void Refresh();
     // The keyboard and mouse keys bound to `button`, as "E / MOUSE1"; "NONE" when there are none.
@@ -39,6 +42,7 @@ private:
     bool m_Listening = false;
     int64_t m_ListenFrame = -1;
     static inline Platform::Ref<KeyBindingRow> s_Listening;
+    static inline int64_t s_TookKeyFrame = -1;
 };
 
 } // namespace HollowHouse

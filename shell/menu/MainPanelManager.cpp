@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/scene/Find.h"
+#include "platform/scene/Lifecycle.h"
 #include "platform/ui/Slider.h"
 #include "shell/ads/AdsManager.h"
 #include "shell/ads/ConsentDialog.h"
@@ -203,7 +204,11 @@ void MainPanelManager::OpenFirstTab()
         homeBlurManager->BlurIn();
 }
 
-void MainPanelManager::ShowStartAds() { Invoke("ShowStartAdsWIthDelay", kStartAdsDelay); }
+void MainPanelManager::ShowStartAds()
+{
+    m_StartPromotionPending = true;
+    Invoke("ShowStartAdsWIthDelay", kStartAdsDelay);
+}
 
 void MainPanelManager::ShowStartAdsWIthDelay()
 {
@@ -212,6 +217,17 @@ void MainPanelManager::ShowStartAdsWIthDelay()
     if (!HomeIsClear()) {
         Invoke("ShowStartAdsWIthDelay", kStartAdsRetry);
         return;
+    }
+    const bool byItself = m_StartPromotionPending;
+    m_StartPromotionPending = false;
+    if (byItself) {
+        // One promotion a run shows by itself: after the card, the start-up panel stays away,
+        // and after the panel the card that waits for the home panel is withdrawn.
+        if (startPromotionShown)
+            return;
+        startPromotionShown = true;
+        if (GameObject* card = GameObject::Find("CrossPromotionCard"))
+            Platform::Destroy(card);
     }
     if (crossPromotionPanel)
         crossPromotionPanel->SetActive(true);

@@ -51,8 +51,12 @@ public:
     void PrevPage();
     void OpenFirstTab();
     // Shows the cross-promotion panel kStartAdsDelay seconds later, or as soon after as the
-    // home panel is clear (HomeIsClear).
+    // home panel is clear (HomeIsClear): the run's one promotion that shows by itself, so not
+    // when the cross-promotion card has already been on screen (startPromotionShown).
     void ShowStartAds();
+    // True once this run's promotion has shown by itself: the start-up panel, or the
+    // cross-promotion card. The other one then stays away (MORE GAMES still opens the panel).
+    static inline bool startPromotionShown = false;
     void HideStartAds();
     void PurchaseItem(int i);
     void DownloadNowGame();
@@ -97,6 +101,7 @@ private:
 
     mutable Platform::Ref<BrightnessCalibration> m_Calibration; // found on first use
     mutable bool m_CalibrationLooked = false;
+    bool m_StartPromotionPending = false; // ShowStartAds asked, the panel not shown yet
 
     static inline Platform::Ref<MainPanelManager> s_Instance;
 };

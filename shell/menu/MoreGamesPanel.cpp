@@ -129,6 +129,15 @@ void CrossPromotionCardView::Update()
         return;
     const HollowHouse::MainPanelManager* menu = HollowHouse::MainPanelManager::instance();
     const bool show = menu ? menu->HomeIsClear() : AdsManager::ConsentGathered() && !ConsentDialog::Current();
+    if (show && !c->activeSelf()) {
+        // The run's one promotion that shows by itself: the start-up panel was it already.
+        if (HollowHouse::MainPanelManager::startPromotionShown && !m_Seen) {
+            Destroy(gameObject());
+            return;
+        }
+        m_Seen = true;
+        HollowHouse::MainPanelManager::startPromotionShown = true;
+    }
     if (c->activeSelf() != show)
         c->SetActive(show);
 }

@@ -45,6 +45,9 @@ class CrossPromotionCardView : public Platform::Behaviour {
 public:
     void Update() override;
     Platform::Ref<Platform::GameObject> card;
+
+private:
+    bool m_Seen = false; // on screen once: it may come back after something covered it
 };
 
 // Shows the cross-promotion once per run, 1 s after it is created (on the main menu).

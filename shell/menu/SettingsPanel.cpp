@@ -1,5 +1,10 @@
 #include "shell/menu/SettingsPanel.h"
 
+#include "framework/camera/FirstPersonCamera.h"
+#include "framework/equipment/core/EquipmentManager.h"
+#include "framework/player/RotationController.h"
+#include "framework/ui/hud/OnScreenControls.h"
+#include "framework/ui/menu/PauseMenu.h"
 #include "platform/input/Input.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Find.h"
@@ -10,6 +15,8 @@
 #include "shell/menu/KeyBindingRow.h"
 
 #include <spdlog/fmt/fmt.h>
+
+#include <cmath>
 
 namespace HollowHouse {
 
@@ -52,10 +59,14 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Field("m_EffectsVolumeValue", &SettingsPanel::m_EffectsVolumeValue);
     t.Field("m_RenderScaleValue", &SettingsPanel::m_RenderScaleValue);
     t.Field("m_ResolutionValue", &SettingsPanel::m_ResolutionValue);
+    t.Field("m_ShadowDetailValue", &SettingsPanel::m_ShadowDetailValue);
     t.Field("m_KeysPage", &SettingsPanel::m_KeysPage);
     t.Field("m_DisplayPage", &SettingsPanel::m_DisplayPage);
     t.Field("m_KeysTabLabel", &SettingsPanel::m_KeysTabLabel);
     t.Field("m_DisplayTabLabel", &SettingsPanel::m_DisplayTabLabel);
+    t.Field("m_PauseMenu", &SettingsPanel::m_PauseMenu);
+    t.Method("OnLookSensitivity", &SettingsPanel::OnLookSensitivity);
+    t.Method("OnAimSmoothing", &SettingsPanel::OnAimSmoothing);
     t.Method("OnMusicVolume", &SettingsPanel::OnMusicVolume);
     t.Method("OnEffectsVolume", &SettingsPanel::OnEffectsVolume);
     t.Method("OnRenderScale", &SettingsPanel::OnRenderScale);
@@ -66,6 +77,7 @@ void SettingsPanel::RegisterType(Platform::TypeBuilder<SettingsPanel>& t)
     t.Method("OnShadows", &SettingsPanel::OnShadows);
     t.Method("OnBloom", &SettingsPanel::OnBloom);
     t.Method("NextResolution", &SettingsPanel::NextResolution);
+    t.Method("NextShadowDetail", &SettingsPanel::NextShadowDetail);
     t.Method("ShowKeysPage", &SettingsPanel::ShowKeysPage);
     t.Method("ShowDisplayPage", &SettingsPanel::ShowDisplayPage);
 }
@@ -75,6 +87,10 @@ void SettingsPanel::Start()
     // Showing the stored values must not store them again (or fire the handlers).
     if (m_MasterVolume)
         m_MasterVolume->setValueWithoutNotify(GameSettings::Get(GameSettings::MasterVolume));
+    if (m_Sensitivity)
+        m_Sensitivity->setValueWithoutNotify(GameSettings::Get(GameSettings::LookSensitivity));
+    if (m_AimSensitivity)
+        m_AimSensitivity->setValueWithoutNotify(GameSettings::Get(GameSettings::AimSensitivity));
     if (m_FieldOfView)
         m_FieldOfView->setValueWithoutNotify(GameSettings::Get(GameSettings::FieldOfView));
     if (m_TouchControlsScale)
@@ -108,15 +124,32 @@ void SettingsPanel::Start()
     GameSettings::ApplyGlobal();
     ShowValues();
     ShowResolution();
+    ShowShadowDetail();
 }
 
-void SettingsPanel::Update() { ShowValues(); }
+void SettingsPanel::Update()
+{
+    ShowValues();
+    ShowResolution(); // the window may have been resized or left full screen meanwhile
+    // The pause menu's page: the pause key is its BACK, unless a key row takes the press.
+    if (m_PauseMenu && m_PauseMenu->SettingsOpen() && !KeyBindingRow::TakesKeysThisFrame()
+        && (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown("Pause")))
+        m_PauseMenu->CloseSettings();
+}
 
 void SettingsPanel::ShowValues()
 {
-    auto show = [](const Ref<Text>& text, const Ref<Slider>& slider, const char* format, float factor) {
-        if (text && slider)
-            text->setText(fmt::format(fmt::runtime(format), slider->value() * factor));
+    if (!m_ShownAny)
+        for (float& v : m_Shown)
+            v = std::nanf("");
+    m_ShownAny = true;
+    int slot = 0;
+    auto show = [this, &slot](const Ref<Text>& text, const Ref<Slider>& slider, const char* format, float factor) {
+        float& shown = m_Shown[slot++];
+        if (!text || !slider || slider->value() == shown)
+            return;
+        shown = slider->value();
+        text->setText(fmt::format(fmt::runtime(format), shown * factor));
     };
     show(m_SensitivityValue, m_Sensitivity, "{:.1f}", 1.f);
     show(m_AimSensitivityValue, m_AimSensitivity, "{:.1f}", 1.f);
@@ -133,8 +166,11 @@ void SettingsPanel::ShowResolution()
 {
     if (!m_ResolutionValue)
         return;
-    const auto [w, h] = GameSettings::GetResolution();
-    m_ResolutionValue->setText(fmt::format("RESOLUTION  <color=#C8A070>{} x {}</color>", w, h));
+    const auto inUse = GameSettings::ResolutionInUse();
+    if (inUse == m_ShownResolution)
+        return;
+    m_ShownResolution = inUse;
+    m_ResolutionValue->setText(fmt::format("RESOLUTION  <color=#C8A070>{} x {}</color>", inUse.first, inUse.second));
 }
 
 void SettingsPanel::OnMusicVolume()
@@ -185,8 +221,10 @@ void SettingsPanel::OnShowFps()
 
 void SettingsPanel::OnViewMotion()
 {
-    if (m_ViewMotion)
-        GameSettings::SetFlag(GameSettings::ViewMotionKey, m_ViewMotion->isOn());
+    if (!m_ViewMotion)
+        return;
+    GameSettings::SetFlag(GameSettings::ViewMotionKey, m_ViewMotion->isOn());
+    ApplyToRunningGame();
 }
 
 void SettingsPanel::OnShadows()
@@ -207,19 +245,28 @@ void SettingsPanel::OnBloom()
 
 void SettingsPanel::NextResolution()
 {
-    const auto& sizes = GameSettings::Resolutions();
-    const auto now = GameSettings::GetResolution();
-    size_t next = 0;
-    for (size_t i = 0; i < sizes.size(); ++i)
-        if (sizes[i] == now)
-            next = (i + 1) % sizes.size();
-    GameSettings::SetResolution(sizes[next].first, sizes[next].second);
+    const auto next = GameSettings::NextResolution(GameSettings::ResolutionInUse());
+    GameSettings::SetResolution(next.first, next.second);
     // A chosen size means a window: leave full screen for it.
     GameSettings::SetFlag(GameSettings::FullscreenKey, false);
     if (m_Fullscreen)
         m_Fullscreen->setIsOnWithoutNotify(false);
     GameSettings::ApplyDisplay();
     ShowResolution();
+}
+
+void SettingsPanel::NextShadowDetail()
+{
+    GameSettings::SetShadowMaps(GameSettings::NextShadowMaps(GameSettings::GetShadowMaps()));
+    GameSettings::ApplyGlobal();
+    ShowShadowDetail();
+}
+
+void SettingsPanel::ShowShadowDetail()
+{
+    if (m_ShadowDetailValue)
+        m_ShadowDetailValue->setText(fmt::format("SHADOW DETAIL  <color=#C8A070>{}</color>",
+            GameSettings::ShadowDetailName(GameSettings::GetShadowMaps())));
 }
 
 void SettingsPanel::ShowKeysPage()
@@ -258,16 +305,49 @@ void SettingsPanel::OnMasterVolume()
     GameSettings::ApplyGlobal();
 }
 
+void SettingsPanel::OnLookSensitivity()
+{
+    if (!m_Sensitivity)
+        return;
+    GameSettings::Set(GameSettings::LookSensitivity, m_Sensitivity->value());
+    ApplyToRunningGame();
+}
+
+void SettingsPanel::OnAimSmoothing()
+{
+    if (!m_AimSensitivity)
+        return;
+    GameSettings::Set(GameSettings::AimSensitivity, m_AimSensitivity->value());
+    ApplyToRunningGame();
+}
+
 void SettingsPanel::OnFieldOfView()
 {
-    if (m_FieldOfView)
-        GameSettings::Set(GameSettings::FieldOfView, m_FieldOfView->value());
+    if (!m_FieldOfView)
+        return;
+    GameSettings::Set(GameSettings::FieldOfView, m_FieldOfView->value());
+    ApplyToRunningGame();
 }
 
 void SettingsPanel::OnInvertLook()
 {
-    if (m_InvertLook)
-        GameSettings::SetFlag(GameSettings::InvertLookKey, m_InvertLook->isOn());
+    if (!m_InvertLook)
+        return;
+    GameSettings::SetFlag(GameSettings::InvertLookKey, m_InvertLook->isOn());
+    ApplyToRunningGame();
+}
+
+void SettingsPanel::ApplyToRunningGame()
+{
+    // Nothing of these runs in the main menu; in the game each reads its keys again.
+    for (Ordvane::RotationController* look : FindObjectsOfType<Ordvane::RotationController>())
+        look->ReadSettings();
+    for (Ordvane::EquipmentManager* equipment : FindObjectsOfType<Ordvane::EquipmentManager>())
+        equipment->ReadFieldOfView();
+    for (Ordvane::FirstPersonCamera* camera : FindObjectsOfType<Ordvane::FirstPersonCamera>())
+        camera->ReadSettings();
+    for (Ordvane::OnScreenControls* controls : FindObjectsOfType<Ordvane::OnScreenControls>())
+        controls->ReadSettings();
 }
 
 void SettingsPanel::OnShowFrameTime()
@@ -280,14 +360,18 @@ void SettingsPanel::OnShowFrameTime()
 
 void SettingsPanel::OnTouchControlsScale()
 {
-    if (m_TouchControlsScale)
-        GameSettings::Set(GameSettings::TouchControlsScale, m_TouchControlsScale->value());
+    if (!m_TouchControlsScale)
+        return;
+    GameSettings::Set(GameSettings::TouchControlsScale, m_TouchControlsScale->value());
+    ApplyToRunningGame();
 }
 
 void SettingsPanel::OnTouchControlsOpacity()
 {
-    if (m_TouchControlsOpacity)
-        GameSettings::Set(GameSettings::TouchControlsOpacity, m_TouchControlsOpacity->value());
+    if (!m_TouchControlsOpacity)
+        return;
+    GameSettings::Set(GameSettings::TouchControlsOpacity, m_TouchControlsOpacity->value());
+    ApplyToRunningGame();
 }
 
 void SettingsPanel::ResetKeyBindings()

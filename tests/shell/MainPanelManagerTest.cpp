@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UI.h"
 #include "shell/ads/ConsentDialog.h"
+#include "shell/menu/BrightnessCalibration.h"
 #include "shell/menu/MoreGamesPanel.h"
 
 using namespace Platform;
@@ -234,36 +235,50 @@ TEST_F(MainMenu, HomeControlsTheServicesAndTheCrossPromotionCardNeverOverlap)
     }
 }
 
-TEST_F(MainMenu, PromotionsWaitForAClearHomePanel)
+TEST_F(MainMenu, PromotionsWaitForAClearHomePanelAndOneShowsByItselfARun)
 {
     SettingsStore::SetFloat("brightness", 1.f);
     SplashScreenManager::splashScreenHasShown = true;
     OpenMenu();
-    Shell::ShowCrossPromotionCard();
-    GameObject* card = CardOfTheCrossPromotion();
+    const auto cardShows = [] { return GameObject::Find("CrossPromotionCard") && CardOfTheCrossPromotion()->activeSelf(); };
     const struct {
         const char* what;
         std::function<void()> cover, uncover;
     } cases[] = {
         {"a settings page", [] { Menu()->PanelAnim(2); }, [] { Menu()->PanelAnim(0); }},
         {"the consent question", [] { Shell::ConsentDialog::Open(false, {}); }, [] { Shell::ConsentDialog::Current()->Decline(); }},
+        // The first start: the picture screen in front of the home panel.
+        {"the picture screen", [] { Part("BrightnessCalibration")->GetComponent<BrightnessCalibration>()->Show(); },
+         [] { Part("CalibrationDoneButton")->GetComponent<Button>()->Press(); }},
     };
     for (const auto& c : cases) {
+        MainPanelManager::startPromotionShown = false; // a new run
+        Shell::ShowCrossPromotionCard();
         c.cover();
         Step();
         EXPECT_FALSE(Menu()->HomeIsClear()) << c.what;
-        EXPECT_FALSE(card->activeSelf()) << "the card hides behind " << c.what;
+        EXPECT_FALSE(cardShows()) << "the card hides behind " << c.what;
         Menu()->ShowStartAds();
         RunFor(2.6f);
         EXPECT_FALSE(Part("CrossPromotion")->activeSelf()) << "the panel waits for " << c.what;
         c.uncover();
         RunFor(0.6f);
-        EXPECT_TRUE(Part("CrossPromotion")->activeSelf()) << "shown once " << c.what << " is gone";
-        EXPECT_FALSE(card->activeSelf()) << "the card stays behind the menu's promotion panel";
-        Part("PromoCloseButton")->GetComponent<Button>()->Press();
-        Step();
-        EXPECT_TRUE(card->activeSelf()) << c.what;
+        const bool panel = Part("CrossPromotion")->activeSelf();
+        EXPECT_NE(panel, cardShows()) << "one promotion shows once " << c.what << " is gone";
+        if (panel)
+            Part("PromoCloseButton")->GetComponent<Button>()->Press();
+        else if (cardShows())
+            GameObject::Find("CrossPromotionCloseButton")->GetComponent<Button>()->Press();
+        RunFor(5.f);
+        EXPECT_FALSE(Part("CrossPromotion")->activeSelf() || cardShows()) << "no second promotion follows the first after " << c.what;
+        if (GameObject* left = GameObject::Find("CrossPromotionCard"))
+            DestroyImmediate(left);
     }
+    // Asked for, the panel still opens.
+    Part("MoreGamesButton")->GetComponent<Button>()->Press();
+    Step();
+    EXPECT_TRUE(Part("CrossPromotion")->activeSelf()) << "MORE GAMES opens the panel";
+    Part("PromoCloseButton")->GetComponent<Button>()->Press();
 
     // Over the menu the consent question holds the controls behind it; in a game it does not.
     Shell::ConsentDialog::Open(false, {});

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Render.h"
+#include "platform/render/Window.h"
 #include "platform/input/InputEvent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -298,3 +299,62 @@ TEST_F(SettingsPage, HelpShowsTheCurrentBindingsForKeysPadAndTouch)
 }
 
 } // namespace
+
+// RESOLUTION names the size the game draws at, whatever was stored or offered, and its press
+// steps on from that size.
+TEST_F(SettingsPage, ResolutionShowsTheSizeInUseAndStepsOnFromIt)
+{
+    WindowOptions options;
+    options.mode = RunMode::Headless;
+    options.width = 1000;
+    options.height = 600;
+    auto window = Window::Create(options);
+    ASSERT_EQ(Window::Current(), window.get());
+    SettingsStore::SetString(GameSettings::ResolutionKey, "1920x1080");
+    OpenMenu();
+    Menu()->PanelAnim(2);
+    RunFor(0.5f);
+    Part("DisplayTabButton")->GetComponent<Button>()->Press();
+    RunFor(0.2f);
+    const auto shown = [this] { return Part("ResolutionButton")->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text(); };
+    EXPECT_NE(shown().find("1000 x 600"), std::string::npos) << shown();
+    Part("ResolutionButton")->GetComponent<Button>()->Press();
+    EXPECT_EQ(SettingsStore::GetString(GameSettings::ResolutionKey), "1280x720") << "the next size up from the one in use";
+
+    const struct {
+        std::pair<int, int> now, next;
+    } steps[] = {{{1280, 720}, {1600, 900}}, {{1920, 1080}, {2560, 1440}}, {{2560, 1440}, {1280, 720}},
+                 {{2400, 1080}, {2560, 1440}}, {{3840, 2160}, {1280, 720}}};
+    for (const auto& s : steps)
+        EXPECT_EQ(GameSettings::NextResolution(s.now), s.next) << s.now.first << "x" << s.now.second;
+    window.reset();
+}
+
+// SHADOW DETAIL steps through the shadow maps a frame may draw, shown in words, stored, and
+// applied at once (AUTO: the device's own, 4 here).
+TEST_F(SettingsPage, ShadowDetailStepsStoresAndAppliesTheShadowMaps)
+{
+    const bool shadowsWere = Render::Shadows();
+    SettingsStore::SetInt(GameSettings::ShadowsKey, 1);
+    SettingsStore::SetInt(GameSettings::ShadowMapsKey, 3); // hand-edited: steps on to HIGH
+    OpenMenu();
+    Menu()->PanelAnim(2);
+    RunFor(0.5f);
+    Part("DisplayTabButton")->GetComponent<Button>()->Press();
+    RunFor(0.2f);
+    auto* button = Part("ShadowDetailButton")->GetComponent<Button>();
+    const auto shown = [this] { return Part("ShadowDetailButton")->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text(); };
+    EXPECT_NE(shown().find("HIGH"), std::string::npos) << shown();
+    const struct {
+        int stored, maps;
+        const char* word;
+    } steps[] = {{4, 4, "HIGH"}, {0, 4, "AUTO"}, {1, 1, "LOW"}, {2, 2, "MEDIUM"}, {4, 4, "HIGH"}};
+    for (const auto& s : steps) {
+        button->Press();
+        EXPECT_EQ(SettingsStore::GetInt(GameSettings::ShadowMapsKey, -1), s.stored);
+        EXPECT_EQ(Render::ShadowMaps(), s.maps) << s.word;
+        EXPECT_NE(shown().find(std::string("SHADOW DETAIL  <color=#C8A070>") + s.word), std::string::npos) << shown();
+    }
+    Render::SetShadows(shadowsWere);
+    Render::SetShadowMaps(0);
+}

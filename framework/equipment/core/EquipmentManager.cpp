@@ -66,10 +66,7 @@ void EquipmentManager::Awake()
 
     // The player's field of view from the settings page (degrees, 50..90); the data value stands
     // until the player has chosen one.
-    if (Platform::SettingsStore::HasKey("fieldOfView"))
-        m_NormalFOV = Platform::Math::Clamp(Platform::SettingsStore::GetFloat("fieldOfView", m_NormalFOV), 50.f, 90.f);
-    if (Platform::Camera* camera = WorldCamera())
-        camera->setFieldOfView(m_NormalFOV);
+    ReadFieldOfView();
     if (FirstPersonCamera* rig = m_WorldCamera.get())
         rig->SetAimHeadBob(std::nullopt);
 
@@ -430,6 +427,21 @@ void EquipmentManager::OnStop_Aim()
         player->MovementSpeedFactor.Set(1.f);
     if (EquipmentItem* item = CurrentItem())
         item->OnAimEnd();
+}
+
+void EquipmentManager::ReadFieldOfView()
+{
+    if (Platform::SettingsStore::HasKey("fieldOfView"))
+        m_NormalFOV = Platform::Math::Clamp(Platform::SettingsStore::GetFloat("fieldOfView", m_NormalFOV), 50.f, 90.f);
+    Ordvane::Player* player = Player();
+    if (player && player->Aim.Active())
+        return;
+    if (m_FOVSetter) {
+        StopCoroutine(m_FOVSetter);
+        m_FOVSetter = {};
+    }
+    if (Platform::Camera* camera = WorldCamera())
+        camera->setFieldOfView(m_NormalFOV);
 }
 
 void EquipmentManager::StartFOVChange(float target)

@@ -84,6 +84,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Reads the player's field of view again (the settings page changed it): the view takes it
+    // at once unless the player is aiming, and on the aim's end otherwise.
+    void ReadFieldOfView();
 
 protected:
     void Install();

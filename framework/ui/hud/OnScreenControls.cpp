@@ -16,10 +16,21 @@ void OnScreenControls::RegisterType(Platform::TypeBuilder<OnScreenControls>& t)
 
 void OnScreenControls::Start()
 {
-    using Platform::SettingsStore;
-    m_Opacity = Platform::Math::Clamp(SettingsStore::GetFloat("touchControlsOpacity", 0.8f), 0.2f, 1.f);
-    const float scale = Platform::Math::Clamp(SettingsStore::GetFloat("touchControlsScale", 1.f), 0.5f, 2.f);
-    m_Current = Platform::Input::UsingTouch() ? m_Opacity : 0.f;
+    m_Current = Platform::Input::UsingTouch() ? ReadOpacity() : 0.f;
+    ReadSettings();
+}
+
+float OnScreenControls::ReadOpacity()
+{
+    return Platform::Math::Clamp(Platform::SettingsStore::GetFloat("touchControlsOpacity", 0.8f), 0.2f, 1.f);
+}
+
+void OnScreenControls::ReadSettings()
+{
+    m_Opacity = ReadOpacity();
+    const float scale = Platform::Math::Clamp(Platform::SettingsStore::GetFloat("touchControlsScale", 1.f), 0.5f, 2.f);
+    if (Platform::Input::UsingTouch())
+        m_Current = m_Opacity; // a change made by touch shows at once, not after a fade
     m_Groups.clear();
     for (auto& control : m_Controls) {
         if (!control)

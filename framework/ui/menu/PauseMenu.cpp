@@ -7,6 +7,7 @@
 #include "framework/ui/core/TimeFreeze.h"
 #include "platform/app/AppLifecycle.h"
 #include "platform/input/Input.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace Ordvane {
 
@@ -15,11 +16,14 @@ void PauseMenu::RegisterType(Platform::TypeBuilder<PauseMenu>& t)
 {
     t.Field("m_Panel", &PauseMenu::m_Panel);
     t.Field("m_MapSelectionPanel", &PauseMenu::m_MapSelectionPanel);
+    t.Field("m_SettingsPanel", &PauseMenu::m_SettingsPanel);
     t.Field("m_UseKeyToPause", &PauseMenu::m_UseKeyToPause);
     t.Field("m_PauseKey", &PauseMenu::m_PauseKey);
     t.Method("Pause", &PauseMenu::Pause);
     t.Method("Resume", &PauseMenu::Resume);
     t.Method("ToggleMapSelection", &PauseMenu::ToggleMapSelection);
+    t.Method("OpenSettings", &PauseMenu::OpenSettings);
+    t.Method("CloseSettings", &PauseMenu::CloseSettings);
     t.Method("Quit", &PauseMenu::Quit);
     t.Method("LoadScene0", [](PauseMenu& m) { m.LoadScene(0); });
 }
@@ -65,10 +69,37 @@ void PauseMenu::Resume()
     if (Ordvane::Player* p = Player())
         p->Pause.ForceStop();
     TimeFreeze::Release(this);
+    if (SettingsOpen()) {
+        m_SettingsPanel->TryShow(false);
+        Platform::SettingsStore::Save();
+    }
     if (m_Panel)
         m_Panel->TryShow(false);
     if (m_MapSelectionPanel)
         m_MapSelectionPanel->TryShow(false);
+}
+
+bool PauseMenu::SettingsOpen() const { return m_SettingsPanel && m_SettingsPanel->IsVisible(); }
+
+void PauseMenu::OpenSettings()
+{
+    if (!m_SettingsPanel || !IsPaused())
+        return;
+    if (m_MapSelectionPanel)
+        m_MapSelectionPanel->TryShow(false);
+    if (m_Panel)
+        m_Panel->TryShow(false);
+    m_SettingsPanel->TryShow(true);
+}
+
+void PauseMenu::CloseSettings()
+{
+    if (!SettingsOpen())
+        return;
+    m_SettingsPanel->TryShow(false);
+    Platform::SettingsStore::Save();
+    if (m_Panel && IsPaused())
+        m_Panel->TryShow(true);
 }
 
 void PauseMenu::ToggleMapSelection()
@@ -92,7 +123,9 @@ void PauseMenu::Quit()
 
 void PauseMenu::Update()
 {
-    if (!m_UseKeyToPause)
+    // The settings page takes the pause key as its BACK (SettingsPanel), so a key row can take
+    // Escape as its cancel first.
+    if (!m_UseKeyToPause || SettingsOpen())
         return;
     // One toggle per frame whether the key, its "Pause" binding (gamepad start) or both went down.
     if (!Platform::Input::GetKeyDown(m_PauseKey) && !Platform::Input::GetButtonDown("Pause"))

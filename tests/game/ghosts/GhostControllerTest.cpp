@@ -129,55 +129,70 @@ TEST_F(Ghosts, TheAttackClipKillsTheWeaponsReturnAndTheGhostIsHomeThreeSecondsLa
 }
 
 // The shipped ghost's shroud below the waist (Figure/Torso/Skirt and its Hem, the rags hung from
-// the skirt) is driven by every clip: it sways near plumb in the idle, trails the chase's forward
-// lean (positive x swings the lower end back), swings forward under the rearing before the strike
-// and trails the blow; every path the clips name resolves on the template.
+// the skirt) is driven by every clip: it sways near plumb in the idle, hangs from the chase's
+// forward lean nearer plumb than the body and trails it a little (its lower end behind the waist),
+// swings forward under the rearing before the strike and trails the blow; every path the clips
+// name resolves on the template. Angles are the part's down axis against the plumb line in the
+// ghost's forward plane, degrees, positive with the lower end behind.
 TEST_F(Ghosts, TheShroudSwaysInTheIdleTrailsTheChaseAndSwingsWithTheStrike)
 {
     Load({{"distanceToChase", 9}, {"distanceToAttack", 1.6}}, Json::array({WeaponsObject(3)}));
     agent->setSpeed(0.f); // the ghost keeps its place, so each distance holds
+    Transform* figure = ghostController->transform()->Find("Figure");
     Transform* skirt = ghostController->transform()->Find("Figure/Torso/Skirt");
     ASSERT_NE(skirt, nullptr);
     Transform* hem = skirt->Find("Hem");
     ASSERT_NE(hem, nullptr);
     for (int n = 1; n <= 8; ++n)
         EXPECT_NE(skirt->Find("Tatter" + std::to_string(n)), nullptr) << "rag " << n << " hangs from the skirt";
-    auto angle = [](const Transform* t, int axis) {
+    auto local = [](const Transform* t, int axis) {
         const float a = t->localEulerAngles()[axis];
         return a > 180.f ? a - 360.f : a;
+    };
+    auto trail = [&](const Transform* t) {
+        const Vector3 down = t->TransformDirection({0.f, -1.f, 0.f});
+        return std::atan2(-Math::Dot(down, ghostController->transform()->forward()), -down.y) * Math::Rad2Deg;
     };
     struct Range {
         float lo = 1e9f, hi = -1e9f;
         void Add(float v) { lo = std::min(lo, v), hi = std::max(hi, v); }
     };
-    auto sample = [&](const char* state, float distance, float seconds, Range& skirtX, Range& skirtZ, Range& hemX) {
+    struct Sample {
+        Range skirt, skirtZ, hem, hemLocal, lean;
+    };
+    auto sample = [&](const char* state, float distance, float seconds, Sample& out) {
         PlacePlayerAt(distance);
         ASSERT_TRUE(StepUntil([&] { return State() == state && !animator->IsInTransition(0); }, 1.f)) << state;
         for (int i = 0; i < static_cast<int>(seconds / 0.02f) && State() == state; ++i) {
-            skirtX.Add(angle(skirt, 0));
-            skirtZ.Add(angle(skirt, 2));
-            hemX.Add(angle(hem, 0));
+            out.skirt.Add(trail(skirt));
+            out.skirtZ.Add(local(skirt, 2));
+            out.hem.Add(trail(hem));
+            out.hemLocal.Add(local(hem, 0));
+            out.lean.Add(trail(figure)); // the figure leans forward from its feet
             Step();
         }
     };
-    Range idleX, idleZ, idleHem;
-    sample("idle", 20.f, 3.f, idleX, idleZ, idleHem);
-    EXPECT_GT(idleX.lo, -5.f);
-    EXPECT_LT(idleX.hi, 5.f) << "near plumb at rest";
-    EXPECT_GT(idleZ.hi - idleZ.lo, 2.f) << "sways side to side";
-    EXPECT_GT(idleHem.hi - idleHem.lo, 2.f) << "the hem moves on its own";
+    Sample idle;
+    sample("idle", 20.f, 3.f, idle);
+    EXPECT_GT(idle.skirt.lo, -5.f);
+    EXPECT_LT(idle.skirt.hi, 5.f) << "near plumb at rest";
+    EXPECT_GT(idle.skirtZ.hi - idle.skirtZ.lo, 2.f) << "sways side to side";
+    EXPECT_GT(idle.hemLocal.hi - idle.hemLocal.lo, 2.f) << "the hem moves on its own";
 
-    Range runX, runZ, runHem;
-    sample("run", 5.f, 0.8f, runX, runZ, runHem);
-    EXPECT_GT(runX.lo, 4.f) << "trails the lean all through the loop";
-    EXPECT_GT(runHem.lo, 1.f) << "the hem trails further";
-    EXPECT_GT(runX.hi - runX.lo, 1.f) << "flutters";
+    Sample run;
+    sample("run", 5.f, 0.8f, run);
+    EXPECT_GT(run.skirt.lo, 3.f) << "trails the lean all through the loop";
+    EXPECT_LT(run.skirt.hi, run.lean.lo) << "hangs nearer plumb than the body leans";
+    EXPECT_GT(run.hem.hi, run.skirt.hi) << "the hem trails further at the end of its swing";
+    EXPECT_GT(run.hem.hi - run.hem.lo, run.skirt.hi - run.skirt.lo) << "and flutters a beat behind";
+    EXPECT_LT(run.hem.hi, 20.f);
+    EXPECT_GT(run.skirt.hi - run.skirt.lo, 1.f) << "flutters";
     EXPECT_EQ(Log::WarningCount(), 0) << "every curve of the idle and the chase finds its object";
 
-    Range hitX, hitZ, hitHem;
-    sample("attack", 1.5f, 0.95f, hitX, hitZ, hitHem);
-    EXPECT_LT(hitX.lo, 0.f) << "swings forward under the rearing";
-    EXPECT_GT(hitX.hi, 10.f) << "trails the blow";
+    Sample hit;
+    sample("attack", 1.5f, 0.95f, hit);
+    EXPECT_LT(hit.skirt.lo, 0.f) << "swings forward under the rearing";
+    EXPECT_GT(hit.skirt.hi, 15.f) << "trails the blow";
     EXPECT_EQ(player->Health.Get(), 0.f) << "the strike still lands";
 }
 
