@@ -351,6 +351,10 @@ void StaticBatches::Rebuild(Batch& b)
         }
     }
     b.firsts.push_back(static_cast<uint32_t>(b.indices.size()));
+    // Kept for the occluders and a lost context's upload: only as much as they hold, not the
+    // growth room of the appends (up to twice the data, several MB for the house).
+    b.vertices.shrink_to_fit();
+    b.indices.shrink_to_fit();
     b.bounds = Bounds::FromMinMax(lo, hi);
     b.radius = glm::length(b.bounds.extents);
     ++b.version;
@@ -391,6 +395,7 @@ void StaticBatches::UploadKind(TexKind& k)
             continue; // no pixels made (nothing to show): the layer stays as it was
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), k.width, k.height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         t.pixels().data());
+        t.DropPixels(); // the array holds its own copy now
         changed = true;
     }
     if (changed)

@@ -56,6 +56,11 @@ void Texture2D::ThenFill(std::function<void(std::vector<Color32>&)> more)
     if (!more)
         return;
     if (!m_Fill) {
+        if (m_Recipe) // the pixels stay remakeable: the recipe now ends with `more` too
+            m_Recipe = [first = std::move(m_Recipe), then = more](std::vector<Color32>& px) {
+                first(px);
+                then(px);
+            };
         more(m_Pixels);
         Apply();
         return;
@@ -68,10 +73,20 @@ void Texture2D::ThenFill(std::function<void(std::vector<Color32>&)> more)
 
 void Texture2D::MakeDeferredPixels() const
 {
-    auto fill = std::move(m_Fill);
+    m_Recipe = std::move(m_Fill);
     m_Fill = nullptr;
     m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), Color32{0, 0, 0, 0});
-    fill(m_Pixels);
+    m_Recipe(m_Pixels);
+}
+
+void Texture2D::DropPixels() const
+{
+    if (m_Fill || !m_Recipe)
+        return;
+    m_Fill = std::move(m_Recipe);
+    m_Recipe = nullptr;
+    m_Pixels.clear();
+    m_Pixels.shrink_to_fit();
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view contentPath)
@@ -139,6 +154,7 @@ void Texture2D::SetPixel(int x, int y, Color32 c)
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
         return;
     Realize();
+    m_Recipe = nullptr; // edited by hand: only the CPU copy holds these pixels now
     m_Pixels[static_cast<size_t>(y * m_Width + x)] = c;
     ++m_Version;
 }
@@ -150,6 +166,7 @@ bool Texture2D::SetPixels(std::vector<Color32> pixels)
                                pixels.size())))
         return false;
     m_Fill = nullptr; // replaced before it was made
+    m_Recipe = nullptr;
     m_Pixels = std::move(pixels);
     ++m_Version;
     return true;

@@ -58,8 +58,13 @@ public:
     // Runs `more` over the pixels after the ones they are made from: at once when they exist,
     // otherwise chained after the deferred fill (so a headless run still makes none).
     void ThenFill(std::function<void(std::vector<Color32>&)> more);
-    // True until a deferred texture's pixels have been made.
+    // True until a deferred texture's pixels have been made (again, after DropPixels).
     bool isDeferred() const { return static_cast<bool>(m_Fill); }
+    // Frees the CPU copy once the GPU holds the pixels, when they can be made again from the
+    // recipe they came from (a deferred texture nobody edited since): the next read, a lost
+    // context's upload among them, remakes the same pixels. Pixels loaded from a file or set by
+    // hand stay, since nothing could make them again.
+    void DropPixels() const;
     // Marks the pixels changed: the GPU copy is refreshed on the next draw.
     void Apply() { ++m_Version; }
 
@@ -82,6 +87,8 @@ private:
     int m_Height;
     mutable std::vector<Color32> m_Pixels; // empty while m_Fill waits
     mutable std::function<void(std::vector<Color32>&)> m_Fill;
+    // What the present pixels were made from; null once they are edited by hand.
+    mutable std::function<void(std::vector<Color32>&)> m_Recipe;
     uint64_t m_Version = 1;
     mutable GpuTexture m_Gpu;
 };

@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralTextures.h"
 #include "platform/render/Render.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
@@ -60,6 +61,55 @@ TEST_F(ContextLoss, ANewContextDrawsTheSameFrameFromTheCpuCopies)
     EXPECT_EQ(after.pixel(32, 32).r, centre.r);
     EXPECT_EQ(after.pixel(32, 32).g, centre.g);
     EXPECT_EQ(after.pixel(32, 32).b, centre.b);
+
+    Engine::Shutdown();
+    Render::Uninstall();
+}
+
+// A pattern's CPU copy is freed once the GPU has it; the new context's upload makes the same
+// pixels again from the pattern, so the frame is unchanged.
+TEST_F(ContextLoss, APatternWhosePixelsWereFreedIsMadeAgain)
+{
+    WindowOptions o;
+    o.mode = RunMode::Offscreen;
+    o.width = 64;
+    o.height = 64;
+    std::string error;
+    auto window = Window::Create(o, &error);
+    if (!window)
+        GTEST_SKIP() << "no offscreen window: " << error;
+    ASSERT_TRUE(Render::Install(*window));
+    SceneManager::GetActiveScene()->settings() = {{"ambient", {0, 0, 0}}};
+
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(Color::Black());
+    auto* quad = GameObject::Create("Quad");
+    quad->transform()->setPosition({0, 0, 3});
+    quad->transform()->setLocalScale({4, 4, 1});
+    quad->AddComponent<MeshFilter>()->setSharedMesh(Mesh::CreatePrimitive("Quad"));
+    auto material = std::make_shared<Material>(Color::White());
+    material->unlit = true;
+    material->mainTexture = ProceduralTextures::Checker(4, 2, {0.1f, 0.8f, 0.3f}, {0.9f, 0.2f, 0.6f});
+    quad->AddComponent<MeshRenderer>()->setSharedMaterial(material);
+
+    Step(1);
+    EXPECT_TRUE(material->mainTexture->isDeferred()) << "the CPU copy is freed after the upload";
+    const Image before = Render::Capture();
+    ASSERT_FALSE(before.empty());
+
+    Render::Uninstall();
+    ASSERT_TRUE(window->RecreateContext(error)) << error;
+    ASSERT_TRUE(Render::Install(*window));
+    Step(1);
+    const Image after = Render::Capture();
+    ASSERT_EQ(after.width, before.width);
+    for (int y = 8; y < 64; y += 16)
+        for (int x = 8; x < 64; x += 16) {
+            SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+            EXPECT_EQ(after.pixel(x, y), before.pixel(x, y));
+        }
+    EXPECT_GT(before.pixel(32, 32).r + before.pixel(32, 32).g, 100) << "the pattern is drawn";
 
     Engine::Shutdown();
     Render::Uninstall();

@@ -384,4 +384,49 @@ TEST(ProceduralTextureBounds, PatternsAreMadeOnTheirFirstRead)
     EXPECT_NE(eager->pixels(), plain);
 }
 
+// Once uploaded, a texture's CPU copy is freed only when its recipe can make the same pixels
+// again (a lost context re-reads them): pixels edited or loaded by hand must stay.
+TEST(ProceduralTextureBounds, DroppedPixelsAreMadeAgainOnlyFromTheirRecipe)
+{
+    using Platform::Color32;
+    using Platform::Texture2D;
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<Texture2D>()> make; // pixels made (first read) when returned
+        bool freed;
+    };
+    const Case cases[] = {
+        {"pattern", [] { auto t = Platform::ProceduralTextures::Noise(8, 3); t->pixels(); return t; }, true},
+        {"pattern then weathered after it was made", [] {
+             auto t = Platform::ProceduralTextures::Plaster(8);
+             t->pixels();
+             Platform::ProceduralTextures::Weather(*t, 0.9f, 0.6f, 2);
+             return t;
+         }, true},
+        {"pattern with one pixel drawn", [] {
+             auto t = Platform::ProceduralTextures::Noise(8, 3);
+             t->SetPixel(2, 2, {1, 2, 3, 4});
+             return t;
+         }, false},
+        {"pattern replaced", [] {
+             auto t = Platform::ProceduralTextures::Noise(8, 3);
+             t->SetPixels(std::vector<Color32>(64, Color32{5, 5, 5, 5}));
+             return t;
+         }, false},
+        {"plain pixels", [] { return Texture2D::FromPixels(2, 1, {{1, 2, 3, 4}, {5, 6, 7, 8}}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = c.make();
+        const std::vector<Color32> made = t->pixels();
+        const uint64_t version = t->version();
+        t->DropPixels();
+        EXPECT_EQ(t->isDeferred(), c.freed);
+        EXPECT_EQ(t->pixels(), made) << "the same pixels after the drop";
+        EXPECT_EQ(t->version(), version) << "nothing to upload again in the same context";
+        t->DropPixels(); // again after the remake: still the same
+        EXPECT_EQ(t->pixels(), made);
+    }
+}
+
 } // namespace
