@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -28,8 +29,10 @@ void AnimationClip::SetCurve(std::string path, std::string property, AnimationCu
             c.curve = std::move(curve);
             return;
         }
+    static std::atomic<uint64_t> nextKeyId{1};
     std::string key = AnimationPose::Key(path, property);
-    m_Curves.push_back({std::move(path), std::move(property), std::move(curve), std::move(key)});
+    m_Curves.push_back({std::move(path), std::move(property), std::move(curve), std::move(key),
+                        nextKeyId.fetch_add(1, std::memory_order_relaxed)});
 }
 
 void AnimationClip::AddEvent(float time, std::string function)

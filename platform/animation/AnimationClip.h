@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct ClipCurve {
     std::string property; // see PropertyBindings.h
     AnimationCurve curve;
     std::string key; // AnimationPose::Key(path, property), made once when the curve is set
+    // Names `key` among every curve of the process (never 0, never reused): a pose entry that
+    // carries it is known to hold this key without comparing the text.
+    uint64_t keyId = 0;
 };
 
 struct AnimationEvent {

@@ -7,12 +7,15 @@
 
 namespace Platform {
 
-AnimationPose::Entry& AnimationPose::Append(const std::string& key)
+AnimationPose::Entry& AnimationPose::Append(const std::string& key, uint64_t keyId)
 {
     if (m_Count == m_Entries.size())
         m_Entries.emplace_back();
     Entry& e = m_Entries[m_Count++];
-    e.key.assign(key); // reuses the entry's capacity
+    if (keyId == 0 || e.keyId != keyId) {
+        e.key.assign(key); // reuses the entry's capacity
+        e.keyId = keyId;
+    }
     return e;
 }
 
@@ -24,23 +27,30 @@ const float* AnimationPose::Find(const std::string& key) const
     return nullptr;
 }
 
-void AnimationPose::Set(const std::string& key, float value)
+void AnimationPose::Set(const std::string& key, float value) { Set(key, value, 0); }
+
+void AnimationPose::Set(const std::string& key, float value, uint64_t keyId)
 {
     if (const float* v = Find(key))
         *const_cast<float*>(v) = value;
     else
-        Append(key).value = value;
+        Append(key, keyId).value = value;
 }
 
 void AnimationPose::Sample(const AnimationClip& clip, float localTime)
 {
     // A clip holds each path and property once, so an empty pose takes its curves as they come.
     const bool empty = m_Count == 0;
-    for (const ClipCurve& c : clip.curves()) {
+    const auto& curves = clip.curves();
+    if (m_Cursors.size() < curves.size())
+        m_Cursors.resize(curves.size(), 0);
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const ClipCurve& c = curves[i];
+        const float v = c.curve.Evaluate(localTime, m_Cursors[i]);
         if (empty)
-            Append(c.key).value = c.curve.Evaluate(localTime);
+            Append(c.key, c.keyId).value = v;
         else
-            Set(c.key, c.curve.Evaluate(localTime));
+            Set(c.key, v);
     }
 }
 
@@ -54,7 +64,7 @@ void AnimationPose::BlendTowards(const AnimationPose& other, float weight, const
         float from = have ? *have : (current ? current(key) : v);
         bool step = key.size() >= 6 && key.compare(key.size() - 6, 6, "active") == 0;
         float value = step ? (weight >= 0.5f ? v : from) : from + (v - from) * weight;
-        Set(key, value);
+        Set(key, value, e.keyId);
     }
 }
 
@@ -65,7 +75,7 @@ void AnimationPose::AddDifference(const AnimationPose& other, const AnimationPos
         const float* ref = reference.Find(e.key);
         const float delta = (e.value - (ref ? *ref : e.value)) * weight;
         const float* have = Find(e.key);
-        Set(e.key, (have ? *have : (current ? current(e.key) : 0.f)) + delta);
+        Set(e.key, (have ? *have : (current ? current(e.key) : 0.f)) + delta, e.keyId);
     }
 }
 
@@ -79,31 +89,58 @@ const AnimatedProperty& PoseWriter::Resolve(Transform* root, const std::string& 
     if (!p.IsValid() && it == m_Bindings.end())
         Log::Warningf("Animation on '{}': nothing to animate at path '{}' property '{}'", root->gameObject()->name(),
                       key.substr(0, sep), key.substr(sep + 1));
+    if (it != m_Bindings.end())
+        // Bound again, perhaps to another transform: every place using it looks its group up anew.
+        for (Slot& slot : m_Slots)
+            if (slot.property == &it->second)
+                slot.group = -1;
     return m_Bindings[key] = std::move(p);
 }
 
 float PoseWriter::Current(Transform* root, const std::string& key) { return Resolve(root, key).Get(); }
 
+int PoseWriter::GroupOf(Transform* t)
+{
+    const uint64_t id = t->GetInstanceID();
+    auto at = std::lower_bound(m_Groups.begin(), m_Groups.end(), id, [](const Group& g, uint64_t v) { return g.id < v; });
+    const int index = static_cast<int>(at - m_Groups.begin());
+    if (at != m_Groups.end() && at->id == id)
+        return index;
+    Group g;
+    g.id = id;
+    g.t = t;
+    m_Groups.insert(at, g);
+    for (Slot& slot : m_Slots) // the groups after it moved up by one
+        if (slot.group >= index)
+            ++slot.group;
+    return index;
+}
+
 void PoseWriter::Write(Transform* root, const AnimationPose& pose)
 {
     if (!IsAlive(root))
         return;
-    auto& groups = m_Groups; // written in instance-id order: deterministic
+    if (++m_Stamp == 0) { // wrapped: no group may look written this time
+        for (Group& g : m_Groups)
+            g.stamp = 0;
+        m_Stamp = 1;
+    }
     auto& direct = m_Direct;
-    groups.clear();
     direct.clear();
     size_t index = 0;
     for (const AnimationPose::Entry& entry : pose) {
         const float value = entry.value;
-        // A steady animator sets the same keys in the same order every frame: the target found
-        // for this place last time is checked with a string compare instead of a hash lookup.
         if (index == m_Slots.size())
             m_Slots.emplace_back();
         Slot& slot = m_Slots[index++];
-        if (!slot.property || slot.key != entry.key || !slot.property->IsValid()) {
+        // The same clip key as last time is known by its id; anything else compares the text.
+        const bool sameKey = slot.property && ((entry.keyId != 0 && entry.keyId == slot.keyId) || slot.key == entry.key);
+        if (!sameKey || !slot.property->IsValid()) {
             slot.property = &Resolve(root, entry.key);
             slot.key.assign(entry.key);
+            slot.group = -1;
         }
+        slot.keyId = entry.keyId;
         const AnimatedProperty& p = *slot.property;
         if (!p.IsValid())
             continue;
@@ -111,18 +148,17 @@ void PoseWriter::Write(Transform* root, const AnimationPose& pose)
             direct.emplace_back(&p, value);
             continue;
         }
-        Transform* t = p.transform.get();
-        const uint64_t id = t->GetInstanceID();
-        auto found = std::find_if(groups.begin(), groups.end(), [id](const Group& k) { return k.id == id; });
-        Group& g = found != groups.end() ? *found : groups.emplace_back();
-        if (!g.t) {
-            g.id = id;
-            g.t = t;
+        if (slot.group < 0)
+            slot.group = GroupOf(p.transform.get());
+        Group& g = m_Groups[static_cast<size_t>(slot.group)];
+        if (g.stamp != m_Stamp) {
+            Transform* t = g.t;
+            g.stamp = m_Stamp;
+            g.hasPos = g.hasEuler = g.hasRot = g.hasScale = false;
             g.pos = t->localPosition();
             g.scale = t->localScale();
             g.rot = t->localRotation();
-            auto ec = m_Euler.find(t->GetInstanceID());
-            g.euler = ec != m_Euler.end() && ec->second.written == g.rot ? ec->second.euler : t->localEulerAngles();
+            g.euler = g.hasWritten && g.written == g.rot ? g.writtenEuler : t->localEulerAngles();
         }
         switch (p.channel) {
         case AnimatedChannel::PositionX: g.pos.x = value; g.hasPos = true; break;
@@ -141,9 +177,9 @@ void PoseWriter::Write(Transform* root, const AnimationPose& pose)
         default: break;
         }
     }
-    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.id < b.id; });
-    for (Group& g : groups) {
-        const uint64_t id = g.id;
+    for (Group& g : m_Groups) { // instance-id order
+        if (g.stamp != m_Stamp)
+            continue;
         if (g.hasPos) g.t->setLocalPosition(g.pos);
         if (g.hasScale) g.t->setLocalScale(g.scale);
         if (g.hasRot) {
@@ -151,7 +187,9 @@ void PoseWriter::Write(Transform* root, const AnimationPose& pose)
             if (len > Math::Epsilon) g.t->setLocalRotation(g.rot / len);
         } else if (g.hasEuler) {
             g.t->setLocalEulerAngles(g.euler);
-            m_Euler[id] = {g.t->localRotation(), g.euler};
+            g.hasWritten = true;
+            g.written = g.t->localRotation();
+            g.writtenEuler = g.euler;
         }
     }
     // Component values, then activation last: switching objects runs their OnEnable/OnDisable.

@@ -6,6 +6,7 @@
 #include "platform/animation/PropertyBindings.h"
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@ struct AnimationPose {
     struct Entry {
         std::string key;
         float value = 0.f;
+        uint64_t keyId = 0; // ClipCurve::keyId when the key came from a clip's curve, else 0
     };
     // Live values in first-set order. Clear keeps the entries' storage, so a pose reused frame
     // after frame stops allocating once it has held its largest set of keys.
@@ -29,7 +31,8 @@ struct AnimationPose {
     void Set(const std::string& key, float value);
 
     static std::string Key(const std::string& path, const std::string& property) { return path + '\x1f' + property; }
-    // Values of every curve of `clip` at clip time `localTime`.
+    // Values of every curve of `clip` at clip time `localTime`. The pose remembers, per curve
+    // place, the key segment it last used, so sampling one clip frame after frame rarely searches.
     void Sample(const AnimationClip& clip, float localTime);
     // Blends towards `other` by `weight` (0..1). Keys only in `other` start from `current` when
     // given, else from the other value.
@@ -38,9 +41,12 @@ struct AnimationPose {
     void AddDifference(const AnimationPose& other, const AnimationPose& reference, float weight, const std::function<float(const std::string&)>& current);
 
 private:
-    Entry& Append(const std::string& key);
+    // An entry that held the same clip key last time keeps its text: no copy.
+    Entry& Append(const std::string& key, uint64_t keyId = 0);
+    void Set(const std::string& key, float value, uint64_t keyId);
     std::vector<Entry> m_Entries;
     size_t m_Count = 0;
+    std::vector<uint32_t> m_Cursors; // per curve place of the last Sample: its key segment (a hint)
 };
 
 class PoseWriter {
@@ -50,34 +56,42 @@ public:
     // Current value of a key (for blends that start from the live value).
     float Current(Transform* root, const std::string& key);
     // Forget resolved targets (controller or hierarchy changed).
-    void Clear() { m_Bindings.clear(); m_Euler.clear(); m_Slots.clear(); }
+    void Clear() { m_Bindings.clear(); m_Slots.clear(); m_Groups.clear(); }
 
 private:
     const AnimatedProperty& Resolve(Transform* root, const std::string& key);
+    // The group of `t`, made on first use (m_Groups stays in instance-id order).
+    int GroupOf(Transform* t);
     std::unordered_map<std::string, AnimatedProperty> m_Bindings;
     // The binding used for each place of the last pose written (pointing into m_Bindings, whose
-    // nodes stay put until Clear).
+    // nodes stay put until Clear). A steady animator sets the same keys in the same order every
+    // frame, so a place is checked by its key's id (or text) instead of a hash lookup.
     struct Slot {
         std::string key;
+        uint64_t keyId = 0; // the pose entry's keyId when it was resolved (0: compare the text)
         const AnimatedProperty* property = nullptr;
+        int group = -1; // transform channels: index into m_Groups, -1 until looked up
     };
     std::vector<Slot> m_Slots;
-    struct EulerCache {
-        Quaternion written{1.f, 0.f, 0.f, 0.f};
-        Vector3 euler{0.f};
-    };
-    // Euler angles last written per transform, so unanimated axes keep their authored values
-    // instead of a re-derived equivalent rotation.
-    std::unordered_map<uint64_t, EulerCache> m_Euler;
-    // Scratch of Write, kept between calls so a steady frame allocates nothing.
+    // One per animated transform, kept between writes; every transform is written once per
+    // write with all its animated channels, in instance-id order (deterministic).
     struct Group {
         uint64_t id = 0;
-        Transform* t = nullptr;
+        Transform* t = nullptr; // alive whenever a valid binding names this group
+        // Euler angles last written, so unanimated axes keep their authored values instead of
+        // a re-derived equivalent rotation.
+        bool hasWritten = false;
+        Quaternion written{1.f, 0.f, 0.f, 0.f};
+        Vector3 writtenEuler{0.f};
+        // This write's values (valid when stamp is the writer's current stamp).
+        uint32_t stamp = 0;
         Vector3 pos{0.f}, euler{0.f}, scale{1.f};
         Quaternion rot{1.f, 0.f, 0.f, 0.f};
         bool hasPos = false, hasEuler = false, hasRot = false, hasScale = false;
     };
     std::vector<Group> m_Groups;
+    uint32_t m_Stamp = 0;
+    // Scratch of Write, kept between calls so a steady frame allocates nothing.
     std::vector<std::pair<const AnimatedProperty*, float>> m_Direct;
 };
 

@@ -72,6 +72,14 @@ void AnimationSystem::Uninstall()
     World::Current().Release(World::Part::Animation);
 }
 
+namespace {
+// Installed once per process (the cameras' layer); read on the main thread only.
+AnimationSystem::ViewTest g_ViewTest = nullptr;
+} // namespace
+
+void AnimationSystem::SetViewTest(ViewTest test) { g_ViewTest = test; }
+bool AnimationSystem::MaySee(const Vector3& centre, float radius) { return !g_ViewTest || g_ViewTest(centre, radius); }
+
 void AnimationSystem::Add(Animator* a) { Insert(a); }
 void AnimationSystem::Remove(Animator* a) { Erase(a); }
 void AnimationSystem::Add(Animation* a) { Insert(a); }

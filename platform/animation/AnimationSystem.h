@@ -1,6 +1,8 @@
 #pragma once
 // Advances every enabled Animator and Animation once per frame, after Update, routines and
 // timed invocations (EngineSystem::OnAfterUpdate), in component creation order.
+#include "platform/core/Math.h"
+
 #include <cstdint>
 
 namespace Platform {
@@ -22,6 +24,12 @@ public:
 
     // Engine side: one step of every registered component.
     static void UpdateAll();
+
+    // Whether some view may see a sphere (world centre and radius, metres). The layer that owns
+    // the cameras installs the test once per process; without one everything counts as seen.
+    using ViewTest = bool (*)(const Vector3& centre, float radius);
+    static void SetViewTest(ViewTest test);
+    static bool MaySee(const Vector3& centre, float radius);
 };
 
 } // namespace Platform

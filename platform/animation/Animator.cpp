@@ -16,6 +16,9 @@ void Animator::RegisterType(TypeBuilder<Animator>& t)
     t.Field("m_Controller", &Animator::m_Controller);
     t.Field("m_UpdateMode", &Animator::m_UpdateMode);
     t.Field("m_KeepAnimatorStateOnDisable", &Animator::m_KeepAnimatorStateOnDisable);
+    t.Field("m_CullingMode", &Animator::m_CullingMode);
+    t.Field("m_CullingCenter", &Animator::m_CullingCenter).Range(-100, 100).Unit("m");
+    t.Field("m_CullingRadius", &Animator::m_CullingRadius).Range(0, 100).Unit("m");
 }
 
 namespace {
@@ -382,6 +385,21 @@ void Animator::FireEvents(const std::vector<std::string>& functions)
     }
 }
 
+bool Animator::PoseWanted() const
+{
+    if (m_CullingMode == AnimatorCullingMode::AlwaysAnimate)
+        return true;
+    // Seen or not, one frame in CulledPoseInterval writes (a different one for neighbouring
+    // animators, so many unseen figures share the frames evenly). The views are asked on that
+    // frame too, and their answer holds for the frames up to the next: a figure that comes into
+    // sight is written every frame again within CulledPoseInterval frames.
+    if ((static_cast<uint64_t>(Time::frameCount()) + order()) % CulledPoseInterval == 0) {
+        m_Seen = AnimationSystem::MaySee(transform()->TransformPoint(m_CullingCenter), m_CullingRadius);
+        return true;
+    }
+    return m_Seen;
+}
+
 void Animator::Advance(float dt)
 {
     const AnimatorController* def = definition();
@@ -432,6 +450,11 @@ void Animator::Advance(float dt)
             StartTransition(run, *taken, li);
     }
 
+    m_PoseWritten = PoseWanted();
+    if (!m_PoseWritten) {
+        FireEvents(events);
+        return;
+    }
     AnimationPose& pose = m_Pose;
     pose.Clear();
     Transform* root = transform();

@@ -23,9 +23,15 @@ class AnimatorController;
 struct AnimatorTransition;
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
+// AlwaysAnimate: the pose is written every frame. ReducedWhenUnseen: while no view may see the
+// culling sphere, the machine still runs every frame (states, transitions, events) but the pose
+// is written only once every CulledPoseInterval frames; the views are asked on those frames, so
+// a figure that comes into sight is written every frame again within that many frames.
+enum class AnimatorCullingMode { AlwaysAnimate, ReducedWhenUnseen };
 } // namespace Platform
 namespace Platform {
 HH_ENUM_NAMES(Platform::AnimatorUpdateMode, "Normal", "UnscaledTime");
+HH_ENUM_NAMES(Platform::AnimatorCullingMode, "AlwaysAnimate", "ReducedWhenUnseen");
 }
 namespace Platform {
 
@@ -69,6 +75,15 @@ public:
     void setSpeed(float s) { m_Speed = s; }
     AnimatorUpdateMode updateMode() const { return m_UpdateMode; }
     void setUpdateMode(AnimatorUpdateMode m) { m_UpdateMode = m; }
+    AnimatorCullingMode cullingMode() const { return m_CullingMode; }
+    void setCullingMode(AnimatorCullingMode m) { m_CullingMode = m; }
+    // The sphere that holds the animated figure: centre in the object's local frame, radius in
+    // metres (world).
+    void setCullingSphere(const Vector3& centre, float radius) { m_CullingCenter = centre; m_CullingRadius = radius; }
+    // Frames between poses written while unseen (ReducedWhenUnseen), spread over the animators.
+    static constexpr int CulledPoseInterval = 4;
+    // Whether the last Advance wrote the pose.
+    bool poseWritten() const { return m_PoseWritten; }
 
     // Advances the machine by `dt` seconds (before speed), samples and fires clip events.
     // Called by AnimationSystem; tools may call it to evaluate a pose.
@@ -104,12 +119,17 @@ private:
     void SampleLayer(int layerIndex, const LayerRun& run, AnimationPose& pose) const;
     void FireEvents(const std::vector<std::string>& functions);
     bool FindState(std::string_view state, int& layer, int& index) const;
+    // Whether this frame's Advance writes the pose (see AnimatorCullingMode).
+    bool PoseWanted() const;
     void WarnOnce(const std::string& what) const;
 
     // Data fields
     std::string m_Controller; // content path of a controller file; "" = set in code
     AnimatorUpdateMode m_UpdateMode = AnimatorUpdateMode::Normal;
     bool m_KeepAnimatorStateOnDisable = false; // otherwise re-enabling restarts the machine
+    AnimatorCullingMode m_CullingMode = AnimatorCullingMode::AlwaysAnimate;
+    Vector3 m_CullingCenter{0.f}; // local frame, metres
+    float m_CullingRadius = 1.f;  // metres
 
     // Run-time state
     std::shared_ptr<RuntimeAnimatorController> m_Runtime;
@@ -118,6 +138,8 @@ private:
     std::vector<LayerRun> m_Layers;
     float m_Speed = 1.f;
     bool m_WasDisabled = false;
+    bool m_PoseWritten = false;
+    mutable bool m_Seen = true; // the views' answer, asked once every CulledPoseInterval frames
     PoseWriter m_Writer;
     // Poses of one Advance, kept so their storage is reused frame after frame.
     AnimationPose m_Pose, m_LayerPose, m_ReferencePose;

@@ -63,6 +63,27 @@ float AnimationCurve::Evaluate(float t) const
     return Hermite(*(it - 1), *it, t);
 }
 
+float AnimationCurve::Evaluate(float t, uint32_t& cursor) const
+{
+    if (m_Keys.empty())
+        return 0.f;
+    if (std::isnan(t) || t <= m_Keys.front().time)
+        return m_Keys.front().value;
+    if (t >= m_Keys.back().time)
+        return m_Keys.back().value;
+    // The segment [k, k + 1] with keys[k].time <= t < keys[k + 1].time is the one the search
+    // below finds (its right key is the first after t), so the value is the same bit for bit.
+    const size_t n = m_Keys.size(), from = cursor;
+    for (size_t k = from; k < from + 2 && k + 1 < n; ++k)
+        if (m_Keys[k].time <= t && t < m_Keys[k + 1].time) {
+            cursor = static_cast<uint32_t>(k);
+            return Hermite(m_Keys[k], m_Keys[k + 1], t);
+        }
+    auto it = std::upper_bound(m_Keys.begin(), m_Keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    cursor = static_cast<uint32_t>(it - 1 - m_Keys.begin());
+    return Hermite(*(it - 1), *it, t);
+}
+
 int AnimationCurve::AddKey(const Keyframe& key)
 {
     auto it = std::lower_bound(m_Keys.begin(), m_Keys.end(), key, ByTime);

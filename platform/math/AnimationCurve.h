@@ -3,6 +3,7 @@
 // Evaluation is cubic Hermite between neighbouring keys and clamped outside them.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
 
     // Value at `t`: 0 with no keys; the first/last key's value before/after the keys.
     float Evaluate(float t) const;
+    // The same value, starting from the segment `cursor` names (the index of its left key) and
+    // leaving there the segment it used: a clip played forward asks for the segment it used last
+    // frame or the next one, so most calls need no search. Any cursor value is safe.
+    float Evaluate(float t, uint32_t& cursor) const;
 
     // Inserts keeping the time order; returns its index, or -1 when a key already sits at
     // that time (the curve is unchanged).

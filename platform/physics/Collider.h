@@ -90,6 +90,11 @@ private:
     uint64_t m_SyncOrder = 0;
     // Index in the world's collider list while registered, so leaving it is O(1).
     size_t m_WorldIndex = 0;
+    // A moving agent's body (standalone): the box last given to the broadphase, larger than the
+    // collider by PhysicsWorld's agent margin, so a walk of a few centimetres a frame does not
+    // move the broadphase entry every frame. Metres, world space; valid when m_AgentBoxHeld.
+    bool m_AgentBoxHeld = false;
+    Vector3 m_AgentBoxMin{0.f}, m_AgentBoxMax{0.f};
 };
 
 } // namespace Platform

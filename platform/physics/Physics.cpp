@@ -117,6 +117,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     Vector3 from{0.f}, dir{0.f};
     float length = 0.f;
     bool all = false;
+    bool any = false; // the first accepted hit ends the query (which one is not said)
     std::map<const Collider*, RayHit> hits;
     RayHit best;
 
@@ -144,6 +145,12 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
             auto it = hits.find(c);
             if (it == hits.end() || h.distance < it->second.distance)
                 hits[c] = h;
+            return m_closestHitFraction;
+        }
+        if (any) {
+            best = h;
+            m_collisionObject = o;
+            m_closestHitFraction = 0.f; // the engine tests no further object
             return m_closestHitFraction;
         }
         if (!best || Before(h, best)) {
@@ -371,6 +378,23 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 {
     RayHit hit;
     return Raycast(origin, direction, hit, maxDistance, Simple(mask, q));
+}
+
+bool Physics::LineBlocked(const Vector3& start, const Vector3& end, const Filter& filter)
+{
+    PhysicsWorld* w = ReadyWorld();
+    const Vector3 d = end - start;
+    const float len = glm::length(d);
+    if (!w || len < 1e-8f)
+        return false;
+    RayCollector cb;
+    cb.rules = QueryRules::Make(filter, start, 0.f, w);
+    cb.from = start;
+    cb.dir = d / len;
+    cb.length = len;
+    cb.any = true;
+    w->world()->rayTest(ToBt(start), ToBt(end), cb);
+    return static_cast<bool>(cb.best);
 }
 
 std::vector<RayHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, const Filter& filter)

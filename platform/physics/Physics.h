@@ -63,6 +63,9 @@ public:
     // True when something lies between start and end.
     static bool Linecast(const Vector3& start, const Vector3& end, RayHit& hit, uint32_t layerMask = AllLayers,
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // Whether anything the filter accepts lies between start and end: the first one found ends
+    // the search, so it costs less than a Linecast that must find the nearest.
+    static bool LineBlocked(const Vector3& start, const Vector3& end, const Filter& filter);
     // Sweeps a sphere of `radius` from `origin`. Colliders the first sphere already overlaps are
     // not reported (the sweep starts inside them).
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RayHit& hit, float maxDistance,

@@ -265,6 +265,7 @@ void PhysicsWorld::Rebuild(Collider* c)
         obj->setActivationState(ISLAND_SLEEPING);
     }
     obj->setCollisionFlags(flags);
+    c->m_AgentBoxHeld = false;
     c->m_SyncedVersion = c->transform()->worldVersion();
     c->m_SyncedPosition = c->transform()->position();
     c->m_SyncedRotation = c->transform()->rotation();
@@ -447,9 +448,29 @@ void PhysicsWorld::SyncCollider(Collider* c)
     c->m_SyncedPosition = pos;
     c->m_SyncedRotation = rot;
     obj->setWorldTransform(ColliderWorldPose(c));
-    m_World->updateSingleAabb(obj);
+    if (c->isMovingAgent())
+        UpdateAgentBox(c, obj);
+    else
+        m_World->updateSingleAabb(obj);
     if (c->isCharacterController())
         static_cast<CharacterController*>(c)->m_NeedRecover = true;
+}
+
+void PhysicsWorld::UpdateAgentBox(Collider* c, btCollisionObject* obj)
+{
+    // The box the engine's own update would give (the shape's box plus the contact threshold).
+    btVector3 lo, hi;
+    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const Vector3 tightMin = FromBt(lo - threshold), tightMax = FromBt(hi + threshold);
+    if (c->m_AgentBoxHeld && glm::all(glm::greaterThanEqual(tightMin, c->m_AgentBoxMin)) &&
+        glm::all(glm::lessThanEqual(tightMax, c->m_AgentBoxMax)))
+        return; // still inside the box the broadphase holds: nothing it reports can change
+    c->m_AgentBoxMin = tightMin - Vector3(AgentBoxMargin);
+    c->m_AgentBoxMax = tightMax + Vector3(AgentBoxMargin);
+    c->m_AgentBoxHeld = true;
+    m_World->getBroadphase()->setAabb(obj->getBroadphaseHandle(), ToBt(c->m_AgentBoxMin), ToBt(c->m_AgentBoxMax),
+                                      m_World->getDispatcher());
 }
 
 void PhysicsWorld::SyncBody(Rigidbody* b)

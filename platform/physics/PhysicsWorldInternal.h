@@ -72,6 +72,11 @@ private:
     void Detach(Collider* c);
     void DestroyBody(Rigidbody* b);
     void SyncCollider(Collider* c);
+    // A moving agent's standalone collider walks a few centimetres a frame: its broadphase box
+    // is widened by this much (metres) and moved only when the collider leaves it. Queries and
+    // contacts test the exact shape, so a wider box changes only which pairs are considered.
+    static constexpr float AgentBoxMargin = 0.25f;
+    void UpdateAgentBox(Collider* c, btCollisionObject* obj);
     void SyncBody(Rigidbody* b);
     void WriteBack();
     // Clamps every dynamic body to its Rigidbody's linear and angular speed limits (before each

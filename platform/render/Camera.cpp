@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -19,6 +20,31 @@ void Camera::RegisterType(TypeBuilder<Camera>& t)
         .Field("m_Depth", &Camera::m_Depth).Unbounded("a draw order: low to high, any value sorts")
         .Field("m_CullingMask", &Camera::m_CullingMask).Unbounded("a layer mask: any bits (-1: every layer)")
         .Field("m_Rect", &Camera::m_Rect).Range(0, 1).Unit("fraction of the screen");
+}
+
+namespace {
+constexpr float WidestAspect = 2.4f; // width / height, wider than any phone in landscape
+} // namespace
+
+bool Camera::MaySee(const Vector3& centre, float radius) const
+{
+    const Transform* t = transform();
+    const Vector3 d = centre - t->position();
+    const float dist2 = glm::dot(d, d);
+    const float near = radius + AlwaysSeenWithin;
+    if (dist2 <= near * near)
+        return true;
+    const float dist = std::sqrt(dist2);
+    if (dist - radius > m_FarClipPlane)
+        return false;
+    // Half-angle to the corners of the widest view; its tangent grows past 1 for wide fields.
+    const float tanHalf =
+        std::tan(std::clamp(m_FieldOfView, 1.f, 179.f) * 0.5f * Math::Deg2Rad) * std::sqrt(1.f + WidestAspect * WidestAspect);
+    const float half = std::atan(tanHalf);
+    const float along = glm::dot(d, t->forward());
+    const float across = std::sqrt(std::max(0.f, dist2 - along * along));
+    // Distance of the centre outside the cone's surface (negative inside).
+    return across * std::cos(half) - along * std::sin(half) <= radius;
 }
 
 Camera::~Camera() { RenderRegistry::Remove(RenderRegistry::Cameras(), this); }

@@ -55,6 +55,14 @@ public:
     // Ray from the camera through a pixel position (x right, y up from the bottom-left).
     Ray ScreenPointToRay(const Vector2& pixel) const;
 
+    // Whether this camera may show a sphere (world centre, radius in metres), from its pose and
+    // lens alone, with no renderer or window, so a headless run and a replay of it agree: inside
+    // a cone round the view axis wide enough for the widest screen we run on, within the far
+    // plane, or within AlwaysSeenWithin of the eye (a figure that close may touch the viewer).
+    // Walls are not considered.
+    bool MaySee(const Vector3& centre, float radius) const;
+    static constexpr float AlwaysSeenWithin = 3.f; // metres from the eye
+
     // The enabled camera tagged "MainCamera" (first created), else the first enabled camera;
     // null when none is enabled.
     static Camera* main();

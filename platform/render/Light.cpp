@@ -44,16 +44,43 @@ bool Light::InShadowRoom(const Vector3& eye) const
     return d.x <= half.x + kDoorway && d.y <= half.y + kDoorway && d.z <= half.z + kDoorway;
 }
 
-float Light::Influence(const Vector3& centre, float radius) const
+bool Light::RoomBox(Vector3& min, Vector3& max) const
+{
+    // A size read from data is not clamped on the way in: a negative extent counts as none.
+    const Vector3 half = m_ShadowRoomSize * 0.5f;
+    if (m_Type == LightType::Directional || !(half.x > 0.f && half.y > 0.f && half.z > 0.f))
+        return false;
+    const Vector3 c = transform()->position() + m_ShadowRoomCenter;
+    min = c - half;
+    max = c + half;
+    return true;
+}
+
+bool Light::Reaches(const Vector3& centre, const Vector3& extents) const
+{
+    if (m_Type == LightType::Directional)
+        return true;
+    // Range against the box's sphere, as the strength below measures it.
+    if (Math::Magnitude(centre - transform()->position()) - glm::length(extents) >= m_Range)
+        return false;
+    Vector3 lo, hi;
+    if (!RoomBox(lo, hi))
+        return true;
+    // The light is 0 on the box's faces (the wall lines): what only touches them from outside
+    // (the next room's floor) gets none.
+    return glm::all(glm::lessThan(centre - extents, hi)) && glm::all(glm::greaterThan(centre + extents, lo));
+}
+
+float Light::Influence(const Vector3& centre, const Vector3& extents) const
 {
     const float brightness = m_Intensity * std::max({m_Color.r, m_Color.g, m_Color.b});
     if (brightness <= 0.f)
         return 0.f;
     if (m_Type == LightType::Directional)
         return 1e6f * brightness; // reaches everything: always chosen first
-    const float d = std::max(0.f, Math::Magnitude(centre - transform()->position()) - radius);
-    if (d >= m_Range)
+    if (!Reaches(centre, extents))
         return 0.f;
+    const float d = std::max(0.f, Math::Magnitude(centre - transform()->position()) - glm::length(extents));
     const float k = d / std::max(m_Range, 1e-4f);
     return brightness * (1.f - k * k);
 }

@@ -41,19 +41,33 @@ public:
     // frame's maps allow (Render::ShadowMaps). Content marks a lamp or two per room.
     bool shadows() const { return m_Shadows; }
     void setShadows(bool on) { m_Shadows = on; }
-    // The room a marked lamp casts for: a box of m_ShadowRoomSize (metres, world axes) whose
-    // centre lies m_ShadowRoomCenter (metres, world axes) from the light. The lamp casts only
-    // while the eye is in that box (or within 0.5 m of it: a doorway sees both rooms). A zero
-    // size: no room, it casts while the eye is within its range plus 2 m.
+    // The lamp's room: a box of m_ShadowRoomSize (metres, world axes) whose centre lies
+    // m_ShadowRoomCenter (metres, world axes) from the light, between the room's wall lines. A
+    // point or spot light with a room lights only what lies in that box: its light fades out over
+    // the last kRoomSlack inside the box's faces, so the room's own wall faces (half a wall
+    // inside) are lit in full and nothing beyond the wall lines at all (a door jamb darkens
+    // towards the middle of the wall). A
+    // marked lamp casts only while the eye is in that box (or within 0.5 m of it: a doorway sees
+    // both rooms). A zero size: no room, it lights all its range and casts while the eye is
+    // within its range plus 2 m.
     Vector3 shadowRoomCenter() const { return m_ShadowRoomCenter; }
     Vector3 shadowRoomSize() const { return m_ShadowRoomSize; }
     void setShadowRoom(const Vector3& center, const Vector3& size);
     // Whether the eye at `eye` is in this light's room (false when it has none).
     bool InShadowRoom(const Vector3& eye) const;
+    // The room's box in world metres; false (the box untouched) for a light without a room or a
+    // directional light, which lights everywhere.
+    bool RoomBox(Vector3& min, Vector3& max) const;
+    // The width of the fade inside a room's faces, metres: half the house's walls.
+    static constexpr float kRoomSlack = 0.1f;
 
-    // How strongly this light reaches a sphere (centre, radius in metres), for choosing the 8
-    // lights of a renderer: 0 when out of range or switched off.
-    float Influence(const Vector3& centre, float radius) const;
+    // Whether this light can reach a box (world centre and half size, metres): within its range
+    // and overlapping the inside of its room (what only touches its faces from outside gets
+    // nothing), switched on or not (a flickering bulb keeps what it lights).
+    bool Reaches(const Vector3& centre, const Vector3& extents) const;
+    // How strongly this light reaches a box (as Reaches), for choosing the 8 lights of a
+    // renderer: 0 when out of range or its room, or switched off.
+    float Influence(const Vector3& centre, const Vector3& extents) const;
 
 protected:
     void OnEnable() override;

@@ -29,6 +29,8 @@ layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 3) in vec4 a_Color;
 uniform mat4 u_ViewProj;
+// The depth pass computes exactly the same positions (kDepthVertex): its depths pass LEQUAL.
+invariant gl_Position;
 out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_Uv;
@@ -77,7 +79,8 @@ void main() {
 // Shadows: SHADOW_SLOTS (1..4, undefined for none) is how many of the lights of the set being
 // drawn cast through a map of the atlas; each such variant takes exactly that many lookups. A
 // software rasteriser pays for a lookup even behind a branch nobody takes, so a set without a
-// caster draws with the variant without any, and one with a single caster pays for one.
+// caster draws with the variant without any, and one with a single caster pays for one. For the
+// same reason the player's brightness is a variant (BRIGHTNESS), drawn only where it is not 1.
 const char* kFragmentBody = R"(
 precision highp float;
 in vec3 v_WorldPos;
@@ -108,6 +111,11 @@ uniform vec4 u_LightPos[8];
 uniform vec4 u_LightDir[8];
 uniform vec4 u_LightColor[8]; // linear, intensity included
 uniform vec4 u_LightSpot[8];
+// A lamp's room (Light::RoomBox) shrunk by ROOM_SLACK, world metres: its light fades out over
+// ROOM_SLACK outside this, to 0 on the room's faces. A light without a room has a box round
+// everything.
+uniform vec3 u_LightBoxMin[8];
+uniform vec3 u_LightBoxMax[8];
 uniform float u_Brightness; // the player's setting: 1 / gamma of the finished colour
 uniform vec4 u_Grade;       // exposure, vignette, grain, frame number (grain pattern)
 uniform vec4 u_Screen;      // viewport x, y, 1 / width, 1 / height (pixels)
@@ -180,6 +188,8 @@ void main() {
                 att = (1.0 - k * k) * (1.0 - k * k);
                 if (u_LightPos[i].w == 0.0)
                     att *= smoothstep(u_LightSpot[i].x, u_LightSpot[i].y, dot(-l, u_LightDir[i].xyz));
+                vec3 o = max(u_LightBoxMin[i] - v_WorldPos, v_WorldPos - u_LightBoxMax[i]);
+                att *= clamp(1.0 - max(o.x, max(o.y, o.z)) * (1.0 / ROOM_SLACK), 0.0, 1.0);
             }
             float ndl = max(dot(n, l), 0.0);
 #ifdef SHADOW_SLOTS
@@ -215,9 +225,20 @@ void main() {
     vec2 cell = floor(gl_FragCoord.xy) + vec2(u_Grade.w * 17.0, u_Grade.w * 31.0);
     float noise = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715)))) - 0.5;
     rgb *= 1.0 + noise * 2.0 * u_Grade.z;
-    if (u_Brightness != 1.0) rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
+#ifdef BRIGHTNESS
+    rgb = pow(max(rgb, vec3(0.0)), vec3(1.0 / u_Brightness));
+#endif
     o_Color = vec4(rgb, base.a);
 }
+)";
+
+// Depth only, the camera's depth pass over the merged large still geometry: the position as
+// the batched scene shader computes it, so the colour pass finds the same depths.
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+uniform mat4 u_ViewProj;
+invariant gl_Position;
+void main() { gl_Position = u_ViewProj * vec4(a_Position, 1.0); }
 )";
 
 // Depth only, from the shadowed light.
@@ -348,32 +369,62 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, const Vector3& c, float
 
 } // namespace
 
-bool SceneRenderer::Init(std::string& error)
+namespace {
+std::string SceneSource(const char* defines, const char* body)
 {
-    auto source = [](const char* defines, const char* body) {
-        return std::string("#version 300 es\n#define ATLAS_MAPS ") + std::to_string(kMaxShadowMaps) + "\n#define SHADOW_TEXEL " +
-               std::to_string(0.5 / kShadowSize) + "\n" + defines + body;
-    };
-    if (!m_Plain.Build(source("", kVertexBody).c_str(), source("", kFragmentBody).c_str(), error))
+    return std::string("#version 300 es\n#define ATLAS_MAPS ") + std::to_string(kMaxShadowMaps) + "\n#define SHADOW_TEXEL " +
+           std::to_string(0.5 / kShadowSize) + "\n#define ROOM_SLACK " + std::to_string(Light::kRoomSlack) + "\n" + defines + body;
+}
+} // namespace
+
+bool SceneRenderer::BuildVariants(Variants& v, const std::string& defines, std::string& error)
+{
+    const bool first = &v == &m_Variants[0];
+    v.tried = true;
+    const std::string batched = defines + "#define BATCHED 1\n";
+    if (!v.plain.Build(SceneSource("", kVertexBody).c_str(), SceneSource(defines.c_str(), kFragmentBody).c_str(), error))
         return false;
     std::string why;
-    if (!m_Batched.Build(source("#define BATCHED 1\n", kVertexBody).c_str(), source("#define BATCHED 1\n", kFragmentBody).c_str(), why)) {
+    if (!m_BatchingBroken && !v.batched.Build(SceneSource("#define BATCHED 1\n", kVertexBody).c_str(),
+                                              SceneSource(batched.c_str(), kFragmentBody).c_str(), why)) {
+        if (!first) {
+            error = why;
+            return false;
+        }
         // Merged draws are a saving, not a feature: every renderer is drawn on its own.
         Log::Warningf("[Render] - no merged draws on this device: {}", why);
         m_BatchingBroken = true;
     }
-    if (!m_BrightPass.Build(kFullscreenVertex, kBrightFragment, why) || !m_BlurPass.Build(kFullscreenVertex, kBlurFragment, why) ||
-        !m_Composite.Build(kFullscreenVertex, kCompositeFragment, why)) {
-        Log::Warningf("[Render] - no bloom on this device: {}", why);
-        m_BloomBroken = true;
-    }
     for (int n = 1; n <= kMaxShadowMaps && !m_ShadowsBroken; ++n) {
         const std::string slots = "#define SHADOW_SLOTS " + std::to_string(n) + "\n";
         const size_t i = static_cast<size_t>(n - 1);
-        if (!m_Shadowed[i].Build(source("", kVertexBody).c_str(), source(slots.c_str(), kFragmentBody).c_str(), why) ||
-            (!m_BatchingBroken && !m_BatchedShadowed[i].Build(source("#define BATCHED 1\n", kVertexBody).c_str(),
-                                                             source(("#define BATCHED 1\n" + slots).c_str(), kFragmentBody).c_str(), why)))
-            m_ShadowsBroken = true;
+        if (!v.shadowed[i].Build(SceneSource("", kVertexBody).c_str(), SceneSource((defines + slots).c_str(), kFragmentBody).c_str(), why) ||
+            (!m_BatchingBroken && !v.batchedShadowed[i].Build(SceneSource("#define BATCHED 1\n", kVertexBody).c_str(),
+                                                             SceneSource((batched + slots).c_str(), kFragmentBody).c_str(), why))) {
+            if (!first) {
+                error = why;
+                return false;
+            }
+            m_ShadowsBroken = true; // said below, with the shadow pass's own shader
+        }
+    }
+    v.built = true;
+    return true;
+}
+
+bool SceneRenderer::Init(std::string& error)
+{
+    if (!BuildVariants(m_Variants[0], "", error))
+        return false;
+    std::string why;
+    if (!m_BloomBroken && (!m_BrightPass.Build(kFullscreenVertex, kBrightFragment, why) || !m_BlurPass.Build(kFullscreenVertex, kBlurFragment, why) ||
+                           !m_Composite.Build(kFullscreenVertex, kCompositeFragment, why))) {
+        Log::Warningf("[Render] - no bloom on this device: {}", why);
+        m_BloomBroken = true;
+    }
+    if (!m_BatchingBroken && !m_DepthShader.Build(kDepthVertex, kShadowFragment, why)) {
+        // The depth pass is a saving: without it every batch is shaded where it is hidden too.
+        Log::Warningf("[Render] - no depth pass on this device: {}", why);
     }
     if (m_ShadowsBroken || !m_ShadowShader.Build(kShadowVertex, kShadowFragment, why)) {
         // Shadows are a nicety: the picture goes on without them.
@@ -825,12 +876,12 @@ void SceneRenderer::RenderCameras(int width, int height, const RenderSettings& s
     glBindVertexArray(0);
 }
 
-int SceneRenderer::ChooseLights(const Vector3& centre, float radius)
+int SceneRenderer::ChooseLights(const Vector3& centre, const Vector3& extents)
 {
     std::array<std::pair<float, Light*>, kMaxLights> best{};
     int count = 0;
     for (Light* l : m_ActiveLights) {
-        float w = l->Influence(centre, radius);
+        float w = l->Influence(centre, extents);
         if (w <= 0.f)
             continue;
         if (count < kMaxLights) {
@@ -849,7 +900,7 @@ int SceneRenderer::ChooseLights(const Vector3& centre, float radius)
     std::array<Light*, kMaxLights> set{};
     for (int i = 0; i < count; ++i)
         set[static_cast<size_t>(i)] = best[static_cast<size_t>(i)].second;
-    return InternLightSet(set, count, ShadowReach(centre, radius));
+    return InternLightSet(set, count, ShadowReach(centre, glm::length(extents)));
 }
 
 unsigned SceneRenderer::ShadowReach(const Vector3& centre, float radius) const
@@ -890,14 +941,11 @@ int SceneRenderer::ChooseBatchLights(const StaticBatches::Batch& b)
     std::array<Light*, kMaxLights> set{};
     int count = 0;
     for (Light* l : m_ActiveLights) {
-        if (l->Influence(b.bounds.center, b.radius) <= 0.f)
+        if (l->Influence(b.bounds.center, b.bounds.extents) <= 0.f)
             continue;
         bool reaches = false;
-        for (const Vector4& m : b.spheres)
-            if (l->Influence(Vector3(m), m.w) > 0.f) {
-                reaches = true;
-                break;
-            }
+        for (size_t i = 0; i < b.spheres.size() && i < b.extents.size() && !reaches; ++i)
+            reaches = l->Influence(Vector3(b.spheres[i]), b.extents[i]) > 0.f;
         if (!reaches)
             continue;
         if (count == kMaxLights)
@@ -1000,7 +1048,7 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
             const Material& m = r->materialFor(s);
             const bool transparent = m.IsTransparent() || r->translucent();
             if (!m.unlit && lightSet < 0)
-                lightSet = ChooseLights(b.center, radius);
+                lightSet = ChooseLights(b.center, b.extents);
             m_Items.push_back({r, mesh, &m, s, m.unlit ? -1 : lightSet, depth, transparent});
         }
     }
@@ -1019,22 +1067,71 @@ void SceneRenderer::RenderCamera(Camera& cam, int width, int height, const Rende
         for (int n = 0; n < m_ShadowCount; ++n)
             SetCameraUniforms(shadowed[static_cast<size_t>(n)], viewProj, camPos, settings, vx, vy, vw, vh);
     };
+    // The player's brightness goes into this camera's draws unless it is 1 or the bloom's
+    // composite applies it.
+    m_Active = &m_Variants[0];
+    if (!m_PostFrame && Render::Brightness() != 1.f) {
+        Variants& bright = m_Variants[1];
+        if (!bright.tried) {
+            std::string why;
+            if (!BuildVariants(bright, "#define BRIGHTNESS 1\n", why))
+                Log::Warningf("[Render] - the brightness setting cannot be applied on this device: {}", why);
+        }
+        if (bright.built)
+            m_Active = &bright;
+    }
     m_Shader = nullptr;
+    if (!m_BatchItems.empty())
+        DrawOccluders(mask, viewProj, stats);
     if (!m_BatchItems.empty()) {
-        prepare(m_Batched, m_BatchedShadowed);
+        prepare(m_Active->batched, m_Active->batchedShadowed);
         for (const BatchItem& item : m_BatchItems)
             DrawBatch(item, stats);
     }
-    prepare(m_Plain, m_Shadowed);
+    prepare(m_Active->plain, m_Active->shadowed);
     for (const DrawItem& item : m_Items)
         Draw(item, stats);
+}
+
+void SceneRenderer::DrawOccluders(unsigned mask, const Matrix4& viewProj, RenderStats& stats)
+{
+    if (m_DepthShader.id() == 0)
+        return;
+    const auto& batches = m_Static.batches();
+    bool used = false;
+    for (StaticBatches::Occluders& o : m_Static.occluders()) {
+        if (!(mask & (1u << static_cast<unsigned>(o.layer))) || o.indices.empty())
+            continue;
+        // A batch this camera draws member by member draws through each member's own matrix,
+        // whose depths may differ in the last bit from the merged positions: no depth pass then.
+        if (std::any_of(o.batches.begin(), o.batches.end(), [&](int b) { return batches[static_cast<size_t>(b)].drawnAlone; }))
+            continue;
+        if (!used) {
+            used = true;
+            m_DepthShader.Use();
+            glUniformMatrix4fv(m_DepthShader.Location("u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            glFrontFace(GL_CW);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        m_Static.Bind(o);
+        const auto count = static_cast<GLsizei>(o.indices.size());
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += count / 3;
+    }
+    if (used)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void SceneRenderer::Select(bool batched, int lightSet)
 {
     const int n = lightSet >= 0 ? m_SetShadows[static_cast<size_t>(lightSet)].count : 0;
-    ShaderProgram* p = n == 0 ? (batched ? &m_Batched : &m_Plain)
-                              : &(batched ? m_BatchedShadowed : m_Shadowed)[static_cast<size_t>(n - 1)];
+    Variants& v = *m_Active;
+    ShaderProgram* p = n == 0 ? (batched ? &v.batched : &v.plain) : &(batched ? v.batchedShadowed : v.shadowed)[static_cast<size_t>(n - 1)];
     if (p == m_Shader)
         return;
     m_Shader = p;
@@ -1057,7 +1154,7 @@ void SceneRenderer::SetCameraUniforms(ShaderProgram& shader, const Matrix4& view
     glUniform4f(shader.Location("u_Screen"), static_cast<float>(vx), static_cast<float>(vy), 1.f / static_cast<float>(vw),
                 1.f / static_cast<float>(vh));
     glUniform3f(shader.Location("u_Fog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
-    glUniform1f(shader.Location("u_Brightness"), m_PostFrame ? 1.f : Render::Brightness());
+    glUniform1f(shader.Location("u_Brightness"), Render::Brightness()); // read by the brightness variants only
     glUniform1i(shader.Location("u_MainTex"), 0);
     glUniform1i(shader.Location("u_MainTexArray"), 0);
     glUniform1i(shader.Location("u_ShadowMap"), 1);
@@ -1098,6 +1195,7 @@ void SceneRenderer::UploadLights(int lightSet)
     m_BoundLightSet = lightSet;
     int count = lightSet >= 0 ? m_LightCounts[static_cast<size_t>(lightSet)] : 0;
     Vector4 pos[kMaxLights], dir[kMaxLights], col[kMaxLights], spot[kMaxLights];
+    Vector3 boxMin[kMaxLights], boxMax[kMaxLights];
     for (int i = 0; i < count; ++i) {
         const Light* l = m_LightSets[static_cast<size_t>(lightSet)][static_cast<size_t>(i)];
         const Transform* t = l->transform();
@@ -1110,6 +1208,15 @@ void SceneRenderer::UploadLights(int lightSet)
         // A blend read from data is not clamped on the way in.
         const float blend = std::clamp(l->spotBlend(), 0.01f, 1.f);
         spot[i] = Vector4(std::cos(half), std::cos(half * (1.f - blend)), 0.f, 0.f);
+        if (l->RoomBox(boxMin[i], boxMax[i])) {
+            // A room thinner than two fades keeps its middle, where the light is then 1.
+            const Vector3 mid = (boxMin[i] + boxMax[i]) * 0.5f;
+            boxMin[i] = glm::min(boxMin[i] + Vector3(Light::kRoomSlack), mid);
+            boxMax[i] = glm::max(boxMax[i] - Vector3(Light::kRoomSlack), mid);
+        } else {
+            boxMin[i] = Vector3(-1e30f);
+            boxMax[i] = Vector3(1e30f);
+        }
     }
     const SetShadows none;
     const SetShadows& cast = lightSet >= 0 ? m_SetShadows[static_cast<size_t>(lightSet)] : none;
@@ -1136,6 +1243,8 @@ void SceneRenderer::UploadLights(int lightSet)
         glUniform4fv(m_Shader->Location("u_LightDir"), count, glm::value_ptr(dir[0]));
         glUniform4fv(m_Shader->Location("u_LightColor"), count, glm::value_ptr(col[0]));
         glUniform4fv(m_Shader->Location("u_LightSpot"), count, glm::value_ptr(spot[0]));
+        glUniform3fv(m_Shader->Location("u_LightBoxMin"), count, glm::value_ptr(boxMin[0]));
+        glUniform3fv(m_Shader->Location("u_LightBoxMax"), count, glm::value_ptr(boxMax[0]));
     }
 }
 

@@ -63,8 +63,8 @@ private:
     };
     void RenderCameras(int width, int height, const RenderSettings& settings, RenderStats& stats);
     void RenderCamera(Camera& cam, int width, int height, const RenderSettings& settings, RenderStats& stats);
-    // The light set of a sphere: the 8 lights reaching it most strongly.
-    int ChooseLights(const Vector3& centre, float radius);
+    // The light set of a box (world centre, half size): the 8 lights reaching it most strongly.
+    int ChooseLights(const Vector3& centre, const Vector3& extents);
     int ChooseBatchLights(const StaticBatches::Batch& batch);
     // Index of this set (sorted by address) in m_LightSets, added when new. `reach`: the shadow
     // maps whose light frustum the draw's sphere touches (bit k: map k); outside the others
@@ -77,6 +77,9 @@ private:
     void Select(bool batched, int lightSet);
     void Draw(const DrawItem& item, RenderStats& stats);
     void DrawBatch(const BatchItem& item, RenderStats& stats);
+    // The depth pass: the batches' large members (StaticBatches::Occluders) of the layers in
+    // `mask`, depth only, before any colour.
+    void DrawOccluders(unsigned mask, const Matrix4& viewProj, RenderStats& stats);
     // Makes `shader` current with this camera's uniforms.
     void SetCameraUniforms(ShaderProgram& shader, const Matrix4& viewProj, const Vector3& camPos, const RenderSettings& settings, int vx,
                       int vy, int vw, int vh);
@@ -98,13 +101,25 @@ private:
     bool EnsureShadowMap();
     void FreeShadowMap();
 
-    ShaderProgram m_Plain;                // the scene shader without shadow lookups
-    ShaderProgram m_Batched;              // merged still geometry (StaticBatches)
-    // ... with the lookups of 1..kMaxShadowMaps casting lights of a set (index: casters - 1).
-    std::array<ShaderProgram, kMaxShadowMaps> m_Shadowed, m_BatchedShadowed;
+    struct Variants {
+        ShaderProgram plain;   // the scene shader without shadow lookups
+        ShaderProgram batched; // merged still geometry (StaticBatches)
+        // ... with the lookups of 1..kMaxShadowMaps casting lights of a set (index: casters - 1).
+        std::array<ShaderProgram, kMaxShadowMaps> shadowed, batchedShadowed;
+        bool tried = false, built = false;
+    };
+    // Builds `v` with `defines` before each fragment body; false with `error` when its plain
+    // shader does not build (the merged and shadowed ones set the Broken flags on the first set).
+    bool BuildVariants(Variants& v, const std::string& defines, std::string& error);
+    // [0]: the finished colour as the scene leaves it; [1]: with the player's brightness applied,
+    // made on the first frame that needs it. A shader pays for a branch it never takes, so
+    // brightness 1 (the default) or a frame whose composite applies it uses [0].
+    std::array<Variants, 2> m_Variants;
+    Variants* m_Active = &m_Variants[0];
     bool m_BatchingBroken = false;        // the merged variant did not build: never batched
-    ShaderProgram* m_Shader = &m_Plain;   // the one in use
+    ShaderProgram* m_Shader = &m_Variants[0].plain; // the one in use
     ShaderProgram m_ShadowShader;
+    ShaderProgram m_DepthShader; // the depth pass; not built where merged draws are not
     unsigned m_ShadowFbo = 0, m_ShadowTex = 0; // GL names, 0 when none
     uint64_t m_ShadowGeneration = 0;           // GL context the shadow map belongs to
     bool m_ShadowsBroken = false;              // this device cannot: never tried again

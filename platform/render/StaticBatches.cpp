@@ -36,6 +36,12 @@ void StaticBatches::FreeGl()
             glDeleteBuffers(1, &b.vbo);
             glDeleteBuffers(1, &b.ibo);
         }
+    for (Occluders& o : m_Occluders)
+        if (o.vao && GpuContext::IsLive(o.generation)) {
+            glDeleteVertexArrays(1, &o.vao);
+            glDeleteBuffers(1, &o.vbo);
+            glDeleteBuffers(1, &o.ibo);
+        }
     for (TexKind& k : m_Kinds)
         if (k.id && GpuContext::IsLive(k.generation))
             glDeleteTextures(1, &k.id);
@@ -65,6 +71,7 @@ void StaticBatches::Clear()
     m_Members.clear();
     m_FreeSlots.clear();
     m_Batches.clear();
+    m_Occluders.clear();
     m_Kinds.clear();
 }
 
@@ -167,12 +174,17 @@ std::vector<const Light*> Union(const std::vector<const Light*>& a, const std::v
 } // namespace
 
 int StaticBatches::FindOrAddBatch(int layer, const int cell[3], bool unlit, bool doubleSided, int texKind,
-                                  const std::vector<const Light*>& lamps)
+                                  const std::vector<const Light*>& lamps, const std::vector<const Light*>& rooms)
 {
     for (size_t i = 0; i < m_Batches.size(); ++i) {
         Batch& b = m_Batches[i];
         if (b.layer != layer || b.cell[0] != cell[0] || b.cell[1] != cell[1] || b.cell[2] != cell[2] || b.unlit != unlit ||
             b.doubleSided != doubleSided || b.texKind != texKind)
+            continue;
+        // Only into a batch of its own room: each fragment loops over the batch's lights, so a
+        // room's members keep to the room's lamps, and a wall between two rooms (lit from both)
+        // does not add the second room's lamps to every pixel of the first.
+        if (b.rooms != rooms)
             continue;
         if (unlit) // lights do not matter
             return static_cast<int>(i);
@@ -185,6 +197,7 @@ int StaticBatches::FindOrAddBatch(int layer, const int cell[3], bool unlit, bool
     Batch b;
     if (!unlit)
         b.lamps = lamps;
+    b.rooms = rooms;
     b.layer = layer;
     for (int k = 0; k < 3; ++k)
         b.cell[k] = cell[k];
@@ -209,18 +222,31 @@ bool StaticBatches::TryAdmit(Renderer& r)
             if (!std::isfinite(matrix[c][k]))
                 return false;
     const Bounds bounds = r.bounds();
-    const int cell[3] = {static_cast<int>(std::floor(bounds.center.x / kCellWidth)),
+    int cell[3] = {static_cast<int>(std::floor(bounds.center.x / kCellWidth)),
                          static_cast<int>(std::floor(bounds.center.y / kCellHeight)),
                          static_cast<int>(std::floor(bounds.center.z / kCellWidth))};
-    // Lamps in range (switched off or not: a flickering bulb keeps its batch).
+    // Lamps that reach it: in range and in their room (switched off or not: a flickering bulb
+    // keeps its batch).
     std::vector<const Light*> lamps;
     const float radius = glm::length(bounds.extents);
     for (const Light* l : RenderRegistry::Lights())
-        if (l->type() == LightType::Point && Math::Magnitude(bounds.center - l->transform()->position()) - radius < l->range())
+        if (l->type() == LightType::Point && l->Reaches(bounds.center, bounds.extents))
             lamps.push_back(l);
     if (lamps.size() > kMaxLamps)
         return false; // lit by more lamps than a set holds (a long wall, a hall floor): it chooses its own 8
     std::sort(lamps.begin(), lamps.end());
+    // Its room: the lamps whose room holds its centre (a wall's half on the room's side of
+    // the wall line goes with that room).
+    std::vector<const Light*> rooms;
+    for (const Light* l : RenderRegistry::Lights()) {
+        Vector3 lo, hi;
+        if (l->type() == LightType::Point && l->RoomBox(lo, hi) && glm::all(glm::greaterThanEqual(bounds.center, lo)) &&
+            glm::all(glm::lessThanEqual(bounds.center, hi)))
+            rooms.push_back(l);
+    }
+    std::sort(rooms.begin(), rooms.end());
+    if (!rooms.empty()) // a room is one group however the grid cuts it
+        cell[0] = cell[1] = cell[2] = 0;
     int slot;
     if (!m_FreeSlots.empty()) {
         slot = m_FreeSlots.back();
@@ -236,6 +262,7 @@ bool StaticBatches::TryAdmit(Renderer& r)
     m.worldVersion = r.transform()->worldVersion();
     m.matrix = matrix;
     m.sphere = Vector4(bounds.center, radius);
+    m.extents = bounds.extents;
     m.lamps = lamps;
     m.layer = r.gameObject()->layer();
     m.parts.resize(static_cast<size_t>(mesh->subMeshCount()));
@@ -250,7 +277,7 @@ bool StaticBatches::TryAdmit(Renderer& r)
         int kind = 0, layer = 0;
         Place(mat.mainTexture ? mat.mainTexture : Texture2D::White(), kind, layer);
         p.texLayer = static_cast<float>(layer);
-        p.batch = FindOrAddBatch(m.layer, cell, mat.unlit, mat.doubleSided, kind, lamps);
+        p.batch = FindOrAddBatch(m.layer, cell, mat.unlit, mat.doubleSided, kind, lamps, rooms);
         Batch& b = m_Batches[static_cast<size_t>(p.batch)];
         if (std::find(b.members.begin(), b.members.end(), slot) == b.members.end())
             b.members.push_back(slot);
@@ -269,6 +296,7 @@ void StaticBatches::Rebuild(Batch& b)
     b.vertices.clear();
     b.indices.clear();
     b.spheres.clear();
+    b.extents.clear();
     b.firsts.clear();
     if (!b.unlit)
         b.lamps.clear();
@@ -277,6 +305,7 @@ void StaticBatches::Rebuild(Batch& b)
     for (int slot : b.members) {
         const Member& m = m_Members[static_cast<size_t>(slot)];
         b.spheres.push_back(m.sphere);
+        b.extents.push_back(m.extents);
         b.firsts.push_back(static_cast<uint32_t>(b.indices.size()));
         if (!b.unlit)
             b.lamps = Union(b.lamps, m.lamps);
@@ -437,9 +466,86 @@ void StaticBatches::Update()
             r->m_StillFrames = 0;
         }
     }
+    bool rebuilt = false;
     for (Batch& b : m_Batches)
-        if (b.dirty)
+        if (b.dirty) {
             Rebuild(b);
+            rebuilt = true;
+        }
+    if (rebuilt)
+        RebuildOccluders();
+}
+
+void StaticBatches::RebuildOccluders()
+{
+    for (Occluders& o : m_Occluders) {
+        o.positions.clear();
+        o.indices.clear();
+        o.batches.clear();
+    }
+    std::vector<int> remap;
+    for (size_t bi = 0; bi < m_Batches.size(); ++bi) {
+        const Batch& b = m_Batches[bi];
+        if (b.doubleSided || b.indices.empty() || b.firsts.size() != b.extents.size() + 1)
+            continue;
+        Occluders* o = nullptr;
+        remap.assign(b.vertices.size(), -1);
+        for (size_t i = 0; i < b.extents.size(); ++i) {
+            // Large and simple: walls, floors, ceilings, a wardrobe's box, not a chair's rails
+            // (a detailed model costs more to send twice than the little it hides).
+            const Vector3 e = b.extents[i] * 2.f;
+            const int wide = (e.x >= kOccluderSize) + (e.y >= kOccluderSize) + (e.z >= kOccluderSize);
+            if (wide < 2 || b.firsts[i + 1] - b.firsts[i] > 3 * kOccluderTriangles)
+                continue;
+            if (!o) {
+                auto at = std::find_if(m_Occluders.begin(), m_Occluders.end(), [&](const Occluders& x) { return x.layer == b.layer; });
+                if (at == m_Occluders.end()) {
+                    m_Occluders.emplace_back();
+                    m_Occluders.back().layer = b.layer;
+                    at = m_Occluders.end() - 1;
+                }
+                o = &*at;
+                o->batches.push_back(static_cast<int>(bi));
+            }
+            for (uint32_t k = b.firsts[i]; k < b.firsts[i + 1]; ++k) {
+                int& v = remap[b.indices[k]];
+                if (v < 0) {
+                    v = static_cast<int>(o->positions.size() / 3);
+                    const float* p = b.vertices[b.indices[k]].pos;
+                    o->positions.insert(o->positions.end(), p, p + 3);
+                }
+                o->indices.push_back(static_cast<uint32_t>(v));
+            }
+        }
+    }
+    for (Occluders& o : m_Occluders)
+        ++o.version;
+}
+
+void StaticBatches::Bind(Occluders& o)
+{
+    const uint64_t gen = GpuContext::Generation();
+    if (o.generation != gen) {
+        glGenVertexArrays(1, &o.vao);
+        glGenBuffers(1, &o.vbo);
+        glGenBuffers(1, &o.ibo);
+        o.generation = gen;
+        o.uploaded = 0;
+        glBindVertexArray(o.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, o.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, o.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    } else {
+        glBindVertexArray(o.vao);
+    }
+    if (o.uploaded != o.version) {
+        o.uploaded = o.version;
+        glBindBuffer(GL_ARRAY_BUFFER, o.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(o.positions.size() * sizeof(float)), o.positions.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(o.indices.size() * sizeof(uint32_t)), o.indices.data(),
+                     GL_STATIC_DRAW);
+    }
 }
 
 } // namespace Platform

@@ -51,11 +51,17 @@ public:
         // kMaxLamps so that with a moving light the batch still fits one light set. Compared,
         // never followed (a destroyed light's address may linger until the batch is rebuilt).
         std::vector<const Light*> lamps;
+        // The room its members lie in, as the lamps whose room (Light::RoomBox) holds their
+        // centres, by address, sorted; empty outside every lamp's room. Members of one room
+        // share batches, so a batch is drawn with its own room's lamps and a room out of view
+        // sends nothing. Compared, never followed.
+        std::vector<const Light*> rooms;
         std::vector<Vertex> vertices;
         std::vector<uint32_t> indices; // clockwise front faces
         Bounds bounds;         // world, around the vertices
         float radius = 0.f;    // of the sphere around `bounds`
         std::vector<Vector4> spheres; // each member's bounds as it is lit on its own: centre, radius
+        std::vector<Vector3> extents; // ... and their half sizes (world metres), as `spheres`
         // Where each member's triangles lie in `indices` (members in the order of `spheres`):
         // member i is [firsts[i], firsts[i + 1]); one entry more than there are members, so a
         // pass that sees part of the batch draws runs of neighbouring members as ranges.
@@ -67,6 +73,24 @@ public:
         unsigned vao = 0, vbo = 0, ibo = 0;
         uint64_t generation = 0, uploaded = 0, version = 1;
     };
+
+    // The large members of one layer's one-sided batches (walls, floors, ceilings, large
+    // furniture) merged into one mesh of positions only, for a depth pass before the colour
+    // pass: what they hide (the rooms behind a wall, the floor behind a wardrobe) then fails the
+    // depth test before it is shaded. The positions are the batches' own values, so the colour
+    // pass's depths are exactly equal.
+    struct Occluders {
+        int layer = 0;
+        std::vector<float> positions;   // xyz, world metres
+        std::vector<uint32_t> indices;  // clockwise front faces
+        std::vector<int> batches;       // the batches whose members are in it
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        uint64_t generation = 0, uploaded = 0, version = 1;
+    };
+    // A member is an occluder when at least this wide (metres) along two axes of its bounds and
+    // made of at most this many triangles.
+    static constexpr float kOccluderSize = 1.f;
+    static constexpr uint32_t kOccluderTriangles = 256;
 
     StaticBatches() = default;
     ~StaticBatches();
@@ -80,6 +104,9 @@ public:
     void Update();
 
     std::vector<Batch>& batches() { return m_Batches; }
+    std::vector<Occluders>& occluders() { return m_Occluders; }
+    // Binds its vertex array (uploading it first when needed): attribute 0 only.
+    void Bind(Occluders& o);
     // The batch drawing sub-mesh `subMesh` of `r`, or -1 when that sub-mesh is drawn on its own.
     int BatchOf(const Renderer& r, int subMesh) const;
     // Every sub-mesh of `r` is drawn by a batch this camera draws whole.
@@ -114,6 +141,7 @@ private:
         uint32_t worldVersion = 0;
         Matrix4 matrix{1.f};
         Vector4 sphere{0.f}; // world bounds: centre, radius
+        Vector3 extents{0.f}; // world bounds: half size
         int layer = 0;
         std::vector<const Light*> lamps; // point lights in range when it joined, sorted
         std::vector<Part> parts; // index = sub-mesh; batch -1 for empty sub-meshes
@@ -136,8 +164,10 @@ private:
     void Drop(int slot, bool moved);
     // The texture's kind and layer, added when new.
     void Place(const std::shared_ptr<Texture2D>& tex, int& kind, int& layer);
-    int FindOrAddBatch(int layer, const int cell[3], bool unlit, bool doubleSided, int texKind, const std::vector<const Light*>& lamps);
+    int FindOrAddBatch(int layer, const int cell[3], bool unlit, bool doubleSided, int texKind, const std::vector<const Light*>& lamps,
+                       const std::vector<const Light*>& rooms);
     void Rebuild(Batch& b);
+    void RebuildOccluders();
     void UploadKind(TexKind& k);
     void FreeGl();
     void Clear();
@@ -146,6 +176,7 @@ private:
     std::vector<Member> m_Members;
     std::vector<int> m_FreeSlots;
     std::vector<Batch> m_Batches;
+    std::vector<Occluders> m_Occluders;
     std::vector<TexKind> m_Kinds;
 };
 

@@ -5,13 +5,46 @@
 #include "platform/scene/Transform.h"
 #include "platform/scene/TypeRegistry.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Platform {
 
 class Scene;
+
+namespace detail {
+// dynamic_cast<T*> of a component, with the answer for the component's class remembered: a
+// miss costs one table probe instead of a walk over the class's bases comparing type names, and
+// GetComponent asks every component of an object until one matches. Whether the cast succeeds
+// depends on the class alone. One small table per T and per thread; a slot shared by two classes
+// is simply asked again.
+template <class T> T* CastComponent(Component* c)
+{
+    struct Slot {
+        const std::type_info* type;
+        bool is;
+    };
+    thread_local std::array<Slot, 16> slots{};
+    const std::type_info* type = &typeid(*c);
+    Slot& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) % slots.size()];
+    if (slot.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        slot = {type, t != nullptr};
+        return t;
+    }
+    if (!slot.is)
+        return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c); // an interface beside Component: the cast finds its address
+}
+} // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -48,7 +81,7 @@ public:
     template <class T> T* GetComponent() const
     {
         for (const auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested())
+            if (auto* t = detail::CastComponent<T>(c.get()); t && !c->IsDestroyRequested())
                 return t;
         return nullptr;
     }
@@ -111,7 +144,7 @@ private:
     template <class T> void AppendComponents(std::vector<T*>& out) const
     {
         for (const auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested())
+            if (auto* t = detail::CastComponent<T>(c.get()); t && !c->IsDestroyRequested())
                 out.push_back(t);
     }
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const

@@ -19,6 +19,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -67,6 +68,10 @@ struct State {
     // What each concrete component class is to the layout, found once per class by the same
     // casts the pass would make, so a node costs one table look-up per component.
     std::unordered_map<const std::type_info*, uint8_t> kinds;
+    // In front of `kinds`: one slot per hash of the type's address. Layout asks for the kind of
+    // every component of every laid-out node, several times a frame, and a hash-map lookup
+    // was a fifth of a steady in-game frame.
+    std::array<std::pair<const std::type_info*, uint8_t>, 64> recentKinds{};
 };
 State& S() { return RunState::Of<State>(); }
 
@@ -80,10 +85,16 @@ enum Kind : uint8_t {
 
 uint8_t KindOf(Component* c)
 {
-    auto& kinds = S().kinds;
+    State& s = S();
     const std::type_info* type = &typeid(*c);
-    if (auto it = kinds.find(type); it != kinds.end())
+    auto& slot = s.recentKinds[(reinterpret_cast<uintptr_t>(type) >> 4) % s.recentKinds.size()];
+    if (slot.first == type)
+        return slot.second;
+    auto& kinds = s.kinds;
+    if (auto it = kinds.find(type); it != kinds.end()) {
+        slot = {type, it->second};
         return it->second;
+    }
     uint8_t k = 0;
     if (dynamic_cast<RectTransform*>(c))
         k |= KindRect;
@@ -96,6 +107,7 @@ uint8_t KindOf(Component* c)
     if (dynamic_cast<Graphic*>(c))
         k |= KindGraphic;
     kinds.emplace(type, k);
+    slot = {type, k};
     return k;
 }
 

@@ -686,12 +686,12 @@ Json Lamp(Level& lv, const Json& l, const Room& room)
     double y = level + at[1];
     if (style == "table") y += 0.42;
     if (style == "floor") y += 1.5;
-    if (l.value("shadows", false)) {
-        // It casts while the eye is in its room: the room's box, from the light.
+    if (l.value("shadows", false))
         light["m_Shadows"] = true;
-        light["m_ShadowRoomCenter"] = Vec({(room.r.x0 + room.r.x1) / 2 - at[0], level + lv.ceiling / 2 - y, (room.r.z0 + room.r.z1) / 2 - at[2]});
-        light["m_ShadowRoomSize"] = Vec({room.r.x1 - room.r.x0, lv.storey, room.r.z1 - room.r.z0});
-    }
+    // Every lamp lights only its room (and a marked one casts while the eye is in it): the room's
+    // box between its wall lines, from the light.
+    light["m_ShadowRoomCenter"] = Vec({(room.r.x0 + room.r.x1) / 2 - at[0], level + lv.ceiling / 2 - y, (room.r.z0 + room.r.z1) / 2 - at[2]});
+    light["m_ShadowRoomSize"] = Vec({room.r.x1 - room.r.x0, lv.storey, room.r.z1 - room.r.z0});
     Json o = Object(lv.Next("Lamp_" + room.name + "_"), {at[0], y, at[2]});
     AddComponent(o, light);
     // "flicker": "always" (a failing circuit) or "figure" (only while the staged figure is near).

@@ -2,6 +2,8 @@
 // agent reaches the hall once the doors are open; and, offscreen, a ghost stands out pale and
 // bluish in the dark dining room (HH_GHOST_SHOTS=<folder> writes the views as PNG).
 #include "game/ghosts/GhostController.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/Collider.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/Navigation.h"
@@ -101,6 +103,99 @@ TEST_F(GhostsInHouse, TheShippedGhostCatchesAQuarryThatTurnsCorners)
             break;
     }
     EXPECT_LE(closest, ghost->distanceToAttack) << "caught before the quarry reached the living room";
+}
+
+// A ghost no camera can see writes its pose only one frame in four, yet it hunts as before: it
+// catches a quarry walking away through the hall and round the corners, and its hit boxes stay
+// on its root every frame. Looked at, or near the eye, it soon writes its pose every frame.
+TEST_F(GhostsInHouse, AnUnseenGhostKeepsItsChaseAndItsHitBoxesWithAReducedPose)
+{
+    Json scene = HouseWithGhosts();
+    scene["objects"].push_back({{"name", "Eye"}, {"tag", "MainCamera"},
+                                {"components", {{{"type", "Camera"}, {"m_FieldOfView", 60}, {"m_FarClipPlane", 40}}}}});
+    ASSERT_NE(SceneManager::LoadSceneFromJson(scene, "GhostHouse", "ghost-house"), nullptr);
+    Step(2);
+    for (auto* o : FindObjectsOfType<NavMeshObstacle>())
+        o->setEnabled(false); // every door open
+    Step();
+    auto* ghost = GameObject::Find("Ghost1")->GetComponent<GhostController>();
+    ASSERT_NE(ghost, nullptr);
+    Animator* animator = ghost->animator.get();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->cullingMode(), AnimatorCullingMode::ReducedWhenUnseen);
+    Collider* torso = ghost->transform()->Find("Figure/Torso")->GetComponent<Collider>();
+    ASSERT_NE(torso, nullptr);
+
+    const Vector3 start = ghost->transform()->position() + Vector3(2.5f, 0.f, -1.f);
+    NavMeshPath route, onward;
+    ASSERT_TRUE(Navigation::CalculatePath(start, {8.f, 0.f, 2.f}, route));
+    ASSERT_TRUE(Navigation::CalculatePath(route.corners.back(), {2.5f, 0.f, 3.f}, onward));
+    route.corners.insert(route.corners.end(), onward.corners.begin() + 1, onward.corners.end());
+    // The eye hangs high above the house looking down on it: the ghost is in its view and its
+    // far plane, but the ceilings hide it.
+    Transform* eye = GameObject::Find("Eye")->transform();
+    eye->setPosition(start + Vector3(0.f, 30.f, 0.f));
+    eye->setRotation(Math::LookRotation({0.f, -1.f, 0.01f}));
+    GameObject* quarry = GameObject::Create("Quarry");
+    quarry->transform()->setPosition(route.corners[0]);
+    ghost->target = quarry->transform();
+    size_t next = 1;
+    int frames = 0, writes = 0;
+    float closest = 1e9f, worstDrift = 0.f;
+    for (; frames < 50 * 20 && next < route.corners.size(); ++frames) {
+        const Vector3 at = quarry->transform()->position();
+        const Vector3 to = route.corners[next] + Vector3(0.f, 0.05f, 0.f);
+        const float step = 2.5f * 0.02f; // m/s of a walking player, a frame of 20 ms
+        if (Math::Magnitude(to - at) <= step) {
+            quarry->transform()->setPosition(to);
+            ++next;
+        } else {
+            quarry->transform()->setPosition(at + Math::Normalize(to - at) * step);
+        }
+        Step();
+        writes += animator->poseWritten() ? 1 : 0;
+        Vector3 lo, hi;
+        torso->GetBounds(lo, hi);
+        const Vector3 mid = (lo + hi) * 0.5f - ghost->transform()->position();
+        worstDrift = std::max(worstDrift, std::sqrt(mid.x * mid.x + mid.z * mid.z));
+        closest = std::min(closest, Math::Magnitude(quarry->transform()->position() - ghost->transform()->position()));
+        if (closest <= ghost->distanceToAttack)
+            break;
+    }
+    EXPECT_LE(closest, ghost->distanceToAttack) << "caught before the quarry reached the living room";
+    ASSERT_GT(frames, 40);
+    EXPECT_NEAR(static_cast<float>(writes) / static_cast<float>(frames), 1.f / Animator::CulledPoseInterval, 0.02f);
+    EXPECT_LT(worstDrift, 0.5f) << "the torso's hit box stays on the ghost's root (the chase leans it 0.3 m ahead)";
+
+    // Looked at along the way it came (a clear line on the walked route), and from behind the
+    // eye but within its reach.
+    const Vector3 feet = ghost->transform()->position();
+    Vector3 across = feet;
+    for (const Vector3& c : route.corners) {
+        RayHit hit;
+        const float d = Math::Magnitude(c - feet);
+        if (d > 5.f && d < 9.f && !Physics::Linecast(c + Vector3(0.f, 1.6f, 0.f), feet + Vector3(0.f, 1.f, 0.f), hit, ~(1u << 10)))
+            across = c;
+    }
+    ASSERT_NE(across, feet) << "a corner of the route in clear sight of the ghost, 5 to 9 m away";
+    struct View {
+        const char* name;
+        Vector3 at;  // the eye's feet
+        bool facing; // looking at the ghost, else away from it
+    } views[] = {
+        {"looked at from across the room", across, true},
+        {"behind the eye, but within its reach", feet + Vector3(0.f, 0.f, 2.5f), false},
+    };
+    for (const View& v : views) {
+        eye->setPosition(v.at + Vector3(0.f, 1.6f, 0.f));
+        const Vector3 toGhost = feet + Vector3(0.f, 1.f, 0.f) - eye->position();
+        eye->setRotation(Math::LookRotation(v.facing ? toGhost : -toGhost));
+        Step(Animator::CulledPoseInterval); // the new view is asked within as many frames
+        for (int i = 0; i < Animator::CulledPoseInterval; ++i) {
+            Step();
+            EXPECT_TRUE(animator->poseWritten()) << v.name << ", frame " << i;
+        }
+    }
 }
 
 class GhostView : public GhostsInHouse {

@@ -3,6 +3,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorOverrideController.h"
+#include "platform/animation/AnimationSystem.h"
 
 #include "support/Headless.h"
 
@@ -158,6 +159,48 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerPassIncludingTheEndOfAClipThatDoesNotL
     EXPECT_EQ(probe->ends, 1);
 }
 
+// Unseen, a reduced animator writes one pose in CulledPoseInterval frames while its machine and
+// events run every frame; seen, or always animating, it writes every frame. (A change of view
+// takes effect within CulledPoseInterval frames.)
+TEST_F(AnimatorTest, AnUnseenReducedAnimatorWritesFewerPosesButFiresEveryEvent)
+{
+    static bool seen = false;
+    AnimationSystem::SetViewTest([](const Vector3&, float) { return seen; });
+    auto loop = Clip("attack", 1.f, true, "", "localPosition.x", 0.f, 1.f);
+    loop->AddEvent(0.5f, "KillPlayer");
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState(c->AddLayer("Base Layer"), "attack", loop);
+    animator->setRuntimeAnimatorController(c);
+    struct Case {
+        const char* name;
+        AnimatorCullingMode mode;
+        bool seen;
+        int writes; // of 16 frames
+    } cases[] = {
+        {"always animating, unseen", AnimatorCullingMode::AlwaysAnimate, false, 16},
+        {"reduced, seen", AnimatorCullingMode::ReducedWhenUnseen, true, 16},
+        {"reduced, unseen", AnimatorCullingMode::ReducedWhenUnseen, false, 16 / Animator::CulledPoseInterval},
+    };
+    for (const Case& k : cases) {
+        animator->setCullingMode(k.mode);
+        seen = k.seen;
+        Step(Animator::CulledPoseInterval, kDt); // the views' new answer is asked within as many frames
+        probe->kills = 0;
+        int writes = 0;
+        float lastWritten = go->transform()->localPosition().x;
+        for (int i = 0; i < 16; ++i) {
+            Step(1, kDt);
+            const float x = go->transform()->localPosition().x;
+            writes += animator->poseWritten() ? 1 : 0;
+            EXPECT_EQ(x != lastWritten, animator->poseWritten()) << k.name << ": only a written frame moves it";
+            lastWritten = x;
+        }
+        EXPECT_EQ(writes, k.writes) << k.name;
+        EXPECT_EQ(probe->kills, 2) << k.name << ": 2 s of a 1 s clip pass its event twice";
+    }
+    AnimationSystem::SetViewTest(nullptr);
+}
+
 TEST_F(AnimatorTest, OverrideControllerSwapsClipsByOriginalName)
 {
     auto base = std::make_shared<AnimatorController>();
@@ -303,6 +346,47 @@ TEST(AnimationPoseTest, ReusedPoseHoldsOnlyThisFramesKeysAndBlendsAsAFreshOne)
     reference.Sample(*walk, 0.f);
     pose.AddDifference(other, reference, 0.5f, {});
     EXPECT_FLOAT_EQ(*pose.Find(armX), 10.f + (1.f - 10.f) * 0.25f + 0.5f) << "half of (1 - 0)";
+}
+
+// The writer keeps one group per animated transform between writes. A transform that sorts
+// before those already known, a target destroyed and made again under the same name, and the
+// same keys in another order must each land on the live transform they name.
+TEST_F(AnimatorTest, PoseWriterFollowsNewAndRemadeTargetsInAnyKeyOrder)
+{
+    GameObject* root = GameObject::Create("Root");
+    GameObject* a = GameObject::Create("A"); // made first: the lower instance id
+    GameObject* b = GameObject::Create("B");
+    a->transform()->SetParent(root->transform(), false);
+    b->transform()->SetParent(root->transform(), false);
+    AnimationClip onlyB("OnlyB"), ab("AB"), ba("BA");
+    onlyB.SetCurve("B", "localPosition.x", AnimationCurve::Constant(0.f, 1.f, 1.f));
+    ab.SetCurve("A", "localPosition.x", AnimationCurve::Constant(0.f, 1.f, 2.f));
+    ab.SetCurve("B", "localPosition.x", AnimationCurve::Constant(0.f, 1.f, 3.f));
+    ba.SetCurve("B", "localPosition.x", AnimationCurve::Constant(0.f, 1.f, 4.f));
+    ba.SetCurve("A", "localEulerAngles.y", AnimationCurve::Constant(0.f, 1.f, 30.f));
+    PoseWriter writer;
+    AnimationPose pose;
+    auto write = [&](const AnimationClip& clip) {
+        pose.Clear();
+        pose.Sample(clip, 0.5f);
+        writer.Write(root->transform(), pose);
+    };
+    write(onlyB);
+    write(ab); // A's group goes in front of B's
+    EXPECT_FLOAT_EQ(a->transform()->localPosition().x, 2.f);
+    EXPECT_FLOAT_EQ(b->transform()->localPosition().x, 3.f);
+
+    DestroyImmediate(b);
+    GameObject* b2 = GameObject::Create("B");
+    b2->transform()->SetParent(root->transform(), false);
+    write(ba); // B is bound again, at a place that held A
+    EXPECT_FLOAT_EQ(b2->transform()->localPosition().x, 4.f);
+    EXPECT_NEAR(a->transform()->localEulerAngles().y, 30.f, 1e-4f);
+    EXPECT_FLOAT_EQ(a->transform()->localPosition().x, 2.f) << "an unanimated channel keeps its value";
+    write(ab); // the place that held B first now holds A again
+    EXPECT_FLOAT_EQ(a->transform()->localPosition().x, 2.f);
+    EXPECT_FLOAT_EQ(b2->transform()->localPosition().x, 3.f);
+    EXPECT_NEAR(a->transform()->localEulerAngles().y, 30.f, 1e-4f) << "the angle written before stays";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 using Platform::AnimationCurve;
@@ -39,6 +41,39 @@ TEST(AnimationCurve, EvaluateTable)
     };
     for (const auto& c : cases)
         EXPECT_NEAR(c.curve.Evaluate(c.t), c.expected, 1e-5f) << c.name;
+}
+
+// A cursor only saves the search: every walk through the keys, forward, back, wrapping or
+// jumping, from any starting cursor, gives the very bits the search gives.
+TEST(AnimationCurve, CursorGivesTheSearchsValueOnEveryWalk)
+{
+    const AnimationCurve curve({{0.f, 1.f, 0.f, 2.f}, {0.25f, 3.f, -1.f, -1.f}, {0.5f, 2.f, 4.f, kInf},
+                                {0.5f, 6.f, 0.f, 0.f}, {0.9f, -2.f, 1.f, 3.f}, {1.f, 0.f, 0.f, 0.f}});
+    struct Walk {
+        const char* name;
+        uint32_t cursor;
+        float from, step;
+        int steps;
+    } walks[] = {
+        {"forward in frames", 0, -0.1f, 1.f / 60.f, 80},
+        {"backward", 3, 1.1f, -1.f / 60.f, 80},
+        {"looping forward", 0, 0.f, 0.37f, 40},
+        {"jumps from a cursor past the end", 1000, 0.05f, 0.29f, 20},
+        {"lands on keys exactly", 0, 0.f, 0.125f, 9},
+        {"from the largest cursor", 0xffffffffu, 0.3f, 0.05f, 12},
+    };
+    for (const Walk& w : walks) {
+        uint32_t cursor = w.cursor;
+        for (int i = 0; i < w.steps; ++i) {
+            const float t = std::fmod(w.from + w.step * static_cast<float>(i), 1.2f);
+            const float searched = curve.Evaluate(t);
+            const float remembered = curve.Evaluate(t, cursor);
+            EXPECT_EQ(std::memcmp(&searched, &remembered, sizeof(float)), 0) << w.name << " at t=" << t;
+        }
+    }
+    uint32_t cursor = 2;
+    EXPECT_EQ(curve.Evaluate(std::numeric_limits<float>::quiet_NaN(), cursor), 1.f);
+    EXPECT_EQ(AnimationCurve().Evaluate(0.5f, cursor), 0.f);
 }
 
 TEST(AnimationCurve, EmptyAndSingleKey)

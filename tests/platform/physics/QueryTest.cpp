@@ -79,6 +79,37 @@ TEST_F(Queries, RaycastAllIsSortedByDistanceThenId)
     EXPECT_EQ(first.collider->name(), "B1");
 }
 
+// A blocked line needs only one accepted solid on it: the filter's rules hold as in any ray,
+// and a line that starts inside a solid is not blocked by it.
+TEST_F(Queries, LineBlockedByAnyAcceptedSolidBetweenItsEnds)
+{
+    Box("Wall", {0, 0, 4}, {4, 4, 0.2f});
+    Box("Mist", {0, 0, 2}, {4, 4, 0.2f}, true);
+    Physics::Filter solids;
+    solids.triggers = QueryTriggerInteraction::Ignore;
+    Physics::Filter walls = solids;
+    walls.candidate = [](const Collider* c) { return c->name() == "Wall"; };
+    Physics::Filter noWalls = solids;
+    noWalls.candidate = [](const Collider* c) { return c->name() != "Wall"; };
+    struct Case {
+        const char* name;
+        Vector3 from, to;
+        const Physics::Filter& filter;
+        bool blocked;
+    } cases[] = {
+        {"through the wall", {0, 0, 0}, {0, 0, 8}, solids, true},
+        {"through it backwards", {0, 0, 8}, {0, 0, 0}, solids, true},
+        {"short of it", {0, 0, 0}, {0, 0, 3.8f}, solids, false},
+        {"past its edge", {3, 0, 0}, {3, 0, 8}, solids, false},
+        {"through the trigger only", {0, 0, 0}, {0, 0, 3}, solids, false},
+        {"the wall is a candidate", {0, 0, 0}, {0, 0, 8}, walls, true},
+        {"the wall is not", {0, 0, 0}, {0, 0, 8}, noWalls, false},
+        {"from inside the wall", {0, 0, 4}, {0, 0, 8}, solids, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Physics::LineBlocked(c.from, c.to, c.filter), c.blocked) << c.name;
+}
+
 TEST_F(Queries, MeshHitsGiveTheTriangleInMeshOrder)
 {
     auto* go = GameObject::Create("Level");

@@ -248,6 +248,35 @@ template <class WorldT> struct Rig {
 };
 } // namespace
 
+// A walking agent's box moves its broadphase entry only when it leaves a wider box. Wherever it
+// stands, rays, overlaps and a body dropped on it must meet its exact shape, at every step of a
+// walk of small steps across several of those wider boxes.
+TEST_F(StillColliders, AWalkingAgentsBoxMeetsRaysOverlapsAndBodiesAtEveryStep)
+{
+    Floor();
+    BoxCollider* agent = Box("Agent", {0.f, 1.f, 0.f}, {0.4f, 0.4f, 0.4f});
+    agent->setIsMovingAgent(true);
+    Step();
+    for (int i = 1; i <= 100; ++i) {
+        const float x = 0.02f * static_cast<float>(i); // 2 cm a frame, 2 m in all
+        agent->transform()->setPosition({x, 1.f, 0.f});
+        Step();
+        SCOPED_TRACE(i);
+        ASSERT_EQ(HitBelow(x + 0.15f), "Agent");
+        ASSERT_EQ(HitBelow(x - 0.15f), "Agent");
+        ASSERT_EQ(HitBelow(x + 0.3f), "Floor");
+        ASSERT_EQ(HitBelow(x - 0.3f), "Floor");
+        ASSERT_TRUE(Physics::OverlapSphere({x + 0.35f, 1.f, 0.f}, 0.05f).empty());
+        ASSERT_EQ(Physics::OverlapSphere({x + 0.35f, 1.f, 0.f}, 0.2f).size(), 1u);
+    }
+    auto* ball = GameObject::Create("Ball");
+    ball->transform()->setPosition({2.f, 2.f, 0.f});
+    ball->AddComponent<SphereCollider>()->setRadius(0.1f);
+    ball->AddComponent<Rigidbody>();
+    Step(100);
+    EXPECT_NEAR(ball->transform()->position().y, 1.3f, 0.03f) << "it lands on the agent's top, not the floor";
+}
+
 TEST(MovingObjectsWorld, StepsBitForBitAsThePlainWorld)
 {
     Rig<btDiscreteDynamicsWorld> plain;

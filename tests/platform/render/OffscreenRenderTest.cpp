@@ -341,17 +341,48 @@ TEST_F(OffscreenRender, LampsNearTheCameraCastDownwardShadowsBesideTheFlashlight
     EXPECT_NEAR(Brightness(PixelAt(Frame(), *cam, under)), Brightness(PixelAt(plain, *cam, under)), 12) << "an unmarked lamp casts none";
     // A lamp with a room casts while the eye is in it (or in its doorway), not from next door.
     lamp->setShadows(true);
+    // Each room holds the lamp and the table (a lamp lights only its room); the eye, 4 m east
+    // of the lamp, is in it, in its doorway or a room further east.
     const struct { Vector3 center, size; bool casts; } rooms[] = {
-        {{0, -1, 0}, {10, 3, 10}, true},   // round the lamp and the eye
-        {{0, -1, -3}, {10, 3, 5.2f}, true}, // the eye 0.4 m past its wall: the doorway
-        {{0, -1, -3}, {10, 3, 4}, false},  // the eye a metre past it: the next room's lamp
+        {{0, -1, 0}, {10, 4, 10}, true},       // round the lamp and the eye
+        {{0.55f, -1, 0}, {6.1f, 4, 10}, true}, // the eye 0.4 m past its east wall: the doorway
+        {{0.25f, -1, 0}, {5.5f, 4, 10}, false}, // the eye a metre past it: the next room's lamp
     };
     for (const auto& r : rooms) {
-        SCOPED_TRACE(r.size.z);
+        SCOPED_TRACE(r.size.x);
         lamp->setShadowRoom(r.center, r.size);
         const bool dark = Brightness(PixelAt(Frame(), *cam, under)) < Brightness(PixelAt(plain, *cam, under)) / 2;
         EXPECT_EQ(dark, r.casts);
     }
+}
+
+// A lamp with a room lights what lies in it and nothing past its wall lines: not the floor
+// beyond the wall (one renderer on both sides), not a box there; the same merged or drawn one by
+// one, and the same as without a room inside it.
+TEST_F(OffscreenRender, LampWithARoomLightsNothingPastItsWalls)
+{
+    Camera* cam = MakeCamera({1, 8, 0}, {1, 0, 0}, {0, 0, 1});
+    MakeShape("Plane", {0, 0, 0}, {2, 1, 2}, Color::White());
+    MakeShape("Box", {2, 1, 0}, {0.2f, 2, 6}, Color::White());      // the wall, on the line x = 2
+    MakeShape("Box", {3, 0.25f, 1.5f}, {0.5f, 0.5f, 0.5f}, Color::White()); // a box in the next room
+    Light* lamp = MakeLight(LightType::Point, {0, 1.5f, 0}, 6.f, 2.f);
+    const Vector3 inside{1.f, 0, -1.f}, past{3.f, 0, -1.f}, boxTop{3.f, 0.5f, 1.5f};
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "merged" : "one by one");
+        Render::SetStaticBatching(batched);
+        lamp->setShadowRoom({0, 0, 0}, {0, 0, 0});
+        Step(3);
+        const Image open = Frame();
+        ASSERT_GT(Brightness(PixelAt(open, *cam, past)), 60) << "without a room its light passes the wall";
+        ASSERT_GT(Brightness(PixelAt(open, *cam, boxTop)), 60);
+        lamp->setShadowRoom({-1, -0.5f, 0}, {6, 3, 6}); // x -4 .. 2: the wall line
+        Step(3);
+        const Image room = Frame();
+        EXPECT_NEAR(Brightness(PixelAt(room, *cam, inside)), Brightness(PixelAt(open, *cam, inside)), 6) << "its room as before";
+        EXPECT_EQ(Brightness(PixelAt(room, *cam, past)), 0) << "the floor past the wall";
+        EXPECT_EQ(Brightness(PixelAt(room, *cam, boxTop)), 0) << "a box in the next room";
+    }
+    Render::SetStaticBatching(true);
 }
 
 // Several marked lamps in view cast at once, as many as the frame's maps allow, nearest first;

@@ -84,7 +84,7 @@ TEST_F(StaticBatch, MergedDrawsShowWhatSeparateDrawsShow)
     Step(3); // held still: merged
     const Image merged = Frame();
     EXPECT_EQ(m_SeparateCalls, 9);
-    EXPECT_LE(Render::Stats().drawCalls, 4) << "one per texture kind, sidedness and cell";
+    EXPECT_LE(Render::Stats().drawCalls, 5) << "one per texture kind, sidedness and cell, and the depth pass";
     EXPECT_LE(Differing(merged, separate), 20);
     long lit = 0;
     for (uint8_t c : merged.rgba)
