@@ -254,25 +254,35 @@ void MenuFocus::Update()
 void MenuFocus::Step()
 {
     // Which foci take the keys: the top modal one that offers a control, else every other one.
+    // Each focus's controls are gathered once a frame.
     MenuFocus* modal = nullptr;
+    std::vector<Selectable*> modalOffers, among;
     std::vector<MenuFocus*> open;
+    std::vector<Selectable*> firstOffers; // of the earliest open focus that offers any
     for (const auto& ref : S().all) {
         MenuFocus* f = ref.get();
-        if (!f || f->Offered().empty())
+        if (!f)
+            continue;
+        std::vector<Selectable*> offers = f->Offered();
+        if (offers.empty())
             continue;
         if (f->m_Modal) {
-            if (!modal || f->SortingOrder() > modal->SortingOrder())
+            if (!modal || f->SortingOrder() > modal->SortingOrder()) {
                 modal = f;
+                modalOffers = std::move(offers);
+            }
         } else {
+            if (open.empty())
+                firstOffers = offers;
             open.push_back(f);
+            among.insert(among.end(), offers.begin(), offers.end());
         }
     }
-    if (modal)
+    if (modal) {
         open.assign(1, modal);
-    std::vector<Selectable*> among;
-    for (MenuFocus* f : open)
-        for (Selectable* s : f->Offered())
-            among.push_back(s);
+        among = modalOffers;
+        firstOffers = std::move(modalOffers);
+    }
 
     Selectable* focused = S().focused.get();
     if (focused && std::find(among.begin(), among.end(), focused) == among.end())
@@ -283,7 +293,7 @@ void MenuFocus::Step()
         Platform::UI::UpdateLayout(); // the boxes as they stand now, not as last drawn
         // The first control of the page: of the earliest focus that offers any (the menu's page
         // before a column beside it).
-        SetFocus(open.empty() ? nullptr : Next(open.front()->Offered(), Move::None));
+        SetFocus(Next(firstOffers, Move::None));
         return; // the press that opened a page is not its first move
     }
     if (KeysHeldThisFrame())
