@@ -13,6 +13,7 @@
 #include "shell/share/ShareManager.h"
 #include "shell/remote/RemoteServicesManager.h"
 #include "shell/services/MainThread.h"
+#include "framework/ui/menu/MenuFocus.h"
 #include "shell/services/PanelKit.h"
 #include "shell/services/ShellConfig.h"
 
@@ -647,10 +648,13 @@ void AdsManager::BuildPanels()
     GameObject* popup = PanelKit::Box("RewardVideoNotAvailable", canvas->transform(), {0.3f, 0.35f}, {0.7f, 0.65f}, {0.08f, 0.08f, 0.1f, 0.97f});
     PanelKit::Label("Text", popup->transform(), {0.f, 0.45f}, {1.f, 0.95f}, "NO VIDEO AVAILABLE RIGHT NOW.\nPLEASE TRY AGAIN LATER.", 36);
     Ref<AdsManager> self = this;
-    PanelKit::Button("RewardVideoNotAvailableOkButton", popup->transform(), {0.35f, 0.08f}, {0.65f, 0.35f}, "OK", [self] {
+    Button* ok = PanelKit::Button("RewardVideoNotAvailableOkButton", popup->transform(), {0.35f, 0.08f}, {0.65f, 0.35f}, "OK", [self] {
         if (self)
             self->CloseNotAvailablePopUp();
     });
+    auto* focus = canvas->AddComponent<Ordvane::MenuFocus>();
+    focus->SetModal(true);
+    focus->AddBackButton(ok);
     popup->SetActive(false);
     rewardVideoNotAvailablePopUp = popup;
     PanelKit::KeepAcrossScenes(canvas);

@@ -1,9 +1,13 @@
 #include "shell/ads/ConsentDialog.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Lifecycle.h"
+#include "framework/ui/inventory/ItemWheel.h"
+#include "framework/ui/menu/MenuFocus.h"
+#include "framework/ui/menu/PauseMenu.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/services/PanelKit.h"
 
@@ -47,6 +51,10 @@ ConsentDialog* ConsentDialog::Open(bool privacyOptions, std::function<void(bool 
     dialog->m_Answered.push_back(std::move(answered));
     dialog->m_Card = cardObject;
     dialog->m_Dim = dim;
+    // Over the menu the question takes the keys and the pad alone; in a game they stay with play.
+    auto* focus = root->AddComponent<Ordvane::MenuFocus>();
+    focus->SetModal(true);
+    dialog->m_Focus = focus;
     dialog->Layout(s_OverMenu);
     Ref<ConsentDialog> self = dialog;
     PanelKit::Button("ConsentAcceptButton", card, {0.53f, 0.07f}, {0.93f, 0.3f}, "ACCEPT", [self] {
@@ -74,6 +82,24 @@ void ConsentDialog::Update()
 {
     if (s_OverMenu != m_LaidOutOverMenu)
         Layout(s_OverMenu);
+    // A game is played where its pause menu is; looked up again at most twice a second while
+    // none is found (the first screens, the menu).
+    if (!m_PauseMenu && Time::frameCount() >= m_NextGameLookup) {
+        m_PauseMenu = FindObjectOfType<Ordvane::PauseMenu>();
+        m_Wheel = FindObjectOfType<Ordvane::ItemWheel>();
+        m_NextGameLookup = Time::frameCount() + 30;
+    }
+    const bool inGame = !m_LaidOutOverMenu && m_PauseMenu;
+    // Keys and a pad answer it wherever no game is being played; in a game they stay with play.
+    if (Ordvane::MenuFocus* focus = m_Focus.get(); focus && focus->enabled() == inGame)
+        focus->setEnabled(!inGame);
+    // In a game the card gives way to what the player opened over the play: the pause menu and
+    // its settings, the help page, or the item wheel. It comes back, unanswered, when they close.
+    if (GameObject* card = m_Card.get()) {
+        const bool giveWay = inGame && (Ordvane::MenuFocus::ModalOpen(m_Focus.get()) || (m_Wheel && m_Wheel->IsOpen()));
+        if (card->activeSelf() == giveWay)
+            card->SetActive(!giveWay);
+    }
 }
 
 void ConsentDialog::Layout(bool overMenu)
@@ -84,8 +110,8 @@ void ConsentDialog::Layout(bool overMenu)
     if (GameObject* card = m_Card.get())
         if (auto* rect = card->GetComponent<RectTransform>())
             // In a game the card takes the centred band between the thumb clusters, below the top row of
-            // controls and above the end screens' buttons: every control stays free to touch
-            // (the pause menu's first two buttons it covers whole, so they take no stray taps).
+            // controls and above the end screens' buttons: every control stays free to touch, and
+            // it steps aside for the panels opened over the play (Update).
             rect->setAnchors(overMenu ? Vector2{0.2f, 0.32f} : Vector2{0.28f, 0.49f}, overMenu ? Vector2{0.8f, 0.68f} : Vector2{0.72f, 0.9f});
 }
 

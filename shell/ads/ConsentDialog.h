@@ -6,9 +6,17 @@
 // it is the one question on screen: centred, with the menu dimmed and held behind it. It
 // survives scene changes; answering destroys it. Only one is open at a time. While it is open the
 // desktop pointer stays free (not locked by gameplay), so it can be answered with the mouse.
+// Over the menu keys and a pad answer it too; in a game the card steps aside while the pause
+// menu or the item wheel is open, so it never hides a control that takes input.
 #include "platform/scene/GameObject.h"
 
 #include <functional>
+
+namespace Ordvane {
+class ItemWheel;
+class MenuFocus;
+class PauseMenu;
+} // namespace Ordvane
 
 namespace Shell {
 
@@ -33,6 +41,10 @@ private:
     void Layout(bool overMenu);
     Platform::Ref<Platform::GameObject> m_Card;
     Platform::Ref<Platform::GameObject> m_Dim;
+    Platform::Ref<Ordvane::MenuFocus> m_Focus; // keys and pad where no game is played
+    Platform::Ref<Ordvane::PauseMenu> m_PauseMenu; // the game's, found while one is loaded
+    Platform::Ref<Ordvane::ItemWheel> m_Wheel;
+    int64_t m_NextGameLookup = 0; // frame
     bool m_LaidOutOverMenu = false;
     static inline bool s_OverMenu = false;
     std::vector<std::function<void(bool)>> m_Answered;

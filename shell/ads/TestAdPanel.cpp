@@ -1,6 +1,7 @@
 #include "shell/ads/TestAdPanel.h"
 
 #include "framework/ui/core/TimeFreeze.h"
+#include "framework/ui/menu/MenuFocus.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Find.h"
@@ -94,6 +95,10 @@ TestAdPanel* TestAdPanel::Open(Kind kind, float seconds, std::function<void(bool
         if (self)
             self->Close();
     });
+    // Keys and a pad reach CLOSE too (Escape or B presses it once it takes presses).
+    auto* focus = root->AddComponent<Ordvane::MenuFocus>();
+    focus->SetModal(true);
+    focus->AddBackButton(button);
 
     SceneManager::DontDestroyOnLoad(root);
     Ordvane::TimeFreeze::Hold(panel);

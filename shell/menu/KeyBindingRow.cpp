@@ -2,6 +2,8 @@
 
 #include "shell/menu/ControlsHelp.h"
 
+#include "framework/ui/menu/MenuFocus.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -61,6 +63,7 @@ void KeyBindingRow::StartRebind()
         other->CancelRebind();
     s_Listening = this;
     m_Listening = true;
+    Ordvane::MenuFocus::HoldKeys(true); // the next key is the row's, arrows and Return too
     m_ListenFrame = Time::frameCount();
     Refresh();
 }
@@ -70,8 +73,10 @@ void KeyBindingRow::CancelRebind()
     if (!m_Listening)
         return;
     m_Listening = false;
-    if (s_Listening.get() == this)
+    if (s_Listening.get() == this) {
         s_Listening = nullptr;
+        Ordvane::MenuFocus::HoldKeys(false);
+    }
     Refresh();
 }
 

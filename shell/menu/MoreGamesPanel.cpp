@@ -12,6 +12,7 @@
 #include "shell/ads/AdsManager.h"
 #include "shell/ads/ConsentDialog.h"
 #include "shell/menu/MainPanelManager.h"
+#include "framework/ui/menu/MenuFocus.h"
 #include "shell/services/PanelKit.h"
 #include "shell/services/ShellConfig.h"
 
@@ -115,10 +116,12 @@ void ShowCrossPromotionCard()
         if (GameObject* r = rootRef.get())
             Destroy(r);
     });
-    PanelKit::Button("CrossPromotionCloseButton", card->transform(), {0.79f, 0.2f}, {0.98f, 0.8f}, "CLOSE", [rootRef] {
+    Button* close = PanelKit::Button("CrossPromotionCloseButton", card->transform(), {0.79f, 0.2f}, {0.98f, 0.8f}, "CLOSE", [rootRef] {
         if (GameObject* r = rootRef.get())
             Destroy(r);
     });
+    // Walked with the home page; Escape or B closes it.
+    root->AddComponent<Ordvane::MenuFocus>()->AddBackButton(close);
     Log::Messagef("Cross promotion shown: {}", game.title);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/menu/MoreGamesPanel.h"
 #include "shell/notifications/Notifynow.h"
 #include "shell/rate/RateScript.h"
+#include "framework/ui/menu/MenuFocus.h"
 #include "shell/services/PanelKit.h"
 #include "shell/share/ShareManager.h"
 #include "shell/store/ProductIdPrice.h"
@@ -54,6 +55,8 @@ void ServicesMenu::Start()
     // Above the menu canvas (0), below its promotion (5), splash (10) and loading (20) canvases.
     GameObject* canvas = PanelKit::Canvas("ServicesMenuCanvas", 2);
     m_Canvas = canvas;
+    // Its column and tile are walked with the menu's page, as one screen.
+    canvas->AddComponent<Ordvane::MenuFocus>();
     // Scaled like the menu's canvas (its height is always 1080 units), so the column and the
     // tile keep their place beside the menu's own controls at any aspect ratio.
     canvas->GetComponent<CanvasScaler>()->setMatchWidthOrHeight(1.f);

@@ -131,9 +131,11 @@ void SettingsPanel::Update()
 {
     ShowValues();
     ShowResolution(); // the window may have been resized or left full screen meanwhile
-    // The pause menu's page: the pause key is its BACK, unless a key row takes the press.
+    // The pause menu's page: the pause key, Backspace and the pad's B are its BACK, unless a key
+    // row takes the press.
     if (m_PauseMenu && m_PauseMenu->SettingsOpen() && !KeyBindingRow::TakesKeysThisFrame()
-        && (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown("Pause")))
+        && (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Backspace) || Input::GetKeyDown(KeyCode::GamepadB)
+            || Input::GetButtonDown("Pause")))
         m_PauseMenu->CloseSettings();
 }
 

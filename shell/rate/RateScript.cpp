@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "framework/ui/menu/MenuFocus.h"
 #include "shell/services/PanelKit.h"
 #include "shell/services/ShellConfig.h"
 
@@ -77,10 +78,14 @@ void RateScript::BuildPopUp()
         if (self)
             self->OnSubmitRating();
     });
-    PanelKit::Button("RateLaterButton", popup->transform(), {0.08f, 0.08f}, {0.45f, 0.3f}, "LATER", [self] {
+    Button* later = PanelKit::Button("RateLaterButton", popup->transform(), {0.08f, 0.08f}, {0.45f, 0.3f}, "LATER", [self] {
         if (self)
             self->CloseRate();
     });
+    // Keys and a pad answer the question alone while it is open; Escape or B is LATER.
+    auto* focus = canvas->AddComponent<Ordvane::MenuFocus>();
+    focus->SetModal(true);
+    focus->AddBackButton(later);
     popup->SetActive(false);
     ratePopUp = popup;
     PanelKit::KeepAcrossScenes(canvas);

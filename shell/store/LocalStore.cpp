@@ -4,6 +4,7 @@
 #include "platform/resources/JsonReader.h"
 #include "platform/scene/Lifecycle.h"
 #include "shell/services/MainThread.h"
+#include "framework/ui/menu/MenuFocus.h"
 #include "shell/services/PanelKit.h"
 #include "shell/services/ServiceFolders.h"
 #include "shell/services/ShellConfig.h"
@@ -79,7 +80,10 @@ void LocalStore::Purchase(const std::string& productId, std::function<void(Purch
         MainThread::RunOnWorker([done, result] { done(result); });
     };
     PanelKit::Button("StoreBuyButton", card, {0.55f, 0.08f}, {0.92f, 0.3f}, "BUY", [finish] { finish(true); });
-    PanelKit::Button("StoreCancelButton", card, {0.08f, 0.08f}, {0.45f, 0.3f}, "CANCEL", [finish] { finish(false); });
+    Button* cancel = PanelKit::Button("StoreCancelButton", card, {0.08f, 0.08f}, {0.45f, 0.3f}, "CANCEL", [finish] { finish(false); });
+    auto* focus = root->AddComponent<Ordvane::MenuFocus>();
+    focus->SetModal(true);
+    focus->AddBackButton(cancel);
     PanelKit::KeepAcrossScenes(root);
 }
 

@@ -34,6 +34,7 @@ public:
     // counter-clockwise); -1 without cells.
     static int CellForDirection(Platform::Vector2 direction, int cells);
 
+    bool IsOpen() const { return m_IsVisible; }
     int HighlightedCell() const { return m_LastHighlightedSlot; }
     int SelectedCell() const { return m_LastSelectedSlot; }
     const std::vector<Platform::Ref<UI_WheelSlot>>& WheelSlots() const { return m_WheelSlots; }

@@ -6,12 +6,15 @@
 #include "framework/equipment/core/EquipmentManager.h"
 #include "framework/player/RotationController.h"
 #include "framework/ui/core/Panel.h"
+#include "framework/ui/inventory/ItemWheel.h"
 #include "framework/ui/menu/PauseMenu.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "shell/ads/ConsentDialog.h"
 #include "shell/menu/KeyBindingRow.h"
 
 namespace HudTests {
@@ -147,9 +150,9 @@ TEST_F(PauseSettings, APadAndTheKeysReachThePageAndItsRows)
     ASSERT_TRUE(PausePanel()->IsVisible());
     auto* resume = Under<Button>("UI/PauseCanvas/PausePanel/ResumeButton");
     auto* settings = Under<Button>("UI/PauseCanvas/PausePanel/PauseSettingsButton");
-    Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    EXPECT_TRUE(resume->focused()) << "the first press picks the top button";
+    EXPECT_TRUE(resume->focused()) << "the top button is focused as the panel opens";
     EXPECT_EQ(resume->CurrentState(), Selectable::State::Highlighted);
+    ASSERT_NE(resume->transform()->Find("FocusFrame"), nullptr) << "and framed, over its own tint";
     Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_TRUE(settings->focused() && !resume->focused());
     Pad(SDL_CONTROLLER_BUTTON_A);
@@ -157,7 +160,6 @@ TEST_F(PauseSettings, APadAndTheKeysReachThePageAndItsRows)
     EXPECT_FALSE(settings->focused()) << "a hidden panel keeps no focus";
 
     // The KEYS tab, the first key row, then left into the look sensitivity, which the arrows move.
-    Key(SDLK_DOWN);
     EXPECT_TRUE(Under<Button>(kPage + "KeysTabButton")->focused()) << "the page's top control first";
     Key(SDLK_DOWN);
     Key(SDLK_LEFT);
@@ -170,9 +172,60 @@ TEST_F(PauseSettings, APadAndTheKeysReachThePageAndItsRows)
 
     Pad(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(PausePanel()->IsVisible()) << "Start goes back to the pause panel";
-    Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     Pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(player->Pause.Active()) << "A on RESUME resumes";
+}
+
+// An unanswered consent card in a game never hides a control that takes input: it steps aside
+// while the pause menu, its settings or the item wheel are open, and comes back unanswered.
+TEST_F(PauseSettings, TheConsentCardStepsAsideForThePauseMenuAndTheWheel)
+{
+    Load();
+    Shell::ConsentDialog::SetOverMenu(false);
+    Shell::ConsentDialog::Open(false, {});
+    Step(2);
+    GameObject* card = GameObject::Find("ConsentDialog")->transform()->Find("Card")->gameObject();
+    ASSERT_TRUE(card->activeInHierarchy());
+    Key(SDLK_RETURN);
+    EXPECT_NE(Shell::ConsentDialog::Current(), nullptr) << "in a game the keys stay with play";
+
+    Escape();
+    ASSERT_TRUE(PausePanel()->IsVisible());
+    EXPECT_FALSE(card->activeInHierarchy()) << "the pause menu is open";
+    EXPECT_TRUE(Under<Button>("UI/PauseCanvas/PausePanel/ResumeButton")->focused()) << "the menu has the keys, not the card";
+    Tap("UI/PauseCanvas/PausePanel/PauseSettingsButton");
+    ASSERT_TRUE(SettingsPanel()->IsVisible());
+    EXPECT_FALSE(card->activeInHierarchy()) << "its settings are open";
+    Escape();
+    Escape();
+    ASSERT_FALSE(player->Pause.Active());
+    EXPECT_TRUE(card->activeInHierarchy()) << "back, still unanswered";
+
+    Tap("UI/HUDCanvas/HudMain/WheelButton");
+    auto* wheel = FindObjectOfType<Ordvane::ItemWheel>();
+    ASSERT_TRUE(wheel && wheel->IsOpen());
+    EXPECT_FALSE(card->activeInHierarchy()) << "the wheel is open";
+    RunFor(0.5f);
+    Key(SDLK_TAB);
+    ASSERT_FALSE(wheel->IsOpen()) << "its key closes it";
+    EXPECT_TRUE(card->activeInHierarchy());
+    Shell::ConsentDialog::Current()->Decline();
+}
+
+// The game's help page names every control by keys, pad and touch, the item wheel and healing
+// among them, and a pad closes it.
+TEST_F(PauseSettings, TheHelpPageNamesTheWheelAndHealingAndBClosesIt)
+{
+    Load();
+    Key(SDLK_F1);
+    GameObject* page = GameObject::Find("UI/HelpCanvas/HelpPage");
+    ASSERT_TRUE(page && page->activeInHierarchy());
+    const std::string text = Under<Text>("UI/HelpCanvas/HelpPage/Body")->text();
+    for (const char* words : {"TAB items", "H heal", "D-PAD UP heal", "heal, drop", "items, map"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in:\n" << text;
+    EXPECT_TRUE(Under<Button>("UI/HelpCanvas/HelpPage/HelpCloseButton")->focused());
+    Pad(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(page->activeInHierarchy());
 }
 
 } // namespace
