@@ -1366,7 +1366,6 @@ void SceneRenderer::BindTexture(const Texture2D* tex)
     gpu.version = tex->version();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
-    tex->DropPixels(); // the driver holds its own copy now
     glGenerateMipmap(GL_TEXTURE_2D);
     const bool point = tex->filterMode == FilterMode::Point;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);

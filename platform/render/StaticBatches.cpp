@@ -395,7 +395,6 @@ void StaticBatches::UploadKind(TexKind& k)
             continue; // no pixels made (nothing to show): the layer stays as it was
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), k.width, k.height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         t.pixels().data());
-        t.DropPixels(); // the array holds its own copy now
         changed = true;
     }
     if (changed)
