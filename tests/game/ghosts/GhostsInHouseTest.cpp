@@ -38,6 +38,33 @@ Json HouseWithGhosts()
 
 class GhostsInHouse : public TestSupport::HeadlessPhysicsTest {};
 
+// The quarry's way from `start` out of the dining room, through the hall and round its corners
+// into the living room; empty when either leg has no path.
+NavMeshPath WayToTheLivingRoom(const Vector3& start)
+{
+    NavMeshPath route, onward;
+    if (!Navigation::CalculatePath(start, {8.f, 0.f, 2.f}, route) ||
+        !Navigation::CalculatePath(route.corners.back(), {2.5f, 0.f, 3.f}, onward))
+        return {};
+    route.corners.insert(route.corners.end(), onward.corners.begin() + 1, onward.corners.end());
+    return route;
+}
+
+// Moves `quarry` one 20 ms frame at `speed` m/s towards corner `next` of `route`, and on to the
+// following corner once it is there.
+void WalkAFrame(Transform* quarry, const NavMeshPath& route, size_t& next, float speed)
+{
+    const Vector3 at = quarry->position();
+    const Vector3 to = route.corners[next] + Vector3(0.f, 0.05f, 0.f);
+    const float step = speed * 0.02f;
+    if (Math::Magnitude(to - at) <= step) {
+        quarry->setPosition(to);
+        ++next;
+    } else {
+        quarry->setPosition(at + Math::Normalize(to - at) * step);
+    }
+}
+
 TEST_F(GhostsInHouse, EachGhostStandsAtItsPostAndCanReachTheHall)
 {
     ASSERT_NE(SceneManager::LoadSceneFromJson(HouseWithGhosts(), "GhostHouse", "ghost-house"), nullptr);
@@ -75,10 +102,8 @@ TEST_F(GhostsInHouse, TheShippedGhostCatchesAQuarryThatTurnsCorners)
     EXPECT_GT(ghost->agent->repathDistance(), 0.f);
     EXPECT_GT(ghost->agent->repathInterval(), 0.f);
     const Vector3 start = ghost->transform()->position() + Vector3(2.5f, 0.f, -1.f);
-    NavMeshPath route, onward;
-    ASSERT_TRUE(Navigation::CalculatePath(start, {8.f, 0.f, 2.f}, route));
-    ASSERT_TRUE(Navigation::CalculatePath(route.corners.back(), {2.5f, 0.f, 3.f}, onward));
-    route.corners.insert(route.corners.end(), onward.corners.begin() + 1, onward.corners.end());
+    const NavMeshPath route = WayToTheLivingRoom(start);
+    ASSERT_FALSE(route.corners.empty());
     ASSERT_GE(route.corners.size(), 6u) << "the way through the hall to the living room turns corners";
 
     GameObject* quarry = GameObject::Create("Quarry");
@@ -88,15 +113,7 @@ TEST_F(GhostsInHouse, TheShippedGhostCatchesAQuarryThatTurnsCorners)
     size_t next = 1;
     float closest = 1e9f;
     for (int frame = 0; frame < 50 * 20 && next < route.corners.size(); ++frame) {
-        const Vector3 at = quarry->transform()->position();
-        const Vector3 to = route.corners[next] + Vector3(0.f, 0.05f, 0.f);
-        const float step = speed * 0.02f;
-        if (Math::Magnitude(to - at) <= step) {
-            quarry->transform()->setPosition(to);
-            ++next;
-        } else {
-            quarry->transform()->setPosition(at + Math::Normalize(to - at) * step);
-        }
+        WalkAFrame(quarry->transform(), route, next, speed);
         Step();
         closest = std::min(closest, Math::Magnitude(quarry->transform()->position() - ghost->transform()->position()));
         if (closest <= ghost->distanceToAttack)
@@ -127,10 +144,8 @@ TEST_F(GhostsInHouse, AnUnseenGhostKeepsItsChaseAndItsHitBoxesWithAReducedPose)
     ASSERT_NE(torso, nullptr);
 
     const Vector3 start = ghost->transform()->position() + Vector3(2.5f, 0.f, -1.f);
-    NavMeshPath route, onward;
-    ASSERT_TRUE(Navigation::CalculatePath(start, {8.f, 0.f, 2.f}, route));
-    ASSERT_TRUE(Navigation::CalculatePath(route.corners.back(), {2.5f, 0.f, 3.f}, onward));
-    route.corners.insert(route.corners.end(), onward.corners.begin() + 1, onward.corners.end());
+    const NavMeshPath route = WayToTheLivingRoom(start);
+    ASSERT_FALSE(route.corners.empty());
     // The eye hangs high above the house looking down on it: the ghost is in its view and its
     // far plane, but the ceilings hide it.
     Transform* eye = GameObject::Find("Eye")->transform();
@@ -143,15 +158,7 @@ TEST_F(GhostsInHouse, AnUnseenGhostKeepsItsChaseAndItsHitBoxesWithAReducedPose)
     int frames = 0, writes = 0;
     float closest = 1e9f, worstDrift = 0.f;
     for (; frames < 50 * 20 && next < route.corners.size(); ++frames) {
-        const Vector3 at = quarry->transform()->position();
-        const Vector3 to = route.corners[next] + Vector3(0.f, 0.05f, 0.f);
-        const float step = 2.5f * 0.02f; // m/s of a walking player, a frame of 20 ms
-        if (Math::Magnitude(to - at) <= step) {
-            quarry->transform()->setPosition(to);
-            ++next;
-        } else {
-            quarry->transform()->setPosition(at + Math::Normalize(to - at) * step);
-        }
+        WalkAFrame(quarry->transform(), route, next, 2.5f); // a walking player's pace
         Step();
         writes += animator->poseWritten() ? 1 : 0;
         Vector3 lo, hi;

@@ -17,16 +17,23 @@ namespace {
 
 using namespace Platform;
 
-class ContextLoss : public TestSupport::HeadlessTest {};
+class ContextLoss : public TestSupport::HeadlessTest {
+protected:
+    // A 64 x 64 offscreen window, or null with `error` said (the test is then skipped).
+    static std::unique_ptr<Window> OpenWindow(std::string& error)
+    {
+        WindowOptions o;
+        o.mode = RunMode::Offscreen;
+        o.width = 64;
+        o.height = 64;
+        return Window::Create(o, &error);
+    }
+};
 
 TEST_F(ContextLoss, ANewContextDrawsTheSameFrameFromTheCpuCopies)
 {
-    WindowOptions o;
-    o.mode = RunMode::Offscreen;
-    o.width = 64;
-    o.height = 64;
     std::string error;
-    auto window = Window::Create(o, &error);
+    auto window = OpenWindow(error);
     if (!window)
         GTEST_SKIP() << "no offscreen window: " << error;
     ASSERT_TRUE(Render::Install(*window));
@@ -70,12 +77,8 @@ TEST_F(ContextLoss, ANewContextDrawsTheSameFrameFromTheCpuCopies)
 // pixels again from the pattern, so the frame is unchanged.
 TEST_F(ContextLoss, APatternWhosePixelsWereFreedIsMadeAgain)
 {
-    WindowOptions o;
-    o.mode = RunMode::Offscreen;
-    o.width = 64;
-    o.height = 64;
     std::string error;
-    auto window = Window::Create(o, &error);
+    auto window = OpenWindow(error);
     if (!window)
         GTEST_SKIP() << "no offscreen window: " << error;
     ASSERT_TRUE(Render::Install(*window));
